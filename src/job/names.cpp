@@ -1,0 +1,166 @@
+#include "job/names.h"
+
+#include <array>
+#include <string_view>
+
+#include "job/paths.h"
+
+namespace kembro {
+namespace {
+
+constexpr std::array<std::string_view, 9> kPageExtensions = {
+    ".htm", ".html", ".shtml", ".dhtml", ".mht", ".mhtml", ".txt", ".xml", ".php"};
+constexpr std::array<std::string_view, 16> kMediaExtensions = {
+    ".jpg", ".jpeg", ".gif", ".png", ".bmp", ".svg", ".svgz", ".avi",
+    ".wav", ".mid", ".midi", ".win", ".swf", ".torrent", ".js", ".css"};
+
+std::string CollapseUnderscores(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == '_' && !out.empty() && out.back() == '_') continue;
+    out += c;
+  }
+  return out;
+}
+
+bool IsDeviceName(std::string_view stem) {
+  const std::string lower = LowerCaseAscii(std::string(stem));
+  if (lower == "con" || lower == "prn" || lower == "aux" || lower == "nul") return true;
+  return lower.size() == 4 && (lower.compare(0, 3, "com") == 0 || lower.compare(0, 3, "lpt") == 0) &&
+         lower[3] >= '1' && lower[3] <= '9';
+}
+
+// Puts "-" after a device part at the start of an already sanitized name. The part is what
+// stands before the first dot, less trailing blanks, which Windows also ignores there.
+std::string AvoidDeviceName(std::string name) {
+  const size_t dot = name.find('.');
+  size_t stemEnd = dot == std::string::npos ? name.size() : dot;
+  while (stemEnd > 0 && name[stemEnd - 1] == ' ') --stemEnd;
+  if (!IsDeviceName(std::string_view(name).substr(0, stemEnd))) return name;
+  name.insert(stemEnd, 1, '-');
+  if (name.size() > kSanitizedNameLength) name = TrimNameRight(name.substr(0, kSanitizedNameLength));
+  return name;
+}
+
+bool InList(const auto& list, const std::string& ext) {
+  const std::string lower = LowerCaseAscii(ext);
+  for (std::string_view entry : list) {
+    if (lower == entry) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool IsForbiddenNameChar(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  if (b < 0x20) return true;
+  switch (b) {
+    case '"': case '#': case '*': case '/': case ':': case '<': case '>': case '?': case '\\':
+    case '|':
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsNameTrimChar(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b <= 0x20 || b == '.' || b == '_' || b == 0xA0;
+}
+
+std::string TrimNameRight(const std::string& text) {
+  size_t end = text.size();
+  while (end > 0 && IsNameTrimChar(text[end - 1])) --end;
+  return text.substr(0, end);
+}
+
+std::string TrimNameLeft(const std::string& text) {
+  size_t begin = 0;
+  while (begin < text.size() && IsNameTrimChar(text[begin])) ++begin;
+  return text.substr(begin);
+}
+
+size_t LastPosition(const std::string& needle, const std::string& text) {
+  if (needle.empty()) return std::string::npos;
+  return text.rfind(needle);
+}
+
+bool NeedsRenaming(const std::string& name) {
+  if (name.size() > kRenameLengthLimit) return true;
+  for (char c : name) {
+    if (IsForbiddenNameChar(c)) return true;
+  }
+  return false;
+}
+
+std::string SanitizeName(const std::string& text) {
+  std::string replaced = text;
+  for (char& c : replaced) {
+    if (IsForbiddenNameChar(c)) c = '_';
+  }
+  std::string name = CollapseUnderscores(replaced);
+  if (name.size() > kSanitizedNameLength) name.resize(kSanitizedNameLength);
+  return AvoidDeviceName(TrimNameLeft(TrimNameRight(name)));
+}
+
+std::string DotsToUnderscores(const std::string& text) {
+  std::string replaced = text;
+  for (char& c : replaced) {
+    if (c == '.') c = '_';
+  }
+  return CollapseUnderscores(replaced);
+}
+
+std::string FolderNameFromAddress(const std::string& address) {
+  std::string name;
+  if (address.rfind("opera:", 0) == 0 || address.rfind("about:", 0) == 0) {
+    name = address.substr(0, kInternalAddressNameLength);
+  } else {
+    const size_t scheme = address.find("://");
+    std::string rest;
+    if (scheme != std::string::npos) {
+      rest = address.substr(scheme + 3);
+    } else if (address.size() > 2) {
+      rest = address.substr(2);
+    }
+    const size_t slash = rest.find('/');
+    if (slash == std::string::npos) {
+      name.clear();
+    } else if (slash + 1 > kInternalAddressNameLength) {  // the "/" stands beyond byte 32
+      name = rest.substr(0, kHostNameLength);
+    } else {
+      name = rest.substr(0, slash);
+    }
+    const size_t www = name.find("www.");
+    if (www != std::string::npos) name.erase(www, 4);
+  }
+  if (name.empty()) return "";
+  return WithTrailingBackslash(SanitizeName(name));
+}
+
+std::string UniqueFileName(FileSystem& fs, const std::string& path) {
+  const std::string stem = FolderPart(path) + NameWithoutExtension(path) + "_";
+  // The extension of the file name alone: a dot in a folder name is no extension.
+  const std::string ext = FileExtension(FileNamePart(path));
+  std::string candidate = path;
+  for (unsigned long long n = 1; FileExists(fs, candidate); ++n) {
+    candidate = stem + std::to_string(n) + ext;
+  }
+  return candidate;
+}
+
+bool IsPageExtension(const std::string& ext) { return InList(kPageExtensions, ext); }
+
+bool IsMediaExtension(const std::string& ext) { return InList(kMediaExtensions, ext); }
+
+bool ExtensionMismatch(const std::string& fileName, const std::string& format) {
+  const std::string ext = LowerCaseAscii(FileExtension(fileName));
+  if (ext == ".mht") return format != "mht";
+  if (ext == ".htm") return format != "htm" && format != "html";
+  if (ext == ".txt") return format != "txt";
+  return false;
+}
+
+}  // namespace kembro

@@ -1,0 +1,95 @@
+// An in-memory FileSystem with the semantics of NTFS that the program relies on:
+// backslash paths under drive roots, names compared without regard to ASCII case (the
+// spelling used at creation is kept), a folder is not a file, a file needs an existing
+// folder to live in, a read-only file cannot be replaced or deleted. Folders list their
+// entries in the order they were created.
+//
+// For tests it records every change it makes (in order) and can be told to fail one chosen
+// operation, so that error paths are exercised rather than assumed.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace kembro {
+
+class MemoryFileSystem : public FileSystem {
+ public:
+  enum class Op { CreateFolder, ReadWhole, WriteWhole, MoveReplacing, Copy, Delete, RemoveFolder,
+                  Size, List, Attributes, SetAttributes, FreeBytes };
+
+  // Starts with the volume "C:\" (empty, with plenty of free space).
+  MemoryFileSystem();
+
+  // Adds a volume root ("D:\" or "\\host\share\") with the given free bytes.
+  void AddVolume(const std::string& root, uint64_t freeBytes);
+  // Fixture helpers: create the file (and its missing folders) or the folder tree directly.
+  // They are not recorded in the log.
+  void AddFile(const std::string& path, const std::string& bytes, uint32_t attributes = attr::Archive);
+  void AddFolder(const std::string& path);
+
+  // The next `occurrence`-th call (1 = the very next one) of `op` on a path that contains
+  // `pathPart` (empty: any path) fails without changing anything. A WriteWhole can instead
+  // be told to write only the first `keepBytes` bytes before failing, as a full disk would.
+  void FailOnce(Op op, const std::string& pathPart = "", int occurrence = 1);
+  void FailWriteAfter(const std::string& pathPart, size_t keepBytes);
+
+  // Every change made through the FileSystem interface, as "write C:\a.txt",
+  // "mkdir C:\a", "move C:\a.tmp > C:\a", "copy C:\a > C:\b", "delete C:\a", "rmdir C:\a",
+  // "attrib C:\a 0x2".
+  const std::vector<std::string>& Log() const { return log_; }
+
+  // FileSystem
+  bool Exists(const std::string& path) override;
+  bool IsFolder(const std::string& path) override;
+  bool IsFile(const std::string& path) override;
+  bool CreateFolder(const std::string& path) override;
+  std::optional<std::string> ReadWhole(const std::string& path) override;
+  bool WriteWhole(const std::string& path, const std::string& bytes) override;
+  bool MoveReplacing(const std::string& from, const std::string& to) override;
+  bool Copy(const std::string& from, const std::string& to, bool replace) override;
+  bool Delete(const std::string& path) override;
+  bool RemoveFolder(const std::string& path) override;
+  std::optional<uint64_t> Size(const std::string& path) override;
+  std::optional<std::vector<FolderEntry>> List(const std::string& folder) override;
+  std::optional<uint32_t> Attributes(const std::string& path) override;
+  bool SetAttributes(const std::string& path, uint32_t attributes) override;
+  std::optional<uint64_t> FreeBytes(const std::string& root) override;
+
+ private:
+  struct Node {
+    std::string path;  // as spelt when created
+    bool isFolder = false;
+    std::string bytes;
+    uint32_t attributes = 0;
+    uint64_t order = 0;  // creation order, for listing
+  };
+  struct Failure {
+    Op op;
+    std::string pathPart;
+    int remaining;      // calls to let pass before failing
+    size_t keepBytes;   // WriteWhole only: bytes written before the failure
+    bool partialWrite;
+  };
+
+  static std::string Key(const std::string& path);
+  Node* Find(const std::string& path);
+  bool ParentIsFolder(const std::string& path);
+  bool IsVolumeRoot(const std::string& path) const;
+  // True when a failure is armed for this call; consumes it. `keepBytes` receives the bytes a
+  // partial write keeps (npos: none).
+  bool ShouldFail(Op op, const std::string& path, size_t* keepBytes = nullptr);
+  void Put(const std::string& path, bool isFolder, std::string bytes, uint32_t attributes);
+
+  std::map<std::string, Node> nodes_;           // key: normalised, case-folded path
+  std::map<std::string, uint64_t> volumes_;     // key: case-folded root, value: free bytes
+  std::vector<Failure> failures_;
+  std::vector<std::string> log_;
+  uint64_t nextOrder_ = 0;
+};
+
+}  // namespace kembro

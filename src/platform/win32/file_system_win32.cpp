@@ -1,0 +1,130 @@
+#include "platform/win32/file_system_win32.h"
+
+#include <windows.h>
+
+#include "platform/path_syntax.h"
+#include "platform/win32/scoped_win32.h"
+
+namespace kembro {
+namespace {
+
+// Folder paths with a trailing backslash are accepted by the seam; most Win32 calls are not.
+std::string Bare(const std::string& path) { return StripTrailingSeparators(path); }
+
+}  // namespace
+
+bool Win32FileSystem::Exists(const std::string& path) {
+  return GetFileAttributesA(Bare(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool Win32FileSystem::IsFolder(const std::string& path) {
+  const DWORD a = GetFileAttributesA(Bare(path).c_str());
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool Win32FileSystem::IsFile(const std::string& path) {
+  const DWORD a = GetFileAttributesA(Bare(path).c_str());
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool Win32FileSystem::CreateFolder(const std::string& path) {
+  return CreateDirectoryA(Bare(path).c_str(), nullptr) != 0;
+}
+
+std::optional<std::string> Win32FileSystem::ReadWhole(const std::string& path) {
+  ScopedFileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return std::nullopt;
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(file.get(), &size) || size.QuadPart > 0x7FFFFFFF) return std::nullopt;
+  std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
+  size_t done = 0;
+  while (done < bytes.size()) {
+    DWORD got = 0;
+    if (!ReadFile(file.get(), &bytes[done], static_cast<DWORD>(bytes.size() - done), &got, nullptr)) {
+      return std::nullopt;
+    }
+    if (got == 0) break;  // the file shrank while being read
+    done += got;
+  }
+  bytes.resize(done);
+  return bytes;
+}
+
+bool Win32FileSystem::WriteWhole(const std::string& path, const std::string& bytes) {
+  ScopedFileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return false;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    DWORD wrote = 0;
+    if (!WriteFile(file.get(), bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &wrote,
+                   nullptr) ||
+        wrote == 0) {
+      return false;
+    }
+    done += wrote;
+  }
+  return FlushFileBuffers(file.get()) != 0;
+}
+
+bool Win32FileSystem::MoveReplacing(const std::string& from, const std::string& to) {
+  return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+bool Win32FileSystem::Copy(const std::string& from, const std::string& to, bool replace) {
+  return CopyFileA(from.c_str(), to.c_str(), replace ? FALSE : TRUE) != 0;
+}
+
+bool Win32FileSystem::Delete(const std::string& path) { return DeleteFileA(path.c_str()) != 0; }
+
+bool Win32FileSystem::RemoveFolder(const std::string& path) {
+  return RemoveDirectoryA(Bare(path).c_str()) != 0;
+}
+
+std::optional<uint64_t> Win32FileSystem::Size(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
+      (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return std::nullopt;
+  }
+  return (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+std::optional<std::vector<FolderEntry>> Win32FileSystem::List(const std::string& folder) {
+  std::string pattern = Bare(folder);
+  if (pattern.empty() || pattern.back() != '\\') pattern += '\\';
+  pattern += '*';
+  WIN32_FIND_DATAA data;
+  ScopedFind find(FindFirstFileA(pattern.c_str(), &data));
+  if (!find) {
+    // An empty drive root lists nothing and reports "file not found".
+    if (GetLastError() == ERROR_FILE_NOT_FOUND && IsFolder(folder)) return std::vector<FolderEntry>{};
+    return std::nullopt;
+  }
+  std::vector<FolderEntry> entries;
+  do {
+    const std::string name = data.cFileName;
+    if (name == "." || name == "..") continue;
+    entries.push_back(FolderEntry{name, (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+  } while (FindNextFileA(find.get(), &data));
+  return entries;
+}
+
+std::optional<uint32_t> Win32FileSystem::Attributes(const std::string& path) {
+  const DWORD a = GetFileAttributesA(Bare(path).c_str());
+  if (a == INVALID_FILE_ATTRIBUTES) return std::nullopt;
+  return a;
+}
+
+bool Win32FileSystem::SetAttributes(const std::string& path, uint32_t attributes) {
+  return SetFileAttributesA(Bare(path).c_str(), attributes) != 0;
+}
+
+std::optional<uint64_t> Win32FileSystem::FreeBytes(const std::string& root) {
+  ULARGE_INTEGER available, total, free;
+  if (!GetDiskFreeSpaceExA(root.c_str(), &available, &total, &free)) return std::nullopt;
+  return free.QuadPart;
+}
+
+}  // namespace kembro

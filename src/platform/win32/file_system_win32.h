@@ -1,0 +1,27 @@
+// The FileSystem seam over the Win32 ANSI file functions.
+#pragma once
+
+#include "platform/file_system.h"
+
+namespace kembro {
+
+class Win32FileSystem : public FileSystem {
+ public:
+  bool Exists(const std::string& path) override;
+  bool IsFolder(const std::string& path) override;
+  bool IsFile(const std::string& path) override;
+  bool CreateFolder(const std::string& path) override;
+  std::optional<std::string> ReadWhole(const std::string& path) override;
+  bool WriteWhole(const std::string& path, const std::string& bytes) override;
+  bool MoveReplacing(const std::string& from, const std::string& to) override;
+  bool Copy(const std::string& from, const std::string& to, bool replace) override;
+  bool Delete(const std::string& path) override;
+  bool RemoveFolder(const std::string& path) override;
+  std::optional<uint64_t> Size(const std::string& path) override;
+  std::optional<std::vector<FolderEntry>> List(const std::string& folder) override;
+  std::optional<uint32_t> Attributes(const std::string& path) override;
+  bool SetAttributes(const std::string& path, uint32_t attributes) override;
+  std::optional<uint64_t> FreeBytes(const std::string& root) override;
+};
+
+}  // namespace kembro
