@@ -1,0 +1,35 @@
+#include "records/description_list.h"
+
+#include <optional>
+
+#include "job/paths.h"
+#include "records/frameset_index.h"
+
+namespace kembro {
+
+void AddDescription(FileSystem& fs, const std::string& savedPath, const std::string& address,
+                    bool olderBrowserMode) {
+  const std::string described = olderBrowserMode ? FramesetIndexPath(fs, savedPath, address) : savedPath;
+  const std::string list = FolderPart(described) + "descript.ion";
+  std::string name = FileNamePart(described);
+  if (name.find(' ') != std::string::npos) name = "\"" + name + "\"";
+
+  std::string content;
+  if (FileExists(fs, list)) {
+    std::optional<std::string> read = fs.ReadWhole(list);
+    if (!read) return;
+    content = std::move(*read);
+    if (!content.empty() && content.back() != '\n') content += "\r\n";
+    // A read-only list could not be replaced.
+    fs.SetAttributes(list, attr::Normal);
+  }
+  std::string description = address;
+  for (char& c : description) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  content += name + ' ' + description + "\r\n";
+  SafeReplaceFile(fs, list, content);
+  fs.SetAttributes(list, attr::Hidden);
+}
+
+}  // namespace kembro

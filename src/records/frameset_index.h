@@ -1,0 +1,28 @@
+// The frameset index page of the older-browser mode: a small page beside a "_files" folder,
+// named after that folder less "_files", that shows the saved page in a single frame and
+// keeps the page address in a comment.
+#pragma once
+
+#include <string>
+
+#include "platform/file_system.h"
+
+namespace kembro {
+
+// The index page's bytes for a page saved at savedPath (directly inside a folder whose name
+// ends in "_files"): the frameset whose source is the folder's name less "_files", "_files/"
+// and the file name (each "%" there written as "%25"), CR LF, and the comment
+// "<!-- This document saved from <address> -->" with "<" and ">" of the address written as
+// "%3C" and "%3E". No line break at the end.
+std::string FramesetIndexText(const std::string& savedPath, const std::string& address);
+
+// Where the index page for this save lies: the first of <folder less "_files">.html,
+// <...>_1.html, <...>_2.html ... (the sequence of UniqueFileName) that no file takes or that
+// already holds exactly FramesetIndexText(savedPath, address). So an existing file of another
+// content is never replaced, and WriteFramesetIndex and AddDescription name the same file.
+std::string FramesetIndexPath(FileSystem& fs, const std::string& savedPath, const std::string& address);
+
+// Writes the index page at FramesetIndexPath. Nothing is reported.
+void WriteFramesetIndex(FileSystem& fs, const std::string& savedPath, const std::string& address);
+
+}  // namespace kembro

@@ -1,0 +1,76 @@
+// The history page "KembroHistory.html" in the quick-save folder: one entry row per saved
+// file, grouped in day sections, written from a template that the program carries.
+//
+// The writer treats the page as a list of lines (records/line_list.h) and finds its places by
+// whole lines; the template's content line and closing line are its contract with the page.
+// It is pure: the clock texts, the template and the ANSI-to-UTF-8 conversion come from the
+// caller, and every file goes through the FileSystem seam.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/file_system.h"
+
+namespace kembro {
+
+inline constexpr char kHistoryFileName[] = "KembroHistory.html";
+// Found in the page's fifth line (index 4) of every page of the current template.
+inline constexpr char kHistoryMarker[] = "Kembro history ver 2.4+";
+// Opens the block of day sections.
+inline constexpr char kHistoryContentLine[] =
+    "<div id=\"content\"><script type=\"text/javascript\">init();</script>";
+// The last line of the page.
+inline constexpr char kHistoryClosingLine[] = "</div></body></html>";
+inline constexpr char kHistoryUpgradeFailedText[] = "Unable to update KembroHistory.html!";
+
+// Converts ANSI bytes (the system's code page) to UTF-8.
+using AnsiToUtf8Conversion = std::function<std::string(const std::string&)>;
+
+// What the writer takes from the system, gathered by the caller.
+struct HistoryEnvironment {
+  // The template's bytes: UTF-8, CR LF line ends, the closing line last and followed by CR LF.
+  std::string templateText;
+  // Today's date in the picture "dddd dd.MM.yyyy" of the user's locale, ANSI.
+  std::string date;
+  // The time of saving in the picture "HH:mm:ss", ANSI.
+  std::string time;
+  AnsiToUtf8Conversion ansiToUtf8;
+};
+
+enum class HistoryResult {
+  // The entry is in the page; no work copy remains.
+  Recorded,
+  // The page could not be read, or not be replaced: it is exactly as it was, and the work
+  // copy (if one could be made) stays to become the ".bak" copy on the next save.
+  NotRecorded,
+  // An old page to be upgraded holds no day sections to carry over (or the template has no
+  // closing line). The page is unchanged, its ".old" copy is made and the work copy stays;
+  // the caller shows kHistoryUpgradeFailedText and ends the process.
+  UpgradeImpossible,
+};
+
+// Records one saved file in quickSaveFolder + "KembroHistory.html" (quickSaveFolder ends in
+// "\"), creating the page from the template, upgrading a page of an earlier version, and
+// adding a day section when the day heading is new. With reverseOrder the newest day and
+// entry go to the top, otherwise to the bottom. Every rewrite goes through SafeReplaceFile,
+// so no failure leaves the page truncated; a page that lacks the lines the writer needs is
+// rebuilt from the template around all of its day sections (its ".old" copy kept first).
+HistoryResult AddHistoryEntry(FileSystem& fs, const HistoryEnvironment& env,
+                              const std::string& title, const std::string& savedPath,
+                              const std::string& address, const std::string& quickSaveFolder,
+                              bool methodIsAll, bool reverseOrder);
+
+// The pieces of an entry, in ANSI, as AddHistoryEntry builds them.
+
+// Every "<" as "&lt;", then every ">" as "&gt;"; nothing else changes.
+std::string EscapeAngleBrackets(const std::string& text);
+// The href of a saved file: relative below quickSaveFolder (its first occurrence in savedPath
+// removed), "file://localhost/" before a drive path, "/" for "\", "%25" for "%" and then
+// "%20" for a blank.
+std::string HistoryLink(const std::string& savedPath, const std::string& quickSaveFolder);
+// The three-line entry row (CR LF inside, none at the end); title and address as given.
+std::string HistoryEntryRow(const std::string& time, const std::string& link,
+                            const std::string& title, const std::string& address);
+
+}  // namespace kembro

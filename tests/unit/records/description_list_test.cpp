@@ -1,0 +1,103 @@
+#include "records/description_list.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/memory/memory_file_system.h"
+#include "records/frameset_index.h"
+
+namespace kembro {
+namespace {
+
+TEST(AddDescription, AppendsOneLineAndLeavesTheListHidden) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> existing;
+    uint32_t attributes;
+    std::string savedPath;
+    std::string address;
+    bool olderBrowserMode;
+    std::string list;
+    std::string content;
+  };
+  const uint32_t archive = attr::Archive;
+  const Case cases[] = {
+      {"first line in a folder", std::nullopt, 0, "C:\\Q\\page.html", "http://a/", false,
+       "C:\\Q\\descript.ion", "page.html http://a/\r\n"},
+      {"last line without a break", "old.html x", archive, "C:\\Q\\page.html", "http://a/", false,
+       "C:\\Q\\descript.ion", "old.html x\r\npage.html http://a/\r\n"},
+      {"list ending in a bare LF", "old.html x\n", archive, "C:\\Q\\page.html", "http://a/", false,
+       "C:\\Q\\descript.ion", "old.html x\npage.html http://a/\r\n"},
+      {"empty list", "", archive, "C:\\Q\\page.html", "http://a/", false, "C:\\Q\\descript.ion",
+       "page.html http://a/\r\n"},
+      {"same name again is appended, not replaced", "page.html old\r\n", archive, "C:\\Q\\page.html",
+       "new", false, "C:\\Q\\descript.ion", "page.html old\r\npage.html new\r\n"},
+      {"blank in the name", std::nullopt, 0, "C:\\Q\\my page.html", "http://a/", false,
+       "C:\\Q\\descript.ion", "\"my page.html\" http://a/\r\n"},
+      {"empty address", std::nullopt, 0, "C:\\Q\\page.html", "", false, "C:\\Q\\descript.ion",
+       "page.html \r\n"},
+      {"read-only and archive list", "a.html b\r\n", attr::ReadOnly | attr::Archive, "C:\\Q\\page.html",
+       "http://a/", false, "C:\\Q\\descript.ion", "a.html b\r\npage.html http://a/\r\n"},
+      {"hidden list", "a.html b\r\n", attr::Hidden, "C:\\Q\\page.html", "http://a/", false,
+       "C:\\Q\\descript.ion", "a.html b\r\npage.html http://a/\r\n"},
+      {"ANSI bytes pass through", std::nullopt, 0, "C:\\Q\\\xCD\xEE\xE2\xEE\xF1\xF2\xE8.html",
+       "http://\xEF\xF0\xE8\xEC\xE5\xF0.\xF0\xF4/", false, "C:\\Q\\descript.ion",
+       "\xCD\xEE\xE2\xEE\xF1\xF2\xE8.html http://\xEF\xF0\xE8\xEC\xE5\xF0.\xF0\xF4/\r\n"},
+      {"line breaks in the address become blanks", std::nullopt, 0, "C:\\Q\\page.html",
+       "http://a/\r\nevil.html injected\nx\r", false, "C:\\Q\\descript.ion",
+       "page.html http://a/  evil.html injected x \r\n"},
+      {"older-browser mode names the index page", std::nullopt, 0, "C:\\Q\\Title_files\\Title.html",
+       "http://a/", true, "C:\\Q\\descript.ion", "Title.html http://a/\r\n"},
+      {"older-browser mode, numbered folder", std::nullopt, 0, "C:\\Q\\Sub\\My Title_1_files\\My Title.html",
+       "u", true, "C:\\Q\\Sub\\descript.ion", "\"My Title_1.html\" u\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryFileSystem fs;
+    fs.AddFolder("C:\\Q\\Sub");
+    if (c.existing) fs.AddFile(c.list, *c.existing, c.attributes);
+    AddDescription(fs, c.savedPath, c.address, c.olderBrowserMode);
+    EXPECT_EQ(fs.ReadWhole(c.list), c.content);
+    EXPECT_EQ(fs.Attributes(c.list), attr::Hidden);
+    EXPECT_FALSE(fs.Exists(c.list + ".~tmp"));
+  }
+}
+
+TEST(AddDescription, NamesTheIndexPageThatWriteFramesetIndexChose) {
+  MemoryFileSystem fs;
+  fs.AddFile("C:\\Q\\Title.html", "an earlier page of that name");
+  const std::string saved = "C:\\Q\\Title_files\\Title.html";
+  WriteFramesetIndex(fs, saved, "http://a/");
+  AddDescription(fs, saved, "http://a/", true);
+  EXPECT_TRUE(fs.IsFile("C:\\Q\\Title_1.html"));
+  EXPECT_EQ(fs.ReadWhole("C:\\Q\\descript.ion"), "Title_1.html http://a/\r\n");
+}
+
+TEST(AddDescription, NeverLosesExistingLines) {
+  struct Case {
+    const char* name;
+    void (*arm)(MemoryFileSystem&);
+  };
+  const Case cases[] = {
+      {"unreadable list", [](MemoryFileSystem& f) { f.FailOnce(MemoryFileSystem::Op::ReadWhole, "descript.ion"); }},
+      {"write refused", [](MemoryFileSystem& f) { f.FailOnce(MemoryFileSystem::Op::WriteWhole, "descript.ion"); }},
+      {"disk full halfway", [](MemoryFileSystem& f) { f.FailWriteAfter("descript.ion", 5); }},
+      {"replace refused", [](MemoryFileSystem& f) { f.FailOnce(MemoryFileSystem::Op::MoveReplacing, "descript.ion"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryFileSystem fs;
+    const std::string lines = "a.html first\r\nb.html second\r\n";
+    fs.AddFile("C:\\Q\\descript.ion", lines, attr::Hidden);
+    c.arm(fs);
+    AddDescription(fs, "C:\\Q\\page.html", "http://a/", false);
+    EXPECT_EQ(fs.ReadWhole("C:\\Q\\descript.ion"), lines);
+    EXPECT_EQ(fs.Attributes("C:\\Q\\descript.ion"), attr::Hidden);
+    EXPECT_FALSE(fs.Exists("C:\\Q\\descript.ion.~tmp"));
+  }
+}
+
+}  // namespace
+}  // namespace kembro

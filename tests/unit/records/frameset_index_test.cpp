@@ -1,0 +1,80 @@
+#include "records/frameset_index.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/memory/memory_file_system.h"
+
+namespace kembro {
+namespace {
+
+TEST(FramesetIndex, FramesTheSavedPageAndKeepsTheAddressInAComment) {
+  struct Case {
+    std::string savedPath;
+    std::string address;
+    std::string path;
+    std::string content;
+  };
+  const Case cases[] = {
+      {"C:\\Q\\Title_files\\Title.html", "http://example.com/a", "C:\\Q\\Title.html",
+       "<html><frameset><frame src=\"Title_files/Title.html\"></frameset></html>\r\n"
+       "<!-- This document saved from http://example.com/a -->"},
+      {"C:\\Q\\Title_1_files\\Title.html", "http://example.com/a", "C:\\Q\\Title_1.html",
+       "<html><frameset><frame src=\"Title_1_files/Title.html\"></frameset></html>\r\n"
+       "<!-- This document saved from http://example.com/a -->"},
+      {"C:\\Q\\Title_files\\Title.html", "", "C:\\Q\\Title.html",
+       "<html><frameset><frame src=\"Title_files/Title.html\"></frameset></html>\r\n"
+       "<!-- This document saved from  -->"},
+      // An address cannot end the comment early.
+      {"C:\\Q\\a b_files\\a b.htm", "http://x/?<b>-->", "C:\\Q\\a b.html",
+       "<html><frameset><frame src=\"a b_files/a b.htm\"></frameset></html>\r\n"
+       "<!-- This document saved from http://x/?%3Cb%3E--%3E -->"},
+      // A frame source with "%" would be unescaped by the browser into another name.
+      {"C:\\Q\\50%DE_files\\50%DE.html", "u", "C:\\Q\\50%DE.html",
+       "<html><frameset><frame src=\"50%25DE_files/50%25DE.html\"></frameset></html>\r\n"
+       "<!-- This document saved from u -->"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.savedPath);
+    MemoryFileSystem fs;
+    fs.AddFolder(c.savedPath.substr(0, c.savedPath.rfind('\\')));
+    WriteFramesetIndex(fs, c.savedPath, c.address);
+    EXPECT_EQ(fs.ReadWhole(c.path), c.content);
+  }
+}
+
+TEST(FramesetIndex, NeverReplacesAnotherFileOfItsName) {
+  MemoryFileSystem fs;
+  fs.AddFile("C:\\Q\\Title.html", "someone else's page");
+  fs.AddFile("C:\\Q\\Title_1.html", "and another");
+  const std::string saved = "C:\\Q\\Title_files\\Title.html";
+  EXPECT_EQ(FramesetIndexPath(fs, saved, "u"), "C:\\Q\\Title_2.html");
+  WriteFramesetIndex(fs, saved, "u");
+  EXPECT_EQ(fs.ReadWhole("C:\\Q\\Title.html"), "someone else's page");
+  EXPECT_EQ(fs.ReadWhole("C:\\Q\\Title_1.html"), "and another");
+  EXPECT_EQ(fs.ReadWhole("C:\\Q\\Title_2.html"), FramesetIndexText(saved, "u"));
+  // Once written, the same save finds its own index page there.
+  EXPECT_EQ(FramesetIndexPath(fs, saved, "u"), "C:\\Q\\Title_2.html");
+}
+
+TEST(FramesetIndex, AnIdenticalIndexPageIsTakenAsItIs) {
+  MemoryFileSystem fs;
+  const std::string saved = "C:\\Q\\Title_files\\Title.html";
+  fs.AddFile("C:\\Q\\Title.html", FramesetIndexText(saved, "u"));
+  WriteFramesetIndex(fs, saved, "u");
+  EXPECT_FALSE(fs.Exists("C:\\Q\\Title_1.html"));
+  EXPECT_TRUE(fs.Log().empty());
+}
+
+TEST(FramesetIndex, AFailedWriteLeavesNoIndexPage) {
+  MemoryFileSystem fs;
+  fs.AddFolder("C:\\Q");
+  fs.FailWriteAfter("Title.html", 10);
+  WriteFramesetIndex(fs, "C:\\Q\\Title_files\\Title.html", "u");
+  EXPECT_FALSE(fs.Exists("C:\\Q\\Title.html"));
+  EXPECT_FALSE(fs.Exists("C:\\Q\\Title.html.~tmp"));
+}
+
+}  // namespace
+}  // namespace kembro

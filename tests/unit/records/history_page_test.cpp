@@ -1,0 +1,514 @@
+#include "records/history_page.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/memory/memory_file_system.h"
+#include "records/line_list.h"
+#include "records/records_fixture.h"
+
+namespace kembro {
+namespace {
+
+using testing_records::Latin1ToUtf8;
+using testing_records::Summary;
+using testing_records::TemplateText;
+
+const std::string kQuick = "C:\\Q\\";
+const std::string kPage = "C:\\Q\\KembroHistory.html";
+const std::string kWork = "C:\\Q\\KembroHistory.html.tmp";
+const std::string kBak = "C:\\Q\\KembroHistory.bak";
+const std::string kOld = "C:\\Q\\KembroHistory.html.old";
+
+class HistoryPage : public testing::Test {
+ protected:
+  void SetUp() override { fs.AddFolder("C:\\Q"); }
+
+  // Saves C:\Q\<title>.html with a plain web address.
+  HistoryResult Save(const std::string& title, bool reverseOrder = false) {
+    return AddHistoryEntry(fs, env, title, kQuick + title + ".html", "http://example.com/" + title,
+                           kQuick, false, reverseOrder);
+  }
+  HistoryResult SaveOn(const std::string& date, const std::string& title, bool reverseOrder = false) {
+    env.date = date;
+    return Save(title, reverseOrder);
+  }
+  std::string Page() { return fs.ReadWhole(kPage).value_or("<missing>"); }
+  std::vector<std::string> PageLines() { return SplitLines(Page()); }
+  bool Has(const std::string& path) { return fs.IsFile(path); }
+  // The only line of the page that holds the given text.
+  std::string LineWith(const std::string& text) {
+    std::string found;
+    int count = 0;
+    for (const std::string& line : PageLines()) {
+      if (line.find(text) != std::string::npos) {
+        found = line;
+        ++count;
+      }
+    }
+    EXPECT_EQ(count, 1) << text;
+    return found;
+  }
+  // Every write went to a temporary sibling: no file was ever truncated in place.
+  void ExpectOnlySafeWrites() {
+    for (const std::string& entry : fs.Log()) {
+      if (entry.rfind("write ", 0) == 0) {
+        EXPECT_EQ(entry.substr(entry.size() - 5), ".~tmp") << entry;
+      }
+    }
+  }
+
+  MemoryFileSystem fs;
+  HistoryEnvironment env{TemplateText(), "Monday 04.03.2024", "12:34:56", Latin1ToUtf8};
+};
+
+TEST_F(HistoryPage, FirstSaveCreatesThePageFromTheTemplateWithOneDaySection) {
+  ASSERT_FALSE(env.templateText.empty());
+  EXPECT_EQ(AddHistoryEntry(fs, env, "News", "C:\\Q\\News.html", "http://example.com/news", kQuick,
+                            false, false),
+            HistoryResult::Recorded);
+
+  const std::vector<std::string> skeleton = SplitLines(env.templateText);
+  ASSERT_GE(skeleton.size(), 2u);
+  std::vector<std::string> expected(skeleton.begin(), skeleton.end() - 1);
+  expected.insert(expected.end(), {
+      "<h2>Monday 04.03.2024</h2>",
+      "<table>",
+      "<tr><td>12:34:56</td>",
+      "<td><a href=\"News.html\" target=\"_blank\"><b>News</b><br>http://example.com/news</a>",
+      "</td></tr>",
+      "</table>",
+      kHistoryClosingLine,
+  });
+  EXPECT_EQ(PageLines(), expected);
+  EXPECT_EQ(Page().substr(Page().size() - 2), "\r\n");
+  EXPECT_FALSE(Has(kWork));
+  EXPECT_FALSE(Has(kBak));
+  EXPECT_FALSE(Has(kOld));
+  ExpectOnlySafeWrites();
+}
+
+TEST_F(HistoryPage, AnEmptyPageIsCreatedAfreshLikeAMissingOne) {
+  fs.AddFile(kPage, "");
+  EXPECT_EQ(Save("A"), HistoryResult::Recorded);
+  EXPECT_EQ(Summary(Page()), "Monday 04.03.2024: A");
+  EXPECT_EQ(Page().substr(0, 15), "<!DOCTYPE HTML ");
+  EXPECT_FALSE(Has(kWork));  // an empty page gets no work copy
+}
+
+TEST_F(HistoryPage, DaysAndRowsGoWhereTheOrderSettingSays) {
+  struct Step {
+    const char* date;
+    const char* title;
+    bool reverse;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    std::string summary;
+  };
+  const char* d1 = "Monday 04.03.2024";
+  const char* d2 = "Tuesday 05.03.2024";
+  const Case cases[] = {
+      {"same day twice", {{d1, "A", false}, {d1, "B", false}}, "Monday 04.03.2024: A, B"},
+      {"same day twice, reverse", {{d1, "A", true}, {d1, "B", true}}, "Monday 04.03.2024: B, A"},
+      {"new day below", {{d1, "A", false}, {d2, "B", false}, {d2, "C", false}},
+       "Monday 04.03.2024: A | Tuesday 05.03.2024: B, C"},
+      {"new day above, reverse", {{d1, "A", true}, {d2, "B", true}, {d2, "C", true}},
+       "Tuesday 05.03.2024: C, B | Monday 04.03.2024: A"},
+      // Switched between saves: the first table (on) or the last table (off), whichever day.
+      {"switched on", {{d1, "A", false}, {d2, "B", false}, {d2, "C", true}},
+       "Monday 04.03.2024: C, A | Tuesday 05.03.2024: B"},
+      {"switched off", {{d1, "A", true}, {d2, "B", true}, {d2, "C", false}},
+       "Tuesday 05.03.2024: B | Monday 04.03.2024: A, C"},
+      {"new day while switched on", {{d1, "A", false}, {d2, "B", true}},
+       "Tuesday 05.03.2024: B | Monday 04.03.2024: A"},
+      // Another locale names the same date differently: a second section.
+      {"locale changed", {{d1, "A", false}, {"Montag 04.03.2024", "B", false}},
+       "Monday 04.03.2024: A | Montag 04.03.2024: B"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryFileSystem fresh;
+    fs = fresh;
+    fs.AddFolder("C:\\Q");
+    for (const Step& step : c.steps) {
+      ASSERT_EQ(SaveOn(step.date, step.title, step.reverse), HistoryResult::Recorded);
+    }
+    EXPECT_EQ(Summary(Page()), c.summary);
+    EXPECT_EQ(PageLines().back(), kHistoryClosingLine);
+    EXPECT_FALSE(Has(kWork));
+  }
+}
+
+TEST_F(HistoryPage, RowShowsOnlyAnAddressThatSaysMoreThanTheTitle) {
+  struct Case {
+    std::string title;
+    std::string address;
+    std::string shown;  // what follows "<br>" in the link line, before "</a>"
+  };
+  const Case cases[] = {
+      {"News", "http://example.com/", "http://example.com/"},
+      {"News", "https://example.com/", "https://example.com/"},
+      {"News", "ftp://example.com/file", "ftp://example.com/file"},
+      {"News", "file://localhost/C:/a.html", "file://localhost/C:/a.html"},
+      {"News", "about:blank", ""},
+      {"News", "opera:config", ""},
+      {"News", "", ""},
+      {"News", "HTTP://example.com/", ""},  // the scheme test is case-sensitive
+      {"News", " http://example.com/", ""},
+      // Equal once trailing blanks, dots and underscores are trimmed from both.
+      {"http://example.com/a", "http://example.com/a", ""},
+      {"http://example.com/a.. ", "http://example.com/a_", ""},
+      {"http://example.com/a", "http://example.com/A", "http://example.com/A"},
+      {"News", "http://x/?q=<b>&t=1", "http://x/?q=&lt;b&gt;&t=1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title + " / " + c.address);
+    MemoryFileSystem fresh;
+    fs = fresh;
+    fs.AddFolder("C:\\Q");
+    ASSERT_EQ(AddHistoryEntry(fs, env, c.title, "C:\\Q\\page.html", c.address, kQuick, false, false),
+              HistoryResult::Recorded);
+    const std::string line = LineWith("<td><a href=");
+    const size_t br = line.find("</b><br>");
+    ASSERT_NE(br, std::string::npos);
+    EXPECT_EQ(line.substr(br + 8), c.shown + "</a>");
+  }
+}
+
+TEST_F(HistoryPage, TitleIsEscapedAndFallsBackToTheFileName) {
+  struct Case {
+    std::string title;
+    std::string savedPath;
+    bool methodIsAll;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"a<b>c", "C:\\Q\\x.html", false, "a&lt;b&gt;c"},
+      {"Fish & \"chips\"", "C:\\Q\\x.html", false, "Fish & \"chips\""},  // nothing else escaped
+      {"", "C:\\Q\\sub\\Saved page.mht", false, "Saved page"},
+      {"Ignored in method all", "C:\\Q\\report.v2.html", true, "report.v2"},
+      {"", "C:\\Q\\a<b.html", false, "a&lt;b"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    MemoryFileSystem fresh;
+    fs = fresh;
+    fs.AddFolder("C:\\Q");
+    ASSERT_EQ(AddHistoryEntry(fs, env, c.title, c.savedPath, "", kQuick, c.methodIsAll, false),
+              HistoryResult::Recorded);
+    EXPECT_NE(LineWith("<td><a href=").find("<b>" + c.shown + "</b><br></a>"), std::string::npos);
+  }
+}
+
+TEST(HistoryLink, IsRelativeBelowTheQuickSaveFolderAndAFileAddressElsewhere) {
+  struct Case {
+    std::string savedPath;
+    std::string quickSaveFolder;
+    std::string link;
+  };
+  const Case cases[] = {
+      {"C:\\Q\\page.html", "C:\\Q\\", "page.html"},
+      {"C:\\Q\\sub\\page.html", "C:\\Q\\", "sub/page.html"},
+      {"D:\\My files\\a b.html", "C:\\Q\\", "file://localhost/D:/My%20files/a%20b.html"},
+      // Another letter case is another text: not shortened.
+      {"c:\\q\\page.html", "C:\\Q\\", "file://localhost/c:/q/page.html"},
+      // "%" is escaped before the blanks, so both survive a browser's unescaping.
+      {"C:\\Q\\100% sure.html", "C:\\Q\\", "100%25%20sure.html"},
+      {"C:\\Q\\a%20b.html", "C:\\Q\\", "a%2520b.html"},
+      {"\\\\host\\share\\x y.html", "C:\\Q\\", "//host/share/x%20y.html"},
+      // The first occurrence goes, wherever it stands.
+      {"E:\\C:\\Q\\x.html", "C:\\Q\\", "file://localhost/E:/x.html"},
+      {"C:\\Q\\x.html", "", "file://localhost/C:/Q/x.html"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.savedPath);
+    EXPECT_EQ(HistoryLink(c.savedPath, c.quickSaveFolder), c.link);
+  }
+}
+
+TEST_F(HistoryPage, RowAndHeadingAreConvertedToUtf8AndTheTemplateIsNot) {
+  env.date = "Mardi 05.03.2024 \xE9t\xE9";
+  ASSERT_EQ(AddHistoryEntry(fs, env, "Caf\xE9", "C:\\Q\\Caf\xE9.html", "http://caf\xE9.fr/", kQuick,
+                            false, false),
+            HistoryResult::Recorded);
+  const std::string page = Page();
+  EXPECT_NE(page.find("<h2>Mardi 05.03.2024 \xC3\xA9t\xC3\xA9</h2>"), std::string::npos);
+  EXPECT_NE(page.find("href=\"Caf\xC3\xA9.html\""), std::string::npos);
+  EXPECT_NE(page.find("<b>Caf\xC3\xA9</b><br>http://caf\xC3\xA9.fr/</a>"), std::string::npos);
+  // The template's own UTF-8 stays as it is.
+  EXPECT_NE(page.find("\xD0\x98\xD1\x81\xD1\x82\xD0\xBE\xD1\x80\xD0\xB8\xD1\x8F"), std::string::npos);
+  EXPECT_EQ(page.find("\xE9"), std::string::npos);
+}
+
+TEST_F(HistoryPage, ALeftoverWorkCopyBecomesTheBakCopyAndNoWorkCopyRemains) {
+  ASSERT_EQ(Save("A"), HistoryResult::Recorded);
+  const std::string before = Page();
+  fs.AddFile(kWork, "left by an interrupted run");
+  fs.AddFile(kBak, "older backup");
+  const size_t start = fs.Log().size();
+  ASSERT_EQ(Save("B"), HistoryResult::Recorded);
+  EXPECT_EQ(fs.ReadWhole(kBak), "left by an interrupted run");
+  EXPECT_FALSE(Has(kWork));
+  EXPECT_EQ(Summary(Page()), "Monday 04.03.2024: A, B");
+  // The work copy held the page as it was, until the new page was in place.
+  const std::vector<std::string>& log = fs.Log();
+  const auto at = [&](const std::string& entry) {
+    return std::find(log.begin() + start, log.end(), entry) - log.begin();
+  };
+  EXPECT_LT(at("copy " + kWork + " > " + kBak), at("copy " + kPage + " > " + kWork));
+  EXPECT_LT(at("copy " + kPage + " > " + kWork), at("move " + kPage + ".~tmp > " + kPage));
+  EXPECT_LT(at("move " + kPage + ".~tmp > " + kPage), at("delete " + kWork));
+  EXPECT_NE(before, Page());
+}
+
+// A page of an earlier version: another head, day sections, another closing.
+const std::string kOldPage =
+    "<html>\r\n<head>\r\n<title>old</title>\r\n<meta http-equiv=x>\r\n"
+    "<meta name=\"description\" content=\"Kembro history ver 2.1\">\r\n"
+    "</head><body><div id=\"old\">\r\n"
+    "<h2>Friday 01.03.2024</h2>\r\n<table>\r\n<tr><td>09:00:00</td>\r\n"
+    "<td><a href=\"old.html\" target=\"_blank\"><b>Old</b><br></a>\r\n</td></tr>\r\n</table>\r\n"
+    "<h2>Monday 04.03.2024</h2>\r\n<table>\r\n<tr><td>10:00:00</td>\r\n"
+    "<td><a href=\"older.html\" target=\"_blank\"><b>Older</b><br></a>\r\n</td></tr>\r\n</table>\r\n"
+    "</div></body>\r\n</html>\r\n";
+
+TEST_F(HistoryPage, AnOldPageGetsTheCurrentTemplateAroundItsDaySections) {
+  fs.AddFile(kPage, kOldPage);
+  ASSERT_EQ(Save("New"), HistoryResult::Recorded);
+  EXPECT_EQ(Summary(Page()), "Friday 01.03.2024: Old | Monday 04.03.2024: Older, New");
+  const std::vector<std::string> lines = PageLines();
+  const std::vector<std::string> skeleton = SplitLines(env.templateText);
+  EXPECT_EQ(lines[4], skeleton[4]);
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + skeleton.size() - 1),
+            std::vector<std::string>(skeleton.begin(), skeleton.end() - 1));
+  EXPECT_EQ(lines.back(), kHistoryClosingLine);
+  EXPECT_EQ(Page().find("id=\"old\""), std::string::npos);
+  EXPECT_EQ(fs.ReadWhole(kOld), kOldPage);
+  EXPECT_FALSE(Has(kWork));
+}
+
+TEST_F(HistoryPage, UpgradeKeepsALargerOldCopyAndReplacesASmallerOne) {
+  struct Case {
+    size_t oldBytes;
+    bool replaced;
+  };
+  const Case cases[] = {{kOldPage.size() + 1, false}, {kOldPage.size(), true}, {3, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.oldBytes);
+    MemoryFileSystem fresh;
+    fs = fresh;
+    fs.AddFile(kPage, kOldPage);
+    const std::string earlier(c.oldBytes, 'o');
+    fs.AddFile(kOld, earlier);
+    ASSERT_EQ(Save("New"), HistoryResult::Recorded);
+    EXPECT_EQ(fs.ReadWhole(kOld), c.replaced ? kOldPage : earlier);
+  }
+}
+
+TEST_F(HistoryPage, AnUpgradeThatCannotBeMadeLeavesThePageAsItWas) {
+  struct Case {
+    const char* name;
+    std::string page;
+    std::string templateText;
+  };
+  const std::string head = "1\r\n2\r\n3\r\n4\r\nno marker here\r\n";
+  const Case cases[] = {
+      {"no <h2>", head + "<table>\r\n</table>\r\n</div></body></html>\r\n", TemplateText()},
+      {"no </table>", head + "<h2>Monday 04.03.2024</h2>\r\n<table>\r\n</div></body></html>\r\n",
+       TemplateText()},
+      // Carrying the text from the first <h2> to a </table> before it would drop every day.
+      {"</table> only before the first <h2>",
+       head + "<table>\r\n</table>\r\n<h2>Monday 04.03.2024</h2>\r\n<tr><td>1</td>\r\n",
+       TemplateText()},
+      {"template without closing line", kOldPage, "<html>\r\n<body>\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryFileSystem fresh;
+    fs = fresh;
+    fs.AddFile(kPage, c.page);
+    env.templateText = c.templateText;
+    EXPECT_EQ(Save("New"), HistoryResult::UpgradeImpossible);
+    EXPECT_EQ(Page(), c.page);
+    EXPECT_EQ(fs.ReadWhole(kOld), c.page);
+    EXPECT_EQ(fs.ReadWhole(kWork), c.page);  // to become the ".bak" copy next time
+  }
+}
+
+TEST_F(HistoryPage, APageOfFourLinesIsNeverUpgraded) {
+  const std::string small = std::string(kHistoryContentLine) + "\r\n<table>\r\n</table>\r\n" +
+                            kHistoryClosingLine + "\r\n";
+  fs.AddFile(kPage, small);
+  ASSERT_EQ(Save("A", true), HistoryResult::Recorded);
+  EXPECT_FALSE(Has(kOld));
+  EXPECT_EQ(PageLines(), (std::vector<std::string>{
+                             kHistoryContentLine, "<h2>Monday 04.03.2024</h2>", "<table>",
+                             "<tr><td>12:34:56</td>",
+                             "<td><a href=\"A.html\" target=\"_blank\"><b>A</b><br>http://example.com/A</a>",
+                             "</td></tr>", "</table>", "<table>", "</table>", kHistoryClosingLine}));
+}
+
+TEST_F(HistoryPage, APageWithoutTheLinesTheWriterNeedsIsRebuiltAroundItsDaySections) {
+  const std::string row1 =
+      "<tr><td>09:00:00</td>\r\n<td><a href=\"one.html\" target=\"_blank\"><b>One</b><br></a>\r\n</td></tr>\r\n";
+  const std::string row2 =
+      "<tr><td>10:00:00</td>\r\n<td><a href=\"two.html\" target=\"_blank\"><b>Two</b><br></a>\r\n</td></tr>\r\n";
+  const std::string head = [] {
+    const std::vector<std::string> skeleton = SplitLines(TemplateText());
+    std::string text;
+    for (size_t i = 0; i + 1 < skeleton.size(); ++i) text += skeleton[i] + "\r\n";
+    return text;
+  }();
+  const std::vector<std::string> skeleton = SplitLines(TemplateText());
+  const std::string headWithoutContentLine = head.substr(0, head.size() - std::string(kHistoryContentLine).size() - 2);
+  const std::string day1 = "<h2>Friday 01.03.2024</h2>\r\n<table>\r\n" + row1 + "</table>\r\n";
+  const std::string day2 = "<h2>Monday 04.03.2024</h2>\r\n<table>\r\n" + row2 + "</table>\r\n";
+  struct Case {
+    const char* name;
+    std::string page;
+    bool reverse;
+    std::string summary;
+  };
+  const Case cases[] = {
+      {"closing line lost", head + day1 + day2, false,
+       "Friday 01.03.2024: One | Monday 04.03.2024: Two, New"},
+      {"cut off inside the closing line", head + day1 + day2 + "</div></bo", false,
+       "Friday 01.03.2024: One | Monday 04.03.2024: Two, New"},
+      {"cut off inside a row", head + day1 + "<h2>Monday 04.03.2024</h2>\r\n<table>\r\n<tr><td>10:00:00</td>\r\n<td><a href=\"two.html\" target=\"_blank\"><b>Two</b>",
+       false, "Friday 01.03.2024: One | Monday 04.03.2024: Two, New"},
+      {"closing line written with the last table", head + day1 + "<h2>Monday 04.03.2024</h2>\r\n<table>\r\n" + row2 + "</table></div></body></html>\r\n",
+       false, "Friday 01.03.2024: One | Monday 04.03.2024: Two, New"},
+      {"no content line, reverse", headWithoutContentLine + day1 + day2 + kHistoryClosingLine + "\r\n",
+       true, "Friday 01.03.2024: New, One | Monday 04.03.2024: Two"},
+      {"day exists without <table>, reverse",
+       head + "<h2>Monday 04.03.2024</h2>\r\n" + row2 + kHistoryClosingLine + "\r\n", true,
+       "Monday 04.03.2024: New, Two"},
+      {"closing line first",
+       std::string(kHistoryClosingLine) + "\r\n2\r\n3\r\n4\r\n" + skeleton[4] + "\r\n" + day2, false,
+       "Monday 04.03.2024: Two, New"},
+      {"not a history page at all", "hello\r\n", false, "Monday 04.03.2024: New"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryFileSystem fresh;
+    fs = fresh;
+    fs.AddFile(kPage, c.page);
+    ASSERT_EQ(Save("New", c.reverse), HistoryResult::Recorded);
+    EXPECT_EQ(Summary(Page()), c.summary);
+    const std::vector<std::string> lines = PageLines();
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + skeleton.size() - 1),
+              std::vector<std::string>(skeleton.begin(), skeleton.end() - 1));
+    EXPECT_EQ(lines.back(), kHistoryClosingLine);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "<table>"),
+              std::count(lines.begin(), lines.end(), "</table>"));
+    EXPECT_EQ(fs.ReadWhole(kOld), c.page);  // the page as it was, kept beside it
+    // The next save needs no rebuild.
+    fs.Delete(kOld);
+    ASSERT_EQ(Save("Next", c.reverse), HistoryResult::Recorded);
+    EXPECT_FALSE(Has(kOld));
+  }
+}
+
+TEST_F(HistoryPage, FailedWritesLoseNothingAndKeepTheWorkCopy) {
+  struct Case {
+    const char* name;
+    void (*arm)(MemoryFileSystem&);
+  };
+  const Case cases[] = {
+      {"write refused", [](MemoryFileSystem& f) { f.FailOnce(MemoryFileSystem::Op::WriteWhole, "KembroHistory.html"); }},
+      {"disk full halfway", [](MemoryFileSystem& f) { f.FailWriteAfter("KembroHistory.html", 100); }},
+      {"replace refused", [](MemoryFileSystem& f) { f.FailOnce(MemoryFileSystem::Op::MoveReplacing, "KembroHistory.html"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryFileSystem fresh;
+    fs = fresh;
+    fs.AddFolder("C:\\Q");
+    ASSERT_EQ(Save("A"), HistoryResult::Recorded);
+    const std::string before = Page();
+    c.arm(fs);
+    EXPECT_EQ(Save("B"), HistoryResult::NotRecorded);
+    EXPECT_EQ(Page(), before);
+    EXPECT_EQ(fs.ReadWhole(kWork), before);
+    EXPECT_FALSE(Has(kPage + ".~tmp"));
+    // The next save keeps that work copy as ".bak" and records its entry.
+    ASSERT_EQ(Save("C"), HistoryResult::Recorded);
+    EXPECT_EQ(fs.ReadWhole(kBak), before);
+    EXPECT_EQ(Summary(Page()), "Monday 04.03.2024: A, C");
+    ExpectOnlySafeWrites();
+  }
+}
+
+TEST_F(HistoryPage, APageThatCannotBeReadIsNotTouched) {
+  ASSERT_EQ(Save("A"), HistoryResult::Recorded);
+  const std::string before = Page();
+  fs.FailOnce(MemoryFileSystem::Op::ReadWhole, "KembroHistory.html");
+  EXPECT_EQ(Save("B"), HistoryResult::NotRecorded);
+  EXPECT_EQ(Page(), before);
+}
+
+TEST_F(HistoryPage, FailedCopiesAndAFailedCreationAreNoObstacle) {
+  fs.FailOnce(MemoryFileSystem::Op::WriteWhole, "KembroHistory.html");  // the template write
+  ASSERT_EQ(Save("A"), HistoryResult::Recorded);
+  EXPECT_EQ(Summary(Page()), "Monday 04.03.2024: A");
+  fs.FailOnce(MemoryFileSystem::Op::Copy, "KembroHistory.html.tmp");
+  ASSERT_EQ(Save("B"), HistoryResult::Recorded);
+  EXPECT_EQ(Summary(Page()), "Monday 04.03.2024: A, B");
+}
+
+TEST_F(HistoryPage, AReadOnlyPageIsNotReplacedAndNotLost) {
+  ASSERT_EQ(Save("A"), HistoryResult::Recorded);
+  const std::string before = Page();
+  fs.SetAttributes(kPage, attr::ReadOnly);
+  EXPECT_EQ(Save("B"), HistoryResult::NotRecorded);
+  EXPECT_EQ(Page(), before);
+}
+
+// The template is the page's contract with the writer and the browser.
+TEST(HistoryTemplate, HoldsTheLinesIdsAndTextsThePageRelyOn) {
+  const std::string text = TemplateText();
+  ASSERT_FALSE(text.empty());
+  const std::vector<std::string> lines = SplitLines(text);
+  ASSERT_GT(lines.size(), 10u);
+  EXPECT_EQ(lines[0].rfind("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\"", 0), 0u);
+  EXPECT_EQ(lines[1], "<html>");
+  EXPECT_EQ(lines[2], "<head>");
+  EXPECT_NE(lines[3].find("text/html; charset=utf-8"), std::string::npos);
+  EXPECT_EQ(lines[4], "<meta name=\"description\" content=\"Kembro history ver 2.4+\">");
+  EXPECT_EQ(lines[lines.size() - 2], kHistoryContentLine);
+  EXPECT_EQ(lines.back(), kHistoryClosingLine);
+  EXPECT_EQ(text.substr(text.size() - 22), std::string(kHistoryClosingLine) + "\r\n");
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), kHistoryClosingLine), 1);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), kHistoryContentLine), 1);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ASSERT_TRUE(i > 0 && text[i - 1] == '\r') << "bare LF at byte " << i;
+    }
+    if (text[i] == '\r') {
+      ASSERT_TRUE(i + 1 < text.size() && text[i + 1] == '\n') << "bare CR at byte " << i;
+    }
+  }
+  // No day section of its own: the writer finds its first "<h2>" and "<table>" in the days.
+  EXPECT_EQ(text.find("<h2>"), std::string::npos);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "<table>"), 0);
+  EXPECT_EQ(text.find("\xEF\xBB\xBF"), std::string::npos);  // no byte-order mark
+  for (const char* piece : {
+           "<title>Kembro history</title>", "href=\"kembro.ico\"", "id=\"header\"", "<h1>History</h1>",
+           "id=\"searchpanel\"", "id=\"searchbox\"", "value=\"Quick find\"", "id=\"showall\"",
+           "> Show all</label>", "var keyTimerId", "function prevEle(", "function nextEle(",
+           "function isVisible(", "function find(", "function show(", "function init(",
+           "onload=\"show(false); document.getElementById('content').className = 'visible';\"",
+           ".hidden", "@media print", "604800000", "setTimeout(find, 500)",
+           "\xD0\x98\xD1\x81\xD1\x82\xD0\xBE\xD1\x80\xD0\xB8\xD1\x8F",  // История
+       }) {
+    EXPECT_NE(text.find(piece), std::string::npos) << piece;
+  }
+  EXPECT_EQ(text.find("classList"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kembro
