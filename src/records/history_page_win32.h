@@ -1,0 +1,35 @@
+// The Windows half of the history page: the user's locale for the day heading and the time,
+// the ANSI code page for the conversion to UTF-8, and the template carried as the RCDATA
+// resource "KEMBROHISTORY". Include only from *_win32.cpp files.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/file_system.h"
+#include "records/history_page.h"
+
+namespace kembro {
+
+// The date of `when` (null: today) in the picture "dddd dd.MM.yyyy" of the user's default
+// locale, in ANSI; empty when the system cannot format it.
+std::string LocalHistoryDate(const SYSTEMTIME* when = nullptr);
+// The time of `when` (null: now) in the picture "HH:mm:ss" of the user's default locale.
+std::string LocalHistoryTime(const SYSTEMTIME* when = nullptr);
+// ANSI bytes of the system's code page as UTF-8.
+std::string AnsiToUtf8(const std::string& ansi);
+// The bytes of the RCDATA resource "KEMBROHISTORY" of `module` (null: the program itself);
+// nothing when the module carries none.
+std::optional<std::string> LoadHistoryTemplate(HMODULE module = nullptr);
+
+// The history writer as the save job calls it, with this moment's clock texts and the
+// program's template. When an old page cannot be upgraded it shows "Unable to update
+// KembroHistory.html!" (caption "Kembro Error", warning icon) and ends the process; every
+// other outcome returns normally.
+void AddHistoryEntry(FileSystem& fs, const std::string& title, const std::string& savedPath,
+                     const std::string& address, const std::string& quickSaveFolder, bool methodIsAll,
+                     bool reverseOrder);
+
+}  // namespace kembro

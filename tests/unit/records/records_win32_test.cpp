@@ -1,0 +1,248 @@
+// The records on real files and with the system's locale, code page and resources.
+// RussianLocale* needs the ANSI code page 1251 (Wine: LC_ALL=ru_RU.UTF-8) and skips otherwise;
+// EnglishLocale* needs an English user locale and skips otherwise.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/win32/file_system_win32.h"
+#include "records/description_list.h"
+#include "records/frameset_index.h"
+#include "records/history_page.h"
+#include "records/history_page_win32.h"
+#include "records/line_list.h"
+
+namespace kembro {
+namespace {
+
+std::string ProgramFolder() {
+  char path[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string folder = path;
+  return folder.substr(0, folder.find_last_of('\\') + 1);
+}
+
+// Kembro.exe of the same build: the test program lives in its tests\ folder.
+class KembroExe {
+ public:
+  KembroExe() : module_(LoadLibraryExA((ProgramFolder() + "..\\Kembro.exe").c_str(), nullptr,
+                                       LOAD_LIBRARY_AS_DATAFILE)) {}
+  ~KembroExe() {
+    if (module_) FreeLibrary(module_);
+  }
+  KembroExe(const KembroExe&) = delete;
+  KembroExe& operator=(const KembroExe&) = delete;
+  HMODULE get() const { return module_; }
+
+ private:
+  HMODULE module_;
+};
+
+// Wine reports the archive bit on every file, whatever was set; Windows keeps what was set.
+bool OnWine() {
+  return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+// The attribute bits that "hidden and no other" may read as here.
+DWORD HiddenAlone(DWORD actual) {
+  return OnWine() ? (actual & ~static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE)) : actual;
+}
+
+void RemoveTree(const std::string& folder) {
+  WIN32_FIND_DATAA data;
+  HANDLE find = FindFirstFileA((folder + "*").c_str(), &data);
+  if (find != INVALID_HANDLE_VALUE) {
+    do {
+      const std::string name = data.cFileName;
+      if (name == "." || name == "..") continue;
+      const std::string path = folder + name;
+      if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        RemoveTree(path + "\\");
+      } else {
+        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA(path.c_str());
+      }
+    } while (FindNextFileA(find, &data));
+    FindClose(find);
+  }
+  RemoveDirectoryA(folder.c_str());
+}
+
+class RecordsFiles : public testing::Test {
+ protected:
+  void SetUp() override {
+    char temp[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, temp);
+    folder = std::string(temp) + "kembro-records-" + std::to_string(GetCurrentProcessId()) + "-" +
+             std::to_string(GetTickCount()) + "\\";
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+  }
+  void TearDown() override { RemoveTree(folder); }
+
+  void Put(const std::string& name, const std::string& bytes, DWORD attributes = FILE_ATTRIBUTE_ARCHIVE) {
+    ASSERT_TRUE(fs.WriteWhole(folder + name, bytes));
+    ASSERT_TRUE(SetFileAttributesA((folder + name).c_str(), attributes));
+  }
+  std::string Read(const std::string& name) { return fs.ReadWhole(folder + name).value_or("<missing>"); }
+  DWORD Attributes(const std::string& name) { return GetFileAttributesA((folder + name).c_str()); }
+  bool Exists(const std::string& name) { return Attributes(name) != INVALID_FILE_ATTRIBUTES; }
+
+  Win32FileSystem fs;
+  std::string folder;  // ends in "\"
+};
+
+TEST_F(RecordsFiles, DescriptionListEndsHiddenAloneWhateverItCarriedBefore) {
+  struct Case {
+    const char* name;
+    std::optional<DWORD> attributes;  // nothing: no list yet
+    std::string before;
+  };
+  const Case cases[] = {
+      {"no list yet", std::nullopt, ""},
+      {"archive", FILE_ATTRIBUTE_ARCHIVE, "a.html first\r\n"},
+      {"read-only and archive", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE, "a.html first\r\n"},
+      {"hidden and read-only", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY, "a.html first"},
+      {"hidden and system", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM, "a.html first\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.attributes) Put("descript.ion", c.before, *c.attributes);
+    AddDescription(fs, folder + "my page.html", "http://example.com/", false);
+    std::string expected = c.before;
+    if (!expected.empty() && expected.back() != '\n') expected += "\r\n";
+    EXPECT_EQ(Read("descript.ion"), expected + "\"my page.html\" http://example.com/\r\n");
+    EXPECT_EQ(HiddenAlone(Attributes("descript.ion")), static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN));
+    EXPECT_FALSE(Exists("descript.ion.~tmp"));
+    SetFileAttributesA((folder + "descript.ion").c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileA((folder + "descript.ion").c_str());
+  }
+}
+
+TEST_F(RecordsFiles, FramesetIndexKeepsAnotherFileOfItsNameAndTheListNamesTheNewPage) {
+  ASSERT_TRUE(CreateDirectoryA((folder + "Title_files").c_str(), nullptr));
+  Put("Title.html", "an earlier page");
+  const std::string saved = folder + "Title_files\\Title.html";
+  Put("Title_files\\Title.html", "<html>saved</html>");
+  WriteFramesetIndex(fs, saved, "http://example.com/<x>");
+  AddDescription(fs, saved, "http://example.com/<x>", true);
+  EXPECT_EQ(Read("Title.html"), "an earlier page");
+  EXPECT_EQ(Read("Title_1.html"),
+            "<html><frameset><frame src=\"Title_files/Title.html\"></frameset></html>\r\n"
+            "<!-- This document saved from http://example.com/%3Cx%3E -->");
+  EXPECT_EQ(Read("descript.ion"), "Title_1.html http://example.com/<x>\r\n");
+}
+
+TEST_F(RecordsFiles, HistoryPageIsWrittenAndNeverLostOnRealFiles) {
+  KembroExe exe;
+  if (!exe.get()) GTEST_SKIP() << "Kembro.exe is not beside the tests folder";
+  const std::optional<std::string> templateText = LoadHistoryTemplate(exe.get());
+  ASSERT_TRUE(templateText.has_value());
+  HistoryEnvironment env{*templateText, "Monday 04.03.2024", "10:00:00", AnsiToUtf8};
+  ASSERT_EQ(AddHistoryEntry(fs, env, "One", folder + "one.html", "http://one/", folder, false, false),
+            HistoryResult::Recorded);
+  env.time = "10:05:00";
+  ASSERT_EQ(AddHistoryEntry(fs, env, "Two", folder + "sub dir\\two.html", "", folder, false, false),
+            HistoryResult::Recorded);
+  const std::string page = Read("KembroHistory.html");
+  EXPECT_NE(page.find("<h2>Monday 04.03.2024</h2>\r\n<table>\r\n<tr><td>10:00:00</td>\r\n"
+                      "<td><a href=\"one.html\" target=\"_blank\"><b>One</b><br>http://one/</a>\r\n"
+                      "</td></tr>\r\n<tr><td>10:05:00</td>\r\n"
+                      "<td><a href=\"sub%20dir/two.html\" target=\"_blank\"><b>Two</b><br></a>\r\n"
+                      "</td></tr>\r\n</table>\r\n</div></body></html>\r\n"),
+            std::string::npos);
+  EXPECT_FALSE(Exists("KembroHistory.html.tmp"));
+  EXPECT_FALSE(Exists("KembroHistory.html.~tmp"));
+
+  // A page that cannot be replaced (here a folder stands where its new content would be
+  // written) stays as it was, and so does the work copy.
+  ASSERT_TRUE(CreateDirectoryA((folder + "KembroHistory.html.~tmp").c_str(), nullptr));
+  EXPECT_EQ(AddHistoryEntry(fs, env, "Three", folder + "three.html", "", folder, false, false),
+            HistoryResult::NotRecorded);
+  EXPECT_EQ(Read("KembroHistory.html"), page);
+  EXPECT_EQ(Read("KembroHistory.html.tmp"), page);
+  ASSERT_TRUE(RemoveDirectoryA((folder + "KembroHistory.html.~tmp").c_str()));
+  ASSERT_EQ(AddHistoryEntry(fs, env, "Four", folder + "four.html", "", folder, false, true),
+            HistoryResult::Recorded);
+  EXPECT_EQ(Read("KembroHistory.bak"), page);
+  EXPECT_FALSE(Exists("KembroHistory.html.tmp"));
+}
+
+TEST_F(RecordsFiles, TheShellGoesOnWithoutATemplate) {
+  // The test program carries no template: the page gets no entry, and the process goes on.
+  AddHistoryEntry(fs, "One", folder + "one.html", "http://one/", folder, false, false);
+  EXPECT_FALSE(Exists("KembroHistory.html.tmp"));
+  EXPECT_EQ(Read("KembroHistory.html").find("one.html"), std::string::npos);
+}
+
+TEST(HistoryTemplateResource, KembroExeCarriesTheTemplateAndTheTestProgramDoesNot) {
+  EXPECT_FALSE(LoadHistoryTemplate(nullptr).has_value());
+  KembroExe exe;
+  if (!exe.get()) GTEST_SKIP() << "Kembro.exe is not beside the tests folder";
+  const std::optional<std::string> text = LoadHistoryTemplate(exe.get());
+  ASSERT_TRUE(text.has_value());
+  const std::vector<std::string> lines = SplitLines(*text);
+  ASSERT_GT(lines.size(), 5u);
+  EXPECT_EQ(lines[4], "<meta name=\"description\" content=\"Kembro history ver 2.4+\">");
+  EXPECT_EQ(lines[lines.size() - 2], kHistoryContentLine);
+  EXPECT_EQ(text->substr(text->size() - 22), std::string(kHistoryClosingLine) + "\r\n");
+}
+
+SYSTEMTIME FixedMoment() {
+  SYSTEMTIME t = {};
+  t.wYear = 2024;
+  t.wMonth = 3;
+  t.wDay = 4;  // a Monday
+  t.wDayOfWeek = 1;
+  t.wHour = 7;
+  t.wMinute = 5;
+  t.wSecond = 9;
+  return t;
+}
+
+TEST(EnglishLocale, DayHeadingAndTimeUseTheFixedPictures) {
+  if (PRIMARYLANGID(LANGIDFROMLCID(GetUserDefaultLCID())) != LANG_ENGLISH) {
+    GTEST_SKIP() << "needs an English user locale";
+  }
+  const SYSTEMTIME t = FixedMoment();
+  EXPECT_EQ(LocalHistoryDate(&t), "Monday 04.03.2024");
+  EXPECT_EQ(LocalHistoryTime(&t), "07:05:09");  // 24-hour, two digits each
+}
+
+TEST(RussianLocale, WeekdayAndCyrillicTitleReachThePageAsUtf8) {
+  if (GetACP() != 1251) GTEST_SKIP() << "needs the ANSI code page 1251 (LC_ALL=ru_RU.UTF-8)";
+  const SYSTEMTIME t = FixedMoment();
+  const std::string date = LocalHistoryDate(&t);
+  EXPECT_EQ(date, "\xEF\xEE\xED\xE5\xE4\xE5\xEB\xFC\xED\xE8\xEA 04.03.2024");  // понедельник, cp1251
+  EXPECT_EQ(AnsiToUtf8(date), "понедельник 04.03.2024");
+  EXPECT_EQ(LocalHistoryTime(&t), "07:05:09");
+
+  Win32FileSystem fs;
+  char temp[MAX_PATH] = {};
+  GetTempPathA(MAX_PATH, temp);
+  const std::string folder = std::string(temp) + "kembro-ru-" + std::to_string(GetCurrentProcessId()) + "\\";
+  ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+  KembroExe exe;
+  const std::string templateText =
+      exe.get() ? LoadHistoryTemplate(exe.get()).value_or("") : std::string();
+  HistoryEnvironment env{templateText, date, LocalHistoryTime(&t), AnsiToUtf8};
+  if (env.templateText.empty()) {
+    env.templateText = std::string(kHistoryContentLine) + "\r\n" + kHistoryClosingLine + "\r\n";
+  }
+  const std::string title = "\xCD\xEE\xE2\xEE\xF1\xF2\xE8 \xE4\xED\xFF";  // Новости дня
+  EXPECT_EQ(AddHistoryEntry(fs, env, title, folder + title + ".html", "http://example.ru/", folder,
+                            false, false),
+            HistoryResult::Recorded);
+  const std::string page = fs.ReadWhole(folder + "KembroHistory.html").value_or("");
+  RemoveTree(folder);
+  EXPECT_NE(page.find("<h2>понедельник 04.03.2024</h2>"), std::string::npos);
+  EXPECT_NE(page.find("<td><a href=\"Новости%20дня.html\" target=\"_blank\"><b>Новости дня</b>"
+                      "<br>http://example.ru/</a>"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace kembro
