@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -177,6 +178,8 @@ BENCHMARK(BM_AddHistoryEntry)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Re
 // Keeps the median real time of every benchmark, by name.
 class MedianReporter : public benchmark::ConsoleReporter {
  public:
+  // No colours: the figure lines that follow must begin their lines.
+  MedianReporter() : ConsoleReporter(OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.aggregate_name == "median") medians[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedRealTime();
@@ -194,8 +197,12 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double copy = reporter.medians["BM_PlainCopy/"];
   if (copy > 0) {
-    std::printf("ratio history-append-50k %.2f\n", reporter.medians["BM_AddHistoryEntry/0"] / copy);
-    std::printf("ratio history-append-reverse-50k %.2f\n", reporter.medians["BM_AddHistoryEntry/1"] / copy);
+    char line[96];
+    std::snprintf(line, sizeof line, "ratio history-append-50k %.2f\n", reporter.medians["BM_AddHistoryEntry/0"] / copy);
+    reporter.GetOutputStream() << line;
+    std::snprintf(line, sizeof line, "ratio history-append-reverse-50k %.2f\n",
+                  reporter.medians["BM_AddHistoryEntry/1"] / copy);
+    reporter.GetOutputStream() << line << std::flush;
   }
   benchmark::Shutdown();
   return 0;
