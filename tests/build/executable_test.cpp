@@ -68,7 +68,7 @@ TEST_P(Executable, CarriesManifestVersionAndIcon) {
 INSTANTIATE_TEST_SUITE_P(Builds, Executable,
                          testing::Values(Build{"x64", KEMBRO_WIN64_EXE, 0x8664},
                                          Build{"x86", KEMBRO_WIN32_EXE, 0x014C}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace kembro
