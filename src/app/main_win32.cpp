@@ -23,6 +23,13 @@ int Run() {
 
 }  // namespace
 
+// The runtime's default handler for a fatal C++ error prints a demangled explanation to a
+// console this program does not have, and brings a demangler of some 70 KB into the
+// executable. Ending at once is all that is wanted.
+namespace __gnu_cxx {
+void __verbose_terminate_handler() { std::abort(); }
+}  // namespace __gnu_cxx
+
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   try {
     return Run();
