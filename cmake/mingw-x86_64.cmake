@@ -1,10 +1,10 @@
-# Cross-build for Windows (x86_64) with Debian's mingw-w64 toolchain, in its posix-threads
-# flavour (std::mutex and friends, which GoogleTest needs; winpthreads is linked in statically).
+# Cross-build for Windows (x86_64) with Debian's mingw-w64 toolchain, in its win32-threads flavour:
+# the posix flavour links winpthreads, which imports GetTickCount64 and so cannot load on XP.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(TOOLCHAIN_PREFIX x86_64-w64-mingw32)
-set(CMAKE_C_COMPILER ${TOOLCHAIN_PREFIX}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${TOOLCHAIN_PREFIX}-g++-posix)
+set(CMAKE_C_COMPILER ${TOOLCHAIN_PREFIX}-gcc)
+set(CMAKE_CXX_COMPILER ${TOOLCHAIN_PREFIX}-g++)
 set(CMAKE_RC_COMPILER ${TOOLCHAIN_PREFIX}-windres)
 set(CMAKE_FIND_ROOT_PATH /usr/${TOOLCHAIN_PREFIX})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
-#include <sstream>
+#include <ostream>
 
 #include "pe_image.h"
 
@@ -35,6 +35,8 @@ struct Build {
   uint16_t machine;
 };
 
+void PrintTo(const Build& build, std::ostream* os) { *os << build.name; }
+
 class Executable : public testing::TestWithParam<Build> {};
 
 TEST_P(Executable, IsAGuiProgramForItsArchitecture) {
@@ -50,6 +52,31 @@ TEST_P(Executable, ImportsOnlySystemDlls) {
   EXPECT_FALSE(image->importedDlls.empty());
   for (const auto& dll : image->importedDlls) {
     EXPECT_TRUE(kSystemDlls.count(Lower(dll))) << dll << " is not a system DLL";
+  }
+}
+
+// Functions that came after Windows XP SP3 and that toolchain runtimes are known to pull in.
+const std::set<std::string> kNewerThanXp = {
+    "GetTickCount64",          "InitializeSRWLock",         "AcquireSRWLockExclusive",
+    "AcquireSRWLockShared",    "InitializeConditionVariable", "SleepConditionVariableCS",
+    "SleepConditionVariableSRW", "WakeConditionVariable",   "WakeAllConditionVariable",
+    "InitOnceExecuteOnce",     "InitOnceBeginInitialize",   "FlsAlloc",
+    "FlsGetValue",             "FlsSetValue",               "FlsFree",
+    "GetSystemTimePreciseAsFileTime", "CreateEventExA",     "CreateEventExW",
+    "CreateMutexExA",          "CreateMutexExW",            "GetFileInformationByHandleEx",
+    "SetFileInformationByHandle", "GetFinalPathNameByHandleA", "GetFinalPathNameByHandleW",
+    "CompareStringEx",         "LCMapStringEx",             "GetLocaleInfoEx",
+    "GetUserDefaultLocaleName", "LocaleNameToLCID",         "CreateSymbolicLinkA",
+    "CreateSymbolicLinkW",     "GetErrorMode",              "QueryFullProcessImageNameA",
+    "GetThreadId",             "GetProcessId",              "RaiseFailFastException",
+    "GetCurrentProcessorNumber", "GetNumaHighestNodeNumber", "SetThreadStackGuarantee"};
+
+TEST_P(Executable, ImportsNothingThatWindowsXpLacks) {
+  const auto image = ReadPeImage(ReadFile(GetParam().path));
+  ASSERT_TRUE(image.has_value()) << GetParam().path;
+  EXPECT_GT(image->importedFunctions.size(), 10u);
+  for (const auto& function : image->importedFunctions) {
+    EXPECT_FALSE(kNewerThanXp.count(function)) << function << " is missing on Windows XP";
   }
 }
 

@@ -69,6 +69,20 @@ std::optional<PeImage> ReadPeImage(const std::string& bytes) {
       const auto name = offsetOf(r.U32(d + 12));
       if (!name) return std::nullopt;
       image.importedDlls.push_back(stringAt(*name));
+      // The lookup table (or, without one, the address table) lists the functions; entries
+      // with the top bit set are imported by ordinal and have no name.
+      const uint32_t lookupRva = r.U32(d) != 0 ? r.U32(d) : r.U32(d + 16);
+      const auto lookup = offsetOf(lookupRva);
+      if (!lookup) return std::nullopt;
+      const size_t width = magic == 0x20B ? 8 : 4;
+      for (size_t t = *lookup;; t += width) {
+        const uint64_t entry = width == 8 ? (uint64_t(r.U32(t + 4)) << 32) | r.U32(t) : r.U32(t);
+        if (entry == 0 || !r.ok) break;
+        if (entry >> (width * 8 - 1)) continue;
+        const auto hint = offsetOf(static_cast<uint32_t>(entry));
+        if (!hint) return std::nullopt;
+        image.importedFunctions.push_back(stringAt(*hint + 2));
+      }
     }
   }
 
