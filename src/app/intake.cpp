@@ -16,7 +16,7 @@ std::string ReadRequestText(const StartFacts& facts, FileSystem& fs, IntakeHost&
 
   if (IsDataAddress(request.argument)) {
     request.source = RequestSource::DataAddress;
-    requestText = host.UrlUnescape(request.argument);
+    requestText = host.UnescapeUrl(request.argument);
   } else if (HasDrivePathShape(request.argument) && FileExists(fs, request.argument)) {
     request.source = RequestSource::PageFile;
     const std::string content = fs.ReadWhole(request.argument).value_or(std::string());

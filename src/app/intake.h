@@ -26,7 +26,7 @@ class IntakeHost {
  public:
   virtual ~IntakeHost() = default;
   // The system's URL unescaping of a data: address, escapes after the first "?" or "#" kept.
-  virtual std::string UrlUnescape(const std::string& text) = 0;
+  virtual std::string UnescapeUrl(const std::string& text) = 0;
   // The system's conversion of UTF-8 text to the ANSI code page.
   virtual std::string Utf8ToAnsi(const std::string& text) = 0;
   // Takes the single-instance guard of method "all" and holds it until the process ends.

@@ -14,7 +14,7 @@ namespace {
 // Latin-1 byte, as the system does in code page 1252.
 class FakeHost : public IntakeHost {
  public:
-  std::string UrlUnescape(const std::string& text) override {
+  std::string UnescapeUrl(const std::string& text) override {
     std::string out;
     size_t i = 0;
     for (; i < text.size() && text[i] != '?' && text[i] != '#'; ++i) {
