@@ -56,7 +56,7 @@ std::vector<Line> SplitLines(const std::string& text) {
       const size_t close = content.rfind(']');
       if (content[0] == '[' && close != std::string::npos) {
         line.isSection = true;
-        line.name = content.substr(1, close - 1);
+        line.name = Trim(content.substr(1, close - 1));
       } else {
         line.isKey = true;
         const size_t equals = content.find('=');

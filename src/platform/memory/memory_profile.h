@@ -1,9 +1,9 @@
 // An in-memory Profile over the text of one INI file, read the way the Windows private-profile
 // functions read a file in the ANSI code page:
 // - lines end at CR, LF or CR LF; blanks (0x09-0x0D, 0x20) and 0x1A around a line are ignored;
-// - "[name]" opens a section (the name runs to the line's last "]"); "name=value" is a key, its
-//   name and value trimmed around the "="; a line without "=" is no key; lines before the
-//   first section belong to none;
+// - "[name]" opens a section (the name runs to the line's last "]", blanks around it dropped);
+//   "name=value" is a key, its name and value trimmed around the "="; a line without "=" is no
+//   key; lines before the first section belong to none;
 // - only the first section of a name is searched, and in it the first key of a name; names
 //   compare without regard to ASCII case.
 // Writes edit the text in place and leave every other line as it was. Without a file, reads
@@ -40,7 +40,8 @@ class MemoryProfile : public Profile {
 };
 
 // The integer that Windows reads from a private-profile value text (see Profile::ReadInteger),
-// for a text that is not empty.
+// for a text that is not empty. The whole text is read; Wine reads only its first 29
+// characters, which matters only for values padded beyond that.
 int32_t ProfileInteger(const std::string& text);
 
 }  // namespace kembro

@@ -16,6 +16,7 @@ TEST_P(ProfileContract, ReadsTextValues) {
       {"plain value", "[Main]\r\nKey=Value\r\n", "Key", "Value"},
       {"key without regard to case", "[Main]\r\nKey=Value\r\n", "KEY", "Value"},
       {"section without regard to case", "[MAIN]\r\nKey=Value\r\n", "Key", "Value"},
+      {"blanks around the section name are dropped", "  [ Main ]  \r\nKey=Value\r\n", "Key", "Value"},
       {"blanks around the line and the = are dropped", "[Main]\r\n  Key \t=  Value \t \r\n", "Key", "Value"},
       {"blanks inside the value stay", "[Main]\r\nKey=a  b\r\n", "Key", "a  b"},
       {"present but empty is empty", "[Main]\r\nKey=\r\n", "Key", ""},
