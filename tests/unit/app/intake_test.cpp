@@ -177,8 +177,11 @@ TEST_F(IntakeTest, PageFileNotBeginningWithAngleKeepsTheTail) {
 
 TEST_F(IntakeTest, ArgumentsThatAreNoPageFile) {
   fs.AddFolder("C:\\Folder");
+  fs.AddVolume("\\\\host\\share\\", 1u << 30);
   fs.AddFile("\\\\host\\share\\page.tmp", "<x>");
-  for (const std::string argument : {"C:\\Folder", "C:\\missing.tmp", "c:/x.tmp", "/format=png"}) {
+  ASSERT_TRUE(fs.IsFile("\\\\host\\share\\page.tmp"));  // a file, but not in a drive-path shape
+  for (const std::string argument :
+       {"C:\\Folder", "C:\\missing.tmp", "c:/x.tmp", "/format=png", "\\\\host\\share\\page.tmp"}) {
     SCOPED_TRACE(argument);
     EXPECT_EQ(Start({argument}).request.source, RequestSource::CommandLine);
   }
