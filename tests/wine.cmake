@@ -31,7 +31,9 @@ function(kembro_wine_test name program)
   endforeach()
 endfunction()
 
-# Seam contracts and other Windows-side unit tests on the Win32 implementations.
+# Seam contracts and other Windows-side unit tests on the Win32 implementations, in the
+# Western code page and in the Cyrillic one (1251, which a Russian locale gives Wine).
 kembro_wine_test(wine_unit tests/kembro_wine_tests.exe)
+kembro_wine_test(wine_unit_ru tests/kembro_wine_tests.exe ENV LC_ALL=ru_RU.UTF-8)
 # The real Kembro.exe, driven from outside as the browser and the user would.
 kembro_wine_test(e2e tests/e2e/kembro_e2e.exe E2E)

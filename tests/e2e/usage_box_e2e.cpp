@@ -6,7 +6,7 @@
 namespace kembro::e2e {
 namespace {
 
-constexpr DWORD kWindowWaitMs = 15000;
+constexpr DWORD kWindowWaitMs = 30000;  // a first start after idle can take Wine seconds
 
 const char kUsageText[] =
     "Kembro for Opera Ver 2.4\r"
