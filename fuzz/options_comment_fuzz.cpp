@@ -6,15 +6,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz_check.h"
+
 #include "app/request.h"
 
-namespace {
-
-void Check(bool ok) {
-  if (!ok) abort();
-}
-
-}  // namespace
+using kembro::fuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace kembro;

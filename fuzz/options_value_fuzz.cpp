@@ -8,11 +8,11 @@
 #include "app/command_line.h"
 #include "app/options.h"
 
+#include "fuzz_check.h"
+
 namespace {
 
-void Check(bool ok) {
-  if (!ok) abort();
-}
+using kembro::fuzz::Check;
 
 bool HasBothTypographicRuns(const std::string& text) {
   return text.find("\x91\x91") != std::string::npos && text.find("\x92\x92") != std::string::npos;
