@@ -4,15 +4,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz_check.h"
+
 #include "job/names.h"
 
-namespace {
-
-void Check(bool ok) {
-  if (!ok) abort();
-}
-
-}  // namespace
+using kembro::fuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace kembro;
