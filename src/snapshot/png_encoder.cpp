@@ -18,9 +18,9 @@ constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 constexpr uint32_t kMaxDimension = 0x7FFFFFFF;
 
 // The standard PNG CRC-32 (reflected polynomial 0xEDB88320). tables[0] is the classic
-// 256-entry table; tables[1..7] are derived from it so that eight bytes are taken a step.
+// 256-entry table; tables[1..15] are derived from it so that sixteen bytes are taken a step.
 // Built on the first chunk written and kept for the life of the process.
-using CrcTables = std::array<std::array<uint32_t, 256>, 8>;
+using CrcTables = std::array<std::array<uint32_t, 256>, 16>;
 const CrcTables& Crc() {
   static const CrcTables tables = [] {
     CrcTables t{};
@@ -40,11 +40,13 @@ const CrcTables& Crc() {
 // Continues a CRC register (not complemented) over `size` bytes.
 uint32_t CrcUpdate(uint32_t crc, const uint8_t* data, size_t size) {
   const CrcTables& t = Crc();
-  for (; size >= 8; data += 8, size -= 8) {
+  for (; size >= 16; data += 16, size -= 16) {
     const uint32_t low = crc ^ (uint32_t{data[0]} | uint32_t{data[1]} << 8 |
                                 uint32_t{data[2]} << 16 | uint32_t{data[3]} << 24);
-    crc = t[7][low & 0xFF] ^ t[6][(low >> 8) & 0xFF] ^ t[5][(low >> 16) & 0xFF] ^
-          t[4][low >> 24] ^ t[3][data[4]] ^ t[2][data[5]] ^ t[1][data[6]] ^ t[0][data[7]];
+    crc = t[15][low & 0xFF] ^ t[14][(low >> 8) & 0xFF] ^ t[13][(low >> 16) & 0xFF] ^
+          t[12][low >> 24] ^ t[11][data[4]] ^ t[10][data[5]] ^ t[9][data[6]] ^ t[8][data[7]] ^
+          t[7][data[8]] ^ t[6][data[9]] ^ t[5][data[10]] ^ t[4][data[11]] ^ t[3][data[12]] ^
+          t[2][data[13]] ^ t[1][data[14]] ^ t[0][data[15]];
   }
   for (; size > 0; ++data, --size) crc = t[0][(crc ^ *data) & 0xFF] ^ (crc >> 8);
   return crc;

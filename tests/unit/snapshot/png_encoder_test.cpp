@@ -185,8 +185,8 @@ TEST(PngEncoderTest, WriteChunkLaysOutLengthTypeDataAndCrc) {
   ASSERT_TRUE(PngEncoder::WriteChunk(iendSink, "IEND", nullptr, 0));
   EXPECT_EQ(iend, (Bytes{0, 0, 0, 0, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82}));
 
-  // Lengths around the eight-byte steps of the CRC, against zlib's CRC-32.
-  for (size_t size : {1u, 7u, 8u, 9u, 15u, 16u, 17u, 100u, 65535u}) {
+  // Lengths around the sixteen-byte steps of the CRC, against zlib's CRC-32.
+  for (size_t size : {1u, 7u, 8u, 9u, 15u, 16u, 17u, 31u, 32u, 33u, 100u, 65535u}) {
     SCOPED_TRACE(size);
     Bytes data(size);
     for (size_t i = 0; i < size; ++i) data[i] = static_cast<uint8_t>(i * 37 + 11);
