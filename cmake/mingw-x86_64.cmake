@@ -1,4 +1,5 @@
-# Cross-build for Windows (x86_64) with Debian's mingw-w64 toolchain.
+# Cross-build for Windows (x86_64) with Debian's mingw-w64 toolchain, in its win32-threads flavour:
+# the posix flavour links winpthreads, which imports GetTickCount64 and so cannot load on XP.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(TOOLCHAIN_PREFIX x86_64-w64-mingw32)

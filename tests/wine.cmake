@@ -1,0 +1,37 @@
+# The Windows test programs, run under Wine from the native test tree. One fixture starts a
+# virtual display and a fresh Wine prefix for the whole run and stops them at its end.
+set(KEMBRO_RIG ${PROJECT_SOURCE_DIR}/scripts/wine-rig)
+set(KEMBRO_RIG_DIR ${CMAKE_BINARY_DIR}/wine)
+
+add_test(NAME wine_rig_start COMMAND ${KEMBRO_RIG} start ${KEMBRO_RIG_DIR})
+set_tests_properties(wine_rig_start PROPERTIES FIXTURES_SETUP wine LABELS wine TIMEOUT 180)
+add_test(NAME wine_rig_stop COMMAND ${KEMBRO_RIG} stop ${KEMBRO_RIG_DIR})
+set_tests_properties(wine_rig_stop PROPERTIES FIXTURES_CLEANUP wine LABELS wine)
+
+# kembro_wine_test(<name> <program> [E2E] [ENV NAME=VALUE...] [ARGS ...])
+#   <program> is a path below a Windows build folder, for example tests/kembro_wine_tests.exe;
+#   one test is added for each architecture, <name>_x64 and <name>_x86. End-to-end tests share
+#   the desktop and hold its lock.
+function(kembro_wine_test name program)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "E2E" "" "ENV;ARGS")
+  foreach(arch x64 x86)
+    if(arch STREQUAL "x64")
+      set(dir ${KEMBRO_WIN64_DIR})
+    else()
+      set(dir ${KEMBRO_WIN32_DIR})
+    endif()
+    add_test(NAME ${name}_${arch}
+             COMMAND ${KEMBRO_RIG} run ${KEMBRO_RIG_DIR} ${arg_ENV} ${dir}/${program} ${arg_ARGS})
+    set_tests_properties(${name}_${arch} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300)
+    if(arg_E2E)
+      set_tests_properties(${name}_${arch} PROPERTIES LABELS "wine;e2e" RESOURCE_LOCK desktop)
+    else()
+      set_tests_properties(${name}_${arch} PROPERTIES LABELS wine)
+    endif()
+  endforeach()
+endfunction()
+
+# Seam contracts and other Windows-side unit tests on the Win32 implementations.
+kembro_wine_test(wine_unit tests/kembro_wine_tests.exe)
+# The real Kembro.exe, driven from outside as the browser and the user would.
+kembro_wine_test(e2e tests/e2e/kembro_e2e.exe E2E)

@@ -2,30 +2,19 @@
 #include <windows.h>
 
 #include <cstdlib>
-#include <string>
 
-#include "app/usage.h"
+#include "app/main_window_win32.h"
 
-namespace {
+// The runtime's default handler for a fatal C++ error prints a demangled explanation to a
+// console this program does not have, and brings a demangler of some 70 KB into the
+// executable. Ending at once is all that is wanted.
+namespace __gnu_cxx {
+void __verbose_terminate_handler() { std::abort(); }
+}  // namespace __gnu_cxx
 
-// The single command-line argument as the C runtime splits it, or empty when there is not
-// exactly one.
-std::string SingleArgument() { return __argc == 2 ? std::string(__argv[1]) : std::string(); }
-
-int Run() {
-  const std::string argument = SingleArgument();
-  if (kembro::IsUsageRequest(argument)) {
-    MessageBoxA(nullptr, kembro::UsageText().c_str(), kembro::kUsageCaption, MB_OK | MB_ICONINFORMATION);
-    return 0;
-  }
-  return 0;
-}
-
-}  // namespace
-
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   try {
-    return Run();
+    return kembro::RunKembro(instance);
   } catch (...) {
     return 1;  // nothing may escape into the system; end quietly
   }

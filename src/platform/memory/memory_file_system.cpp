@@ -73,8 +73,12 @@ void MemoryFileSystem::Put(const std::string& path, bool isFolder, std::string b
                            uint32_t attributes) {
   const std::string key = Key(path);
   auto it = nodes_.find(key);
-  const uint64_t order = it != nodes_.end() ? it->second.order : nextOrder_++;
-  nodes_[key] = Node{Normalised(path), isFolder, std::move(bytes), attributes, order};
+  // An existing entry keeps its place in the listing and the spelling it was created with.
+  if (it != nodes_.end()) {
+    it->second = Node{it->second.path, isFolder, std::move(bytes), attributes, it->second.order};
+    return;
+  }
+  nodes_[key] = Node{Normalised(path), isFolder, std::move(bytes), attributes, nextOrder_++};
 }
 
 void MemoryFileSystem::AddFile(const std::string& path, const std::string& bytes,

@@ -69,6 +69,13 @@ bool Win32FileSystem::WriteWhole(const std::string& path, const std::string& byt
 }
 
 bool Win32FileSystem::MoveReplacing(const std::string& from, const std::string& to) {
+  // Windows refuses to replace a read-only file; Wine renames over it. Refuse on both, so the
+  // user's protection of a file holds everywhere.
+  const DWORD target = GetFileAttributesA(to.c_str());
+  if (target != INVALID_FILE_ATTRIBUTES && (target & FILE_ATTRIBUTE_READONLY) != 0) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
   return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 

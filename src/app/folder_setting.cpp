@@ -1,0 +1,38 @@
+#include "app/folder_setting.h"
+
+#include "job/paths.h"
+
+namespace kembro {
+namespace {
+
+std::string WithoutOneTrailingBackslash(const std::string& folder) {
+  return !folder.empty() && folder.back() == '\\' ? folder.substr(0, folder.size() - 1) : folder;
+}
+
+void ReplaceFirst(std::string& text, const std::string& placeholder, const std::string& replacement) {
+  const size_t at = text.find(placeholder);
+  if (at != std::string::npos) text.replace(at, placeholder.size(), replacement);
+}
+
+bool IsBlank(const std::string& text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) > 0x20) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string ExpandFolderSetting(const std::string& value, const std::string& base, Environment& environment) {
+  std::string result = environment.ExpandVariables(value);
+
+  const ShellFolders folders = environment.ReadShellFolders();
+  ReplaceFirst(result, kDesktopPlaceholder, WithoutOneTrailingBackslash(folders.desktop));
+  ReplaceFirst(result, kDocumentsPlaceholder, WithoutOneTrailingBackslash(folders.personal));
+
+  if (IsBlank(result)) result = base;
+  if (result.find(":\\") == std::string::npos) result = WithTrailingBackslash(base) + result;
+  return result;
+}
+
+}  // namespace kembro

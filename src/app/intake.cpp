@@ -1,0 +1,71 @@
+#include "app/intake.h"
+
+#include "app/command_line.h"
+#include "app/options.h"
+#include "app/usage.h"
+#include "job/paths.h"
+
+namespace kembro {
+namespace {
+
+// The request text; sets the request's source. A page file's settings comment is taken out of
+// the file here.
+std::string ReadRequestText(const StartFacts& facts, FileSystem& fs, IntakeHost& host, SaveRequest& request) {
+  std::string requestText = CommandLineTail(facts.commandLine);
+  request.source = RequestSource::CommandLine;
+
+  if (IsDataAddress(request.argument)) {
+    request.source = RequestSource::DataAddress;
+    requestText = host.UnescapeUrl(request.argument);
+  } else if (HasDrivePathShape(request.argument) && FileExists(fs, request.argument)) {
+    request.source = RequestSource::PageFile;
+    const std::string content = fs.ReadWhole(request.argument).value_or(std::string());
+    PageFileRequest page =
+        ReadPageFileRequest(content, requestText, [&host](const std::string& body) { return host.Utf8ToAnsi(body); });
+    requestText = std::move(page.requestText);
+    if (page.newContent) SafeReplaceFile(fs, request.argument, *page.newContent);
+  }
+  return requestText;
+}
+
+}  // namespace
+
+Intake RunIntake(const StartFacts& facts, FileSystem& fs, Profile& profile, Environment& environment,
+                 IntakeHost& host) {
+  Intake intake;
+  SaveRequest& request = intake.request;
+  request.argument = facts.argumentCount == 1 ? facts.argument : std::string();
+  if (IsUsageRequest(request.argument)) {
+    intake.next = IntakeNext::Usage;
+    return intake;
+  }
+
+  intake.programFolder = ProgramFolder(facts.programPath);
+  intake.settingsPath = SettingsFilePath(facts.programPath);
+
+  ReadOptions(ReadRequestText(facts, fs, host, request), request);
+
+  if (NeedsSingleInstanceGuard(request) && !host.TakeSingleInstanceGuard()) {
+    intake.next = IntakeNext::SecondInstance;
+    return intake;
+  }
+
+  intake.settings = ReadSettings(profile, intake.programFolder, environment);
+  intake.settingsRead = true;
+  PrepareQuickSaveFolder(fs, intake.settings);
+
+  if (ChooseConverter(request)) {
+    const std::string converterPath = intake.programFolder + request.converter;
+    if (!FileExists(fs, converterPath)) {
+      intake.next = IntakeNext::ConverterMissing;
+      intake.message = ConverterMissingMessage(converterPath);
+      return intake;
+    }
+  }
+  ApplyDefaultMethod(request);
+
+  intake.next = facts.argumentCount == 0 ? IntakeNext::SettingsWindow : IntakeNext::SaveJob;
+  return intake;
+}
+
+}  // namespace kembro

@@ -1,0 +1,64 @@
+// The request intake: from the facts of the process start to a read request and settings, and
+// the decision what the run does next. The system's own parts come in through the seams, so the
+// whole sequence runs the same natively and on Windows.
+#pragma once
+
+#include <string>
+
+#include "app/request.h"
+#include "app/settings.h"
+#include "platform/environment.h"
+#include "platform/file_system.h"
+#include "platform/profile.h"
+
+namespace kembro {
+
+// What the process was started with.
+struct StartFacts {
+  int argumentCount = 0;    // arguments after the program name, as the C runtime counts them
+  std::string argument;     // that argument, as the C runtime splits it, when there is exactly one
+  std::string commandLine;  // the raw command line
+  std::string programPath;  // the executable's full path
+};
+
+// What the intake needs of the system besides files, settings and environment.
+class IntakeHost {
+ public:
+  virtual ~IntakeHost() = default;
+  // The system's URL unescaping of a data: address, escapes after the first "?" or "#" kept.
+  virtual std::string UnescapeUrl(const std::string& text) = 0;
+  // The system's conversion of UTF-8 text to the ANSI code page.
+  virtual std::string Utf8ToAnsi(const std::string& text) = 0;
+  // Takes the single-instance guard of method "all" and holds it until the process ends.
+  // False when another instance holds it, or it cannot be made.
+  virtual bool TakeSingleInstanceGuard() = 0;
+};
+
+enum class IntakeNext {
+  Usage,             // show the usage box, then end
+  SecondInstance,    // another "all" instance runs: end at once, silently
+  ConverterMissing,  // show `message` (caption kErrorCaption), then end
+  SaveJob,           // run the save job with `request` and `settings`
+  SettingsWindow,    // no argument at all: show the settings window
+};
+
+struct Intake {
+  IntakeNext next = IntakeNext::Usage;
+  SaveRequest request;
+  Settings settings;         // read for ConverterMissing, SaveJob and SettingsWindow
+  bool settingsRead = false;
+  std::string programFolder;  // ends in a backslash
+  std::string settingsPath;
+  std::string message;        // the converter message
+};
+
+// Runs the intake steps in order: the one argument and the usage request; the program folder
+// and settings path; the request text from the command-line tail, a data: address or a page
+// file (whose settings comment is taken out of the file through SafeReplaceFile); the five
+// options; the single-instance guard for method "all" (before any setting is read); the
+// settings and the quick-save folder; the converter and its presence in the program folder;
+// the default method. `profile` is the settings file at SettingsFilePath(programPath).
+Intake RunIntake(const StartFacts& facts, FileSystem& fs, Profile& profile, Environment& environment,
+                 IntakeHost& host);
+
+}  // namespace kembro

@@ -1,0 +1,79 @@
+// What a run is asked to do: the request record and the rules that make it from the command
+// line, a data: address or a page file. Plain functions over ANSI bytes.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace kembro {
+
+enum class RequestSource { CommandLine, DataAddress, PageFile };
+
+struct SaveRequest {
+  std::string format;     // "html" once a converter was chosen; may be empty
+  std::string method;     // as given, or the default "quick" / "simple"
+  std::string url;
+  std::string path;
+  std::string text;
+  RequestSource source = RequestSource::CommandLine;
+  std::string argument;   // the one command-line argument; for PageFile the page file's path
+  std::string converter;  // "hhc.exe", "isiloxc.exe" or empty
+};
+
+// The caption of every message box that reports a stopping failure.
+inline constexpr char kErrorCaption[] = "Kembro Error";
+
+inline constexpr char kDataAddressPrefix[] = "data:text/kembro;charset=UTF-8,";
+// The settings comment of a page file opens with this marker (its last byte is a blank) and
+// closes with kSettingsCommentEnd.
+inline constexpr char kSettingsCommentMarker[] = "<!-- Kembro settings ";
+inline constexpr char kSettingsCommentEnd[] = " -->";
+
+// A conversion of a whole text from one encoding into another (for example UTF-8 to ANSI).
+using TextConversion = std::function<std::string(const std::string&)>;
+
+// True when the argument begins, at its first byte, with kDataAddressPrefix (exact case).
+bool IsDataAddress(const std::string& argument);
+
+// True when the first ":\" of the argument starts at its second byte (0-based index 1), as in
+// a path that begins with a drive letter, a colon and a backslash.
+bool HasDrivePathShape(const std::string& argument);
+
+// What a page file's content makes of the request.
+struct PageFileRequest {
+  // "/format=phf" when the content begins with "<", else the command-line tail; followed by a
+  // blank and the converted comment body when the content holds the settings marker.
+  std::string requestText;
+  // The content less its first settings comment (marker, body and " -->"), when there was one
+  // to take out. Nothing when the content is to stay as it is: no marker, or a marker that no
+  // " -->" follows (nothing is taken out then, so the file keeps every byte).
+  std::optional<std::string> newContent;
+};
+
+// Reads the settings comment of a page file. The comment body is the text after the first
+// marker up to the first " -->" after it, or empty when none follows; it is passed through
+// `utf8ToAnsi` before it joins the request text. Never fails: empty content (a file that
+// could not be read) leaves the tail as the request text and nothing to write.
+PageFileRequest ReadPageFileRequest(const std::string& content, const std::string& commandLineTail,
+                                    const TextConversion& utf8ToAnsi);
+
+// "hhc.exe" for format "chm", "isiloxc.exe" for format "pdb" (exact case), else empty.
+std::string ConverterFor(const std::string& format);
+
+// Sets `converter` from `format`; when one is chosen, `format` becomes "html". True when a
+// converter was chosen.
+bool ChooseConverter(SaveRequest& request);
+
+// The text of the box shown when the chosen converter is not in the program folder:
+// Converter "<full path>" not found!
+std::string ConverterMissingMessage(const std::string& converterPath);
+
+// An empty method becomes "quick" when a converter was chosen, else "simple".
+void ApplyDefaultMethod(SaveRequest& request);
+
+// Only method "all" (exactly) takes the single-instance guard.
+bool NeedsSingleInstanceGuard(const SaveRequest& request);
+
+}  // namespace kembro

@@ -1,0 +1,94 @@
+#include "app/request_handler_win32.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/intake.h"
+#include "app/intake_host_win32.h"
+#include "app/usage.h"
+#include "platform/win32/environment_win32.h"
+#include "platform/win32/file_system_win32.h"
+#include "platform/win32/profile_win32.h"
+
+namespace kembro {
+namespace {
+
+// The executable's full path, however long.
+std::string ProgramPath() {
+  std::vector<char> buffer(MAX_PATH);
+  for (;;) {
+    const DWORD length = GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (length == 0) return std::string();
+    if (length < buffer.size()) return std::string(buffer.data(), length);
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+// The facts of the start as the C runtime and the system give them.
+StartFacts GatherStartFacts() {
+  StartFacts facts;
+  facts.argumentCount = __argc > 0 ? __argc - 1 : 0;
+  if (__argc == 2 && __argv[1] != nullptr) facts.argument = __argv[1];
+  facts.commandLine = GetCommandLineA();
+  facts.programPath = ProgramPath();
+  return facts;
+}
+
+// The settings' position is the main window's, also while it stays hidden.
+void ApplyWindowPosition(HWND mainWindow, const Settings& settings) {
+  if (mainWindow == nullptr) return;
+  SetWindowPos(mainWindow, nullptr, settings.Left, settings.Top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Hand-over point of the save job: it takes `intake.request` and `intake.settings`, with
+// `mainWindow` as its hidden owner window, and marks the application terminated when it is
+// done. Until the save job exists, the program ends here without saving anything.
+[[noreturn]] void HandOverToSaveJob(HWND mainWindow, const Intake& intake) {
+  (void)mainWindow;
+  (void)intake;
+  EndProgram();
+}
+
+// Hand-over point of the settings window (started without any argument): it is prepared from
+// `intake.settings` and shown, and the message loop runs until it closes. Until it exists,
+// the program ends here.
+[[noreturn]] void HandOverToSettingsWindow(HWND mainWindow, const Intake& intake) {
+  (void)mainWindow;
+  (void)intake;
+  EndProgram();
+}
+
+}  // namespace
+
+void EndProgram() { ExitProcess(0); }
+
+void RunRequestHandler(HWND mainWindow) {
+  const StartFacts facts = GatherStartFacts();
+  Win32FileSystem fs;
+  Win32Profile profile(SettingsFilePath(facts.programPath));
+  Win32Environment environment;
+  Win32IntakeHost host;
+
+  const Intake intake = RunIntake(facts, fs, profile, environment, host);
+  if (intake.settingsRead) ApplyWindowPosition(mainWindow, intake.settings);
+
+  switch (intake.next) {
+    case IntakeNext::Usage:
+      MessageBoxA(nullptr, UsageText().c_str(), kUsageCaption, MB_OK | MB_ICONINFORMATION);
+      EndProgram();
+    case IntakeNext::SecondInstance:
+      EndProgram();
+    case IntakeNext::ConverterMissing:
+      MessageBoxA(nullptr, intake.message.c_str(), kErrorCaption, MB_OK | MB_ICONWARNING);
+      EndProgram();
+    case IntakeNext::SaveJob:
+      HandOverToSaveJob(mainWindow, intake);
+    case IntakeNext::SettingsWindow:
+      HandOverToSettingsWindow(mainWindow, intake);
+  }
+  EndProgram();
+}
+
+}  // namespace kembro

@@ -1,0 +1,281 @@
+#include <windows.h>
+
+#include <cstdlib>
+
+#include "lib/e2e.h"
+#include "platform/win32/file_system_win32.h"
+#include "platform/win32/scoped_gdi.h"
+#include "support/file_tree.h"
+
+namespace kembro::e2e {
+namespace {
+
+constexpr DWORD kPollMs = 50;
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('\\');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+std::string KembroExePath() {
+  if (const char* fromEnvironment = std::getenv("KEMBRO_EXE"); fromEnvironment && *fromEnvironment) {
+    return fromEnvironment;
+  }
+  char self[MAX_PATH];
+  const DWORD n = GetModuleFileNameA(nullptr, self, MAX_PATH);
+  std::string folder = FolderOf(std::string(self, n));  // the runner's folder, tests\e2e
+  for (int up = 0; up < 2; ++up) folder = FolderOf(folder.substr(0, folder.size() - 1));
+  return folder + "Kembro.exe";
+}
+
+ProgramFolder::ProgramFolder(const std::string& name) : path_("C:\\kembro-e2e\\" + name + "\\") {
+  Win32FileSystem fs;
+  RemoveTree(fs, path_);
+  CreateFolderTree(fs, path_);
+  CopyFileA(KembroExePath().c_str(), exe().c_str(), FALSE);
+}
+
+ProgramFolder::~ProgramFolder() {
+  Win32FileSystem fs;
+  RemoveTree(fs, path_);
+}
+
+bool ProgramFolder::Write(const std::string& relative, const std::string& bytes) const {
+  Win32FileSystem fs;
+  const std::string path = path_ + relative;
+  CreateFolderTree(fs, FolderOf(path));
+  return fs.WriteWhole(path, bytes);
+}
+
+std::optional<std::string> ProgramFolder::Read(const std::string& relative) const {
+  Win32FileSystem fs;
+  return fs.ReadWhole(path_ + relative);
+}
+
+bool ProgramFolder::Exists(const std::string& relative) const {
+  Win32FileSystem fs;
+  return fs.Exists(path_ + relative);
+}
+
+std::optional<Process> Process::Start(const std::string& commandLine, const std::string& folder) {
+  STARTUPINFOA startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION info{};
+  std::string mutableLine = commandLine;
+  if (!CreateProcessA(nullptr, &mutableLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                      folder.empty() ? nullptr : folder.c_str(), &startup, &info)) {
+    return std::nullopt;
+  }
+  CloseHandle(info.hThread);
+  return Process(info.hProcess, info.dwProcessId);
+}
+
+Process::~Process() {
+  if (process_ && Running()) {
+    TerminateProcess(process_.get(), 1);
+    WaitForSingleObject(process_.get(), 5000);
+  }
+}
+
+std::optional<DWORD> Process::WaitExit(DWORD timeoutMs) const {
+  if (WaitForSingleObject(process_.get(), timeoutMs) != WAIT_OBJECT_0) return std::nullopt;
+  DWORD code = 0;
+  GetExitCodeProcess(process_.get(), &code);
+  return code;
+}
+
+bool Process::Running() const { return WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT; }
+
+std::optional<DWORD> RunProgram(const std::string& commandLine, DWORD timeoutMs, const std::string& folder) {
+  auto process = Process::Start(commandLine, folder);
+  if (!process) return std::nullopt;
+  return process->WaitExit(timeoutMs);
+}
+
+std::string WindowText(HWND window) {
+  char text[4096];
+  const int n = GetWindowTextA(window, text, sizeof(text));
+  return std::string(text, n > 0 ? n : 0);
+}
+
+std::string ClassName(HWND window) {
+  char name[256];
+  const int n = GetClassNameA(window, name, sizeof(name));
+  return std::string(name, n > 0 ? n : 0);
+}
+
+namespace {
+
+struct WindowSearch {
+  DWORD processId;
+  std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectWindow(HWND window, LPARAM data) {
+  auto* search = reinterpret_cast<WindowSearch*>(data);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if ((search->processId == 0 || owner == search->processId) && IsWindowVisible(window)) {
+    search->found.push_back(window);
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+std::vector<HWND> TopLevelWindows(DWORD processId) {
+  WindowSearch search{processId, {}};
+  EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+HWND WaitForWindow(DWORD processId, const char* className, const char* caption, DWORD timeoutMs) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    for (HWND window : TopLevelWindows(processId)) {
+      if ((!className || ClassName(window) == className) && (!caption || WindowText(window) == caption)) {
+        return window;
+      }
+    }
+    if (GetTickCount() - start >= timeoutMs) return nullptr;
+    Sleep(kPollMs);
+  }
+}
+
+const char* ToString(BoxIcon icon) {
+  switch (icon) {
+    case BoxIcon::None: return "none";
+    case BoxIcon::Information: return "information";
+    case BoxIcon::Warning: return "warning";
+    case BoxIcon::Error: return "error";
+    case BoxIcon::Question: return "question";
+    case BoxIcon::Unknown: return "unknown";
+  }
+  return "?";
+}
+
+namespace {
+
+struct Pixels {
+  int width = 0, height = 0;
+  std::vector<uint32_t> argb;
+};
+
+// Paints into a top-down 32-bit bitmap of the given size and returns its pixels.
+template <typename Paint>
+Pixels Render(int width, int height, Paint paint) {
+  Pixels out{width, height, {}};
+  ScopedWindowDC screen(nullptr);
+  ScopedMemoryDC memory(screen.get());
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  ScopedBitmap bitmap(CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (!bitmap || !memory) return out;
+  {
+    ScopedSelection select(memory.get(), bitmap.get());
+    paint(memory.get(), screen.get());
+    GdiFlush();
+  }
+  const auto* p = static_cast<const uint32_t*>(bits);
+  out.argb.assign(p, p + width * height);
+  return out;
+}
+
+bool Close(uint32_t a, uint32_t b) {
+  for (int shift = 0; shift < 24; shift += 8) {
+    const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+    if (d > 12 || d < -12) return false;
+  }
+  return true;
+}
+
+HWND IconControl(HWND box) {
+  for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (ClassName(child) == "Static" && (GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON &&
+        IsWindowVisible(child)) {
+      return child;
+    }
+  }
+  return nullptr;
+}
+
+BoxIcon IdentifyIcon(HWND box) {
+  HWND control = IconControl(box);
+  if (!control) return BoxIcon::None;
+  const int size = GetSystemMetrics(SM_CXICON);
+  POINT origin{0, 0};
+  ClientToScreen(control, &origin);
+  const struct {
+    BoxIcon kind;
+    LPCSTR id;
+  } candidates[] = {{BoxIcon::Information, IDI_ASTERISK},
+                    {BoxIcon::Warning, IDI_EXCLAMATION},
+                    {BoxIcon::Error, IDI_HAND},
+                    {BoxIcon::Question, IDI_QUESTION}};
+  // The box may still be painting when it appears: look again for a while before giving up.
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    const Pixels shown = Render(size, size, [&](HDC memory, HDC screen) {
+      BitBlt(memory, 0, 0, size, size, screen, origin.x, origin.y, SRCCOPY);
+    });
+    if (shown.argb.empty()) return BoxIcon::Unknown;
+    BoxIcon best = BoxIcon::Unknown;
+    size_t fewestDifferences = shown.argb.size() * 3 / 100 + 1;  // a close match, not a guess
+    for (const auto& candidate : candidates) {
+      HICON icon = LoadIconA(nullptr, candidate.id);
+      const uint32_t background = shown.argb[0];
+      const Pixels drawn = Render(size, size, [&](HDC memory, HDC) {
+        ScopedGdiObject<HBRUSH> brush(CreateSolidBrush(RGB((background >> 16) & 0xFF, (background >> 8) & 0xFF,
+                                                           background & 0xFF)));
+        RECT all{0, 0, size, size};
+        FillRect(memory, &all, brush.get());
+        DrawIconEx(memory, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
+      });
+      size_t differences = 0;
+      for (size_t i = 0; i < shown.argb.size() && i < drawn.argb.size(); ++i) {
+        if (!Close(shown.argb[i], drawn.argb[i])) ++differences;
+      }
+      if (differences < fewestDifferences) {
+        fewestDifferences = differences;
+        best = candidate.kind;
+      }
+    }
+    if (best != BoxIcon::Unknown) return best;
+    Sleep(kPollMs);
+  }
+  return BoxIcon::Unknown;
+}
+
+}  // namespace
+
+MessageBoxView ReadMessageBox(HWND box) {
+  MessageBoxView view;
+  view.caption = WindowText(box);
+  HWND text = GetDlgItem(box, 0xFFFF);  // the message text's control id in the system's box
+  for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    const std::string cls = ClassName(child);
+    if (cls == "Button" && IsWindowVisible(child)) {
+      view.buttons.emplace_back(GetDlgCtrlID(child), WindowText(child));
+    } else if (!text && cls == "Static" && (GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON) {
+      text = child;
+    }
+  }
+  if (text) view.text = WindowText(text);
+  view.icon = IdentifyIcon(box);
+  return view;
+}
+
+bool PressButton(HWND dialog, int id) {
+  HWND button = GetDlgItem(dialog, id);
+  if (!button) return false;
+  return PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button)) != 0;
+}
+
+}  // namespace kembro::e2e

@@ -1,0 +1,74 @@
+#include "app/folder_setting.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/memory/memory_environment.h"
+
+namespace kembro {
+namespace {
+
+class ExpandFolderSettingTest : public testing::Test {
+ protected:
+  ExpandFolderSettingTest() {
+    env.SetVariable("USERPROFILE", "C:\\Users\\Ann");
+    env.SetVariable("EMPTY", "");
+    env.SetVariable("REL", "sub");
+    env.SetShellFolders({"C:\\Users\\Ann\\Desktop\\", "D:\\Docs"});
+  }
+  MemoryEnvironment env;
+};
+
+struct ExpandCase {
+  const char* name;
+  std::string value;
+  std::string expanded;
+};
+
+TEST_F(ExpandFolderSettingTest, FourStepsInOrder) {
+  const std::string base = "C:\\Kembro\\";
+  const ExpandCase cases[] = {
+      {"absolute path stays", "D:\\Saved", "D:\\Saved"},
+      {"relative name goes into the base", "Pages", "C:\\Kembro\\Pages"},
+      {"relative path with backslashes", "a\\b\\", "C:\\Kembro\\a\\b\\"},
+      {"environment first; the result holds :\\", "%USERPROFILE%\\Pages", "C:\\Users\\Ann\\Pages"},
+      {"variable names without regard to case", "%userprofile%\\Pages", "C:\\Users\\Ann\\Pages"},
+      {"desktop less its trailing backslash", "%DesktopDir%\\Saved", "C:\\Users\\Ann\\Desktop\\Saved"},
+      {"documents", "%MyDocuments%\\Saved pages", "D:\\Docs\\Saved pages"},
+      {"only the first placeholder is replaced", "%MyDocuments%\\%MyDocuments%", "D:\\Docs\\%MyDocuments%"},
+      {"placeholders are case-sensitive", "%mydocuments%\\x", "C:\\Kembro\\%mydocuments%\\x"},
+      {"undefined variable stays and makes it relative", "%NOPE%\\x", "C:\\Kembro\\%NOPE%\\x"},
+      {"relative after expansion", "%REL%\\x", "C:\\Kembro\\sub\\x"},
+      {"empty value gives the base", "", "C:\\Kembro\\"},
+      {"blank value gives the base", " \t ", "C:\\Kembro\\"},
+      {"value that expands to blank gives the base", "%EMPTY%", "C:\\Kembro\\"},
+      {"value is not trimmed", "  D:\\x  ", "  D:\\x  "},
+      {"drive without backslash is relative", "D:x", "C:\\Kembro\\D:x"},
+      {":\\ anywhere makes it absolute", "x:\\y", "x:\\y"},
+      {"network path has no :\\ and is taken as relative", "\\\\host\\share", "C:\\Kembro\\\\\\host\\share"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ExpandFolderSetting(c.value, base, env), c.expanded);
+  }
+}
+
+TEST_F(ExpandFolderSettingTest, BaseGetsABackslashOnlyWhenItLacksOne) {
+  EXPECT_EQ(ExpandFolderSetting("Pages", "C:\\Q", env), "C:\\Q\\Pages");
+  EXPECT_EQ(ExpandFolderSetting("", "C:\\Q", env), "C:\\Q");
+}
+
+TEST_F(ExpandFolderSettingTest, PlaceholdersWithEmptyShellFolders) {
+  env.SetShellFolders({"", ""});
+  EXPECT_EQ(ExpandFolderSetting("%MyDocuments%\\Saved", "C:\\K\\", env), "C:\\K\\\\Saved");
+  EXPECT_EQ(ExpandFolderSetting("%DesktopDir%", "C:\\K\\", env), "C:\\K\\");
+}
+
+TEST_F(ExpandFolderSettingTest, ShellFolderTextIsInsertedAsItIs) {
+  // Replacement happens after the environment step, so a value that looks like a variable
+  // stays; a desktop value holding the documents placeholder is replaced in the next step.
+  env.SetShellFolders({"C:\\%USERPROFILE%\\%MyDocuments%", "E:\\Docs\\"});
+  EXPECT_EQ(ExpandFolderSetting("%DesktopDir%", "C:\\K\\", env), "C:\\%USERPROFILE%\\E:\\Docs");
+}
+
+}  // namespace
+}  // namespace kembro

@@ -1,0 +1,267 @@
+#include "app/intake.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/memory/memory_environment.h"
+#include "platform/memory/memory_file_system.h"
+#include "platform/memory/memory_profile.h"
+
+namespace kembro {
+namespace {
+
+// Unescapes %XX up to the first "?" or "#", as the system's URL unescaping does with
+// URL_DONT_UNESCAPE_EXTRA_INFO; converts two-byte UTF-8 sequences of U+0080-U+00FF into their
+// Latin-1 byte, as the system does in code page 1252.
+class FakeHost : public IntakeHost {
+ public:
+  std::string UnescapeUrl(const std::string& text) override {
+    std::string out;
+    size_t i = 0;
+    for (; i < text.size() && text[i] != '?' && text[i] != '#'; ++i) {
+      if (text[i] == '%' && i + 2 < text.size() && isxdigit(text[i + 1]) && isxdigit(text[i + 2])) {
+        out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+        i += 2;
+      } else {
+        out += text[i];
+      }
+    }
+    return out + text.substr(i);
+  }
+  std::string Utf8ToAnsi(const std::string& text) override {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+      const unsigned char c = static_cast<unsigned char>(text[i]);
+      if ((c == 0xC2 || c == 0xC3) && i + 1 < text.size()) {
+        out += static_cast<char>(((c & 0x03) << 6) | (static_cast<unsigned char>(text[++i]) & 0x3F));
+      } else {
+        out += text[i];
+      }
+    }
+    return out;
+  }
+  bool TakeSingleInstanceGuard() override {
+    ++guardRequests;
+    return guardFree;
+  }
+
+  bool guardFree = true;
+  int guardRequests = 0;
+};
+
+class IntakeTest : public testing::Test {
+ protected:
+  IntakeTest() {
+    fs.AddFile("C:\\Kembro\\Kembro.exe", "MZ");
+    env.SetShellFolders({"C:\\Users\\Ann\\Desktop", "C:\\Users\\Ann\\Documents"});
+  }
+
+  // Starts with the C runtime's view of `arguments` and a raw command line built from them.
+  Intake Start(const std::vector<std::string>& arguments, const std::string& rawTail = "") {
+    StartFacts facts;
+    facts.programPath = "C:\\Kembro\\Kembro.exe";
+    facts.argumentCount = static_cast<int>(arguments.size());
+    if (arguments.size() == 1) facts.argument = arguments[0];
+    facts.commandLine = "\"C:\\Kembro\\Kembro.exe\"" + rawTail;
+    if (rawTail.empty()) {
+      for (const auto& a : arguments) facts.commandLine += " " + a;
+    }
+    return RunIntake(facts, fs, profile, env, host);
+  }
+
+  MemoryFileSystem fs;
+  MemoryProfile profile;
+  MemoryEnvironment env;
+  FakeHost host;
+};
+
+TEST_F(IntakeTest, UsageOnlyForTheOneArgumentHelpOrQuestionMark) {
+  struct Case {
+    std::vector<std::string> arguments;
+    bool usage;
+  };
+  const Case cases[] = {
+      {{"--help"}, true},           {{"/?"}, true},       {{"--HELP"}, false},
+      {{"--help", "/x"}, false},    {{"/? "}, false},     {{"-help"}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments[0] + " (" + std::to_string(c.arguments.size()) + ")");
+    const Intake intake = Start(c.arguments);
+    EXPECT_EQ(intake.next == IntakeNext::Usage, c.usage);
+    EXPECT_EQ(intake.settingsRead, !c.usage);
+  }
+}
+
+TEST_F(IntakeTest, NoArgumentReadsTheSettingsAndOpensTheSettingsWindow) {
+  const Intake intake = Start({});
+  EXPECT_EQ(intake.next, IntakeNext::SettingsWindow);
+  EXPECT_EQ(intake.programFolder, "C:\\Kembro\\");
+  EXPECT_EQ(intake.settingsPath, "C:\\Kembro\\Kembro.ini");
+  EXPECT_TRUE(intake.settingsRead);
+  EXPECT_EQ(intake.request.method, "simple");
+  EXPECT_EQ(intake.request.source, RequestSource::CommandLine);
+}
+
+TEST_F(IntakeTest, CommandLineRequest) {
+  const Intake intake =
+      Start({"/format=html", "/method=folder", "/url=''http://a.b/''", "/path=''c:\\web''", "/text=''My", "page''"});
+  EXPECT_EQ(intake.next, IntakeNext::SaveJob);
+  EXPECT_EQ(intake.request.source, RequestSource::CommandLine);
+  EXPECT_EQ(intake.request.argument, "");
+  EXPECT_EQ(intake.request.format, "html");
+  EXPECT_EQ(intake.request.method, "folder");
+  EXPECT_EQ(intake.request.url, "http://a.b/");
+  EXPECT_EQ(intake.request.path, "c:\\web");
+  EXPECT_EQ(intake.request.text, "My page");
+}
+
+TEST_F(IntakeTest, DataAddressIsUnescapedAndReplacesTheTail) {
+  const Intake intake = Start({"data:text/kembro;charset=UTF-8,/format=mht%20/method=quick%20/url=''http://h/?a=%20''"});
+  EXPECT_EQ(intake.request.source, RequestSource::DataAddress);
+  EXPECT_EQ(intake.request.format, "mht");
+  EXPECT_EQ(intake.request.method, "quick");
+  EXPECT_EQ(intake.request.url, "http://h/?a=%20");  // escapes after "?" stay
+  EXPECT_EQ(intake.next, IntakeNext::SaveJob);
+}
+
+TEST_F(IntakeTest, PageFileCommentIsTakenOutOfTheFile) {
+  const std::string page = "C:\\Temp\\opera.tmp";
+  fs.AddFile(page, "<html><!-- Kembro settings /method=folder --><!-- Kembro settings /method=all --></html>");
+  const Intake intake = Start({page});
+  EXPECT_EQ(intake.request.source, RequestSource::PageFile);
+  EXPECT_EQ(intake.request.argument, page);
+  EXPECT_EQ(intake.request.format, "phf");
+  EXPECT_EQ(intake.request.method, "folder");
+  EXPECT_EQ(fs.ReadWhole(page), "<html><!-- Kembro settings /method=all --></html>");
+  // Rewritten through a sibling file moved over the original, never truncated in place.
+  EXPECT_EQ(fs.Log()[0], "write C:\\Temp\\opera.tmp.~tmp");
+  EXPECT_EQ(fs.Log()[1], "move C:\\Temp\\opera.tmp.~tmp > C:\\Temp\\opera.tmp");
+}
+
+TEST_F(IntakeTest, PageFileCommentBodyIsConvertedFromUtf8) {
+  const std::string page = "C:\\Temp\\opera.tmp";
+  fs.AddFile(page, "<p><!-- Kembro settings /text=''\xC3\xA9'' -->");
+  EXPECT_EQ(Start({page}).request.text, "\xE9");
+}
+
+TEST_F(IntakeTest, PageFileWhoseRewriteFailsKeepsItsContent) {
+  const std::string page = "C:\\Temp\\opera.tmp";
+  const std::string content = "<html><!-- Kembro settings /method=folder -->" + std::string(1000, 'x');
+  fs.AddFile(page, content);
+  fs.FailWriteAfter(".~tmp", 10);
+  const Intake intake = Start({page});
+  EXPECT_EQ(intake.request.method, "folder");
+  EXPECT_EQ(fs.ReadWhole(page), content);
+  EXPECT_FALSE(fs.Exists(page + ".~tmp"));
+}
+
+TEST_F(IntakeTest, PageFileWithoutClosingMarkerIsNotWritten) {
+  const std::string page = "C:\\Temp\\opera.tmp";
+  fs.AddFile(page, "<html><!-- Kembro settings /method=folder");
+  const Intake intake = Start({page});
+  EXPECT_EQ(intake.request.format, "phf");
+  EXPECT_EQ(intake.request.method, "simple");
+  EXPECT_EQ(fs.ReadWhole(page), "<html><!-- Kembro settings /method=folder");
+  for (const auto& entry : fs.Log()) EXPECT_NE(entry.rfind("write", 0), 0u) << entry;
+}
+
+TEST_F(IntakeTest, PageFileNotBeginningWithAngleKeepsTheTail) {
+  // A quoted path with a blank is still one argument; the tail holds it, quotes and all.
+  const std::string page = "C:\\Temp\\a /format=mht";
+  fs.AddFile(page, "text <!-- Kembro settings /method=quick -->");
+  const Intake intake = Start({page}, " \"" + page + "\"");
+  EXPECT_EQ(intake.request.source, RequestSource::PageFile);
+  EXPECT_EQ(intake.request.format, "mht\"");  // from the tail
+  EXPECT_EQ(intake.request.method, "quick");  // from the comment
+  EXPECT_EQ(fs.ReadWhole(page), "text ");
+}
+
+TEST_F(IntakeTest, ArgumentsThatAreNoPageFile) {
+  fs.AddFolder("C:\\Folder");
+  fs.AddVolume("\\\\host\\share\\", 1u << 30);
+  fs.AddFile("\\\\host\\share\\page.tmp", "<x>");
+  ASSERT_TRUE(fs.IsFile("\\\\host\\share\\page.tmp"));  // a file, but not in a drive-path shape
+  for (const std::string argument :
+       {"C:\\Folder", "C:\\missing.tmp", "c:/x.tmp", "/format=png", "\\\\host\\share\\page.tmp"}) {
+    SCOPED_TRACE(argument);
+    EXPECT_EQ(Start({argument}).request.source, RequestSource::CommandLine);
+  }
+  EXPECT_EQ(Start({"/format=png"}).request.format, "png");
+}
+
+TEST_F(IntakeTest, UnreadablePageFileKeepsTheTail) {
+  const std::string page = "C:\\Temp\\opera.tmp";
+  fs.AddFile(page, "<html>");
+  fs.FailOnce(MemoryFileSystem::Op::ReadWhole, page);
+  const Intake intake = Start({page});
+  EXPECT_EQ(intake.request.source, RequestSource::PageFile);
+  EXPECT_EQ(intake.request.format, "");
+  EXPECT_TRUE(fs.Log().empty());
+}
+
+TEST_F(IntakeTest, SecondMethodAllInstanceEndsBeforeTheSettingsAreRead) {
+  profile = MemoryProfile("[Main]\r\nQuickSaveDir=C:\\Saved\\Pages\r\n");
+  host.guardFree = false;
+  const Intake refused = Start({"/format=mht", "/method=all"});
+  EXPECT_EQ(refused.next, IntakeNext::SecondInstance);
+  EXPECT_FALSE(refused.settingsRead);
+  EXPECT_EQ(env.shellFolderReads(), 0);
+  EXPECT_FALSE(fs.Exists("C:\\Saved"));
+
+  const Intake quick = Start({"/format=mht", "/method=quick"});
+  EXPECT_EQ(host.guardRequests, 1);  // other methods never ask
+  EXPECT_EQ(quick.next, IntakeNext::SaveJob);
+  EXPECT_TRUE(fs.IsFolder("C:\\Saved\\Pages"));
+
+  host.guardFree = true;
+  EXPECT_EQ(Start({"/method=all"}).next, IntakeNext::SaveJob);
+  EXPECT_EQ(host.guardRequests, 2);
+}
+
+TEST_F(IntakeTest, QuickSaveFolderIsCreatedWithItsParents) {
+  profile = MemoryProfile("[Main]\r\nQuickSaveDir=Saved\\Pages\r\n");
+  const Intake intake = Start({"/format=mht"});
+  EXPECT_EQ(intake.settings.QuickSaveFolder, "C:\\Kembro\\Saved\\Pages");
+  EXPECT_TRUE(fs.IsFolder("C:\\Kembro\\Saved\\Pages"));
+  EXPECT_FALSE(fs.Exists("C:\\Kembro\\Saved\\Pages\\_Images"));
+}
+
+TEST_F(IntakeTest, ConverterMustBeInTheProgramFolder) {
+  struct Case {
+    std::string format;
+    std::string converter;
+  };
+  for (const Case& c : {Case{"chm", "hhc.exe"}, Case{"pdb", "isiloxc.exe"}}) {
+    SCOPED_TRACE(c.format);
+    const Intake missing = Start({"/format=" + c.format});
+    EXPECT_EQ(missing.next, IntakeNext::ConverterMissing);
+    EXPECT_EQ(missing.message, "Converter \"C:\\Kembro\\" + c.converter + "\" not found!");
+    EXPECT_TRUE(missing.settingsRead);  // the settings come first
+
+    fs.AddFolder("C:\\Kembro\\" + c.converter);  // a folder of that name is no converter
+    EXPECT_EQ(Start({"/format=" + c.format}).next, IntakeNext::ConverterMissing);
+  }
+
+  MemoryFileSystem withConverter;
+  withConverter.AddFile("C:\\Kembro\\hhc.exe", "MZ");
+  StartFacts facts;
+  facts.programPath = "C:\\Kembro\\Kembro.exe";
+  facts.argumentCount = 1;
+  facts.argument = "/format=chm";
+  facts.commandLine = "Kembro.exe /format=chm";
+  const Intake found = RunIntake(facts, withConverter, profile, env, host);
+  EXPECT_EQ(found.next, IntakeNext::SaveJob);
+  EXPECT_EQ(found.request.converter, "hhc.exe");
+  EXPECT_EQ(found.request.format, "html");
+  EXPECT_EQ(found.request.method, "quick");
+}
+
+TEST_F(IntakeTest, CapitalConverterFormatIsAnOrdinaryFormat) {
+  const Intake intake = Start({"/format=CHM"});
+  EXPECT_EQ(intake.next, IntakeNext::SaveJob);
+  EXPECT_EQ(intake.request.format, "CHM");
+  EXPECT_EQ(intake.request.converter, "");
+  EXPECT_EQ(intake.request.method, "simple");
+}
+
+}  // namespace
+}  // namespace kembro

@@ -1,0 +1,192 @@
+#include "platform/file_system_contract.h"
+
+#include <algorithm>
+#include <set>
+#include <utility>
+
+namespace kembro {
+namespace {
+
+using Listing = std::set<std::pair<std::string, bool>>;
+
+Listing ListingOf(FileSystem& fs, const std::string& folder) {
+  Listing names;
+  const auto entries = fs.List(folder);
+  if (!entries) return names;
+  for (const auto& e : *entries) names.insert({e.name, e.isFolder});
+  return names;
+}
+
+constexpr char kNoReadOnly[] =
+    "this platform does not enforce read-only files (Wine run by root ignores them)";
+
+constexpr uint32_t kVisibleBits = attr::ReadOnly | attr::Hidden | attr::System | attr::Directory;
+
+TEST_P(FileSystemContract, AFileReadsBackByteForByte) {
+  const std::string bytes("a\0b\r\n\xFF\x80 end", 11);
+  ASSERT_TRUE(fs().WriteWhole(At("data.bin"), bytes));
+  EXPECT_EQ(fs().ReadWhole(At("data.bin")), bytes);
+  EXPECT_EQ(fs().Size(At("data.bin")), bytes.size());
+
+  ASSERT_TRUE(fs().WriteWhole(At("empty.txt"), ""));
+  EXPECT_EQ(fs().ReadWhole(At("empty.txt")), "");
+  EXPECT_EQ(fs().Size(At("empty.txt")), 0u);
+}
+
+TEST_P(FileSystemContract, WritingTruncatesALongerFile) {
+  ASSERT_TRUE(fs().WriteWhole(At("f.txt"), std::string(1000, 'x')));
+  ASSERT_TRUE(fs().WriteWhole(At("f.txt"), "short"));
+  EXPECT_EQ(fs().ReadWhole(At("f.txt")), "short");
+}
+
+TEST_P(FileSystemContract, NamesCompareWithoutRegardToCase) {
+  ASSERT_TRUE(fs().WriteWhole(At("Page.HTML"), "x"));
+  EXPECT_TRUE(fs().IsFile(At("page.html")));
+  EXPECT_EQ(fs().ReadWhole(At("PAGE.html")), "x");
+  ASSERT_TRUE(fs().WriteWhole(At("page.html"), "y"));  // the same file
+  EXPECT_EQ(ListingOf(fs(), At("")), (Listing{{"Page.HTML", false}}));
+}
+
+TEST_P(FileSystemContract, AFolderIsNotAFile) {
+  ASSERT_TRUE(fs().CreateFolder(At("sub")));
+  EXPECT_TRUE(fs().Exists(At("sub")));
+  EXPECT_TRUE(fs().IsFolder(At("sub")));
+  EXPECT_TRUE(fs().IsFolder(At("sub\\")));
+  EXPECT_FALSE(fs().IsFile(At("sub")));
+  EXPECT_FALSE(fs().ReadWhole(At("sub")).has_value());
+  EXPECT_FALSE(fs().Size(At("sub")).has_value());
+  EXPECT_FALSE(fs().Delete(At("sub")));
+  EXPECT_FALSE(fs().WriteWhole(At("sub"), "x"));
+  EXPECT_TRUE(fs().IsFolder(At("sub")));
+
+  ASSERT_TRUE(fs().WriteWhole(At("file"), "x"));
+  EXPECT_FALSE(fs().IsFolder(At("file")));
+  EXPECT_FALSE(fs().CreateFolder(At("file")));
+}
+
+TEST_P(FileSystemContract, FoldersNeedTheirParents) {
+  EXPECT_FALSE(fs().CreateFolder(At("a\\b")));
+  EXPECT_FALSE(fs().WriteWhole(At("missing\\f.txt"), "x"));
+  EXPECT_FALSE(fs().Exists(At("a")));
+
+  EXPECT_TRUE(CreateFolderTree(fs(), At("a\\b\\c\\")));
+  EXPECT_TRUE(fs().IsFolder(At("a\\b\\c")));
+  EXPECT_TRUE(CreateFolderTree(fs(), At("a\\b\\c")));  // already there
+  EXPECT_FALSE(fs().CreateFolder(At("a\\b")));         // exists
+  EXPECT_TRUE(fs().WriteWhole(At("a\\b\\c\\f.txt"), "x"));
+
+  ASSERT_TRUE(fs().WriteWhole(At("plain"), "x"));
+  EXPECT_FALSE(CreateFolderTree(fs(), At("plain\\sub")));  // a file stands in the way
+}
+
+TEST_P(FileSystemContract, ListingShowsEntriesWithoutDotsAndFailsForMissingFolders) {
+  ASSERT_TRUE(fs().WriteWhole(At("one.txt"), "1"));
+  ASSERT_TRUE(fs().CreateFolder(At("Two")));
+  ASSERT_TRUE(fs().WriteWhole(At("Two\\inner.txt"), "2"));
+  EXPECT_EQ(ListingOf(fs(), At("")), (Listing{{"one.txt", false}, {"Two", true}}));
+  EXPECT_EQ(ListingOf(fs(), At("two")), (Listing{{"inner.txt", false}}));
+  ASSERT_TRUE(fs().CreateFolder(At("empty")));
+  const auto empty = fs().List(At("empty\\"));
+  ASSERT_TRUE(empty.has_value());
+  EXPECT_TRUE(empty->empty());
+  EXPECT_FALSE(fs().List(At("nowhere")).has_value());
+  EXPECT_FALSE(fs().List(At("one.txt")).has_value());
+}
+
+TEST_P(FileSystemContract, MoveReplacesTheTargetAndRemovesTheSource) {
+  ASSERT_TRUE(fs().WriteWhole(At("new"), "new content"));
+  ASSERT_TRUE(fs().WriteWhole(At("old"), "old"));
+  ASSERT_TRUE(fs().MoveReplacing(At("new"), At("old")));
+  EXPECT_EQ(fs().ReadWhole(At("old")), "new content");
+  EXPECT_FALSE(fs().Exists(At("new")));
+
+  EXPECT_TRUE(fs().MoveReplacing(At("old"), At("fresh")));
+  EXPECT_EQ(fs().ReadWhole(At("fresh")), "new content");
+  EXPECT_FALSE(fs().MoveReplacing(At("gone"), At("fresh")));
+}
+
+TEST_P(FileSystemContract, CopyKeepsTheSourceAndReplacesOnlyWhenAsked) {
+  ASSERT_TRUE(fs().WriteWhole(At("src"), "source"));
+  ASSERT_TRUE(fs().WriteWhole(At("dst"), "target"));
+  EXPECT_FALSE(fs().Copy(At("src"), At("dst"), false));
+  EXPECT_EQ(fs().ReadWhole(At("dst")), "target");
+  EXPECT_TRUE(fs().Copy(At("src"), At("dst"), true));
+  EXPECT_EQ(fs().ReadWhole(At("dst")), "source");
+  EXPECT_EQ(fs().ReadWhole(At("src")), "source");
+  EXPECT_TRUE(fs().Copy(At("src"), At("third"), false));
+  EXPECT_FALSE(fs().Copy(At("missing"), At("fourth"), true));
+  EXPECT_FALSE(fs().Exists(At("fourth")));
+}
+
+TEST_P(FileSystemContract, DeleteAndRemoveFolder) {
+  ASSERT_TRUE(fs().WriteWhole(At("f"), "x"));
+  EXPECT_TRUE(fs().Delete(At("f")));
+  EXPECT_FALSE(fs().Exists(At("f")));
+  EXPECT_FALSE(fs().Delete(At("f")));
+
+  ASSERT_TRUE(CreateFolderTree(fs(), At("d\\e")));
+  EXPECT_FALSE(fs().RemoveFolder(At("d")));  // not empty
+  EXPECT_TRUE(fs().RemoveFolder(At("d\\e")));
+  EXPECT_TRUE(fs().RemoveFolder(At("d\\")));
+  EXPECT_FALSE(fs().Exists(At("d")));
+}
+
+TEST_P(FileSystemContract, ReadOnlyFilesCannotBeReplacedOrDeleted) {
+  if (!EnforcesReadOnly()) GTEST_SKIP() << kNoReadOnly;
+  ASSERT_TRUE(fs().WriteWhole(At("ro"), "kept"));
+  ASSERT_TRUE(fs().SetAttributes(At("ro"), attr::ReadOnly));
+  EXPECT_FALSE(fs().WriteWhole(At("ro"), "lost"));
+  EXPECT_FALSE(fs().Delete(At("ro")));
+  EXPECT_EQ(fs().ReadWhole(At("ro")), "kept");
+  ASSERT_TRUE(fs().SetAttributes(At("ro"), attr::Normal));
+  EXPECT_TRUE(fs().Delete(At("ro")));
+}
+
+TEST_P(FileSystemContract, AttributesCanBeSetAndRead) {
+  ASSERT_TRUE(fs().WriteWhole(At("f"), "x"));
+  ASSERT_TRUE(fs().SetAttributes(At("f"), attr::Hidden));
+  EXPECT_EQ(*fs().Attributes(At("f")) & kVisibleBits, attr::Hidden);
+  ASSERT_TRUE(fs().SetAttributes(At("f"), attr::Normal));
+  EXPECT_EQ(*fs().Attributes(At("f")) & kVisibleBits, 0u);
+  ASSERT_TRUE(fs().CreateFolder(At("d")));
+  EXPECT_EQ(*fs().Attributes(At("d")) & kVisibleBits, attr::Directory);
+  EXPECT_FALSE(fs().Attributes(At("none")).has_value());
+  EXPECT_FALSE(fs().SetAttributes(At("none"), attr::Hidden));
+}
+
+// Windows also refuses to truncate a hidden file that is opened with normal attributes; Wine
+// does not, so only the safe replacement, which both allow, is part of the contract.
+TEST_P(FileSystemContract, AHiddenFileIsReplacedSafely) {
+  ASSERT_TRUE(fs().WriteWhole(At("descript.ion"), "old lines"));
+  ASSERT_TRUE(fs().SetAttributes(At("descript.ion"), attr::Hidden));
+  EXPECT_TRUE(SafeReplaceFile(fs(), At("descript.ion"), "new lines"));
+  EXPECT_EQ(fs().ReadWhole(At("descript.ion")), "new lines");
+  EXPECT_EQ(ListingOf(fs(), At("")), (Listing{{"descript.ion", false}}));
+}
+
+TEST_P(FileSystemContract, SafeReplaceCreatesAMissingFileAndLeavesNoTemporary) {
+  EXPECT_TRUE(SafeReplaceFile(fs(), At("KembroHistory.html"), "page"));
+  EXPECT_TRUE(SafeReplaceFile(fs(), At("KembroHistory.html"), "page 2"));
+  EXPECT_EQ(fs().ReadWhole(At("KembroHistory.html")), "page 2");
+  EXPECT_EQ(ListingOf(fs(), At("")), (Listing{{"KembroHistory.html", false}}));
+  EXPECT_FALSE(SafeReplaceFile(fs(), At("nowhere\\f"), "x"));
+}
+
+TEST_P(FileSystemContract, SafeReplaceFailsOnAReadOnlyFileAndKeepsIt) {
+  if (!EnforcesReadOnly()) GTEST_SKIP() << kNoReadOnly;
+  ASSERT_TRUE(fs().WriteWhole(At("ro"), "kept"));
+  ASSERT_TRUE(fs().SetAttributes(At("ro"), attr::ReadOnly));
+  EXPECT_FALSE(SafeReplaceFile(fs(), At("ro"), "lost"));
+  EXPECT_EQ(fs().ReadWhole(At("ro")), "kept");
+  EXPECT_EQ(ListingOf(fs(), At("")), (Listing{{"ro", false}}));
+  fs().SetAttributes(At("ro"), attr::Normal);
+}
+
+TEST_P(FileSystemContract, TheVolumeReportsFreeSpace) {
+  const auto free = fs().FreeBytes(volumeRoot());
+  ASSERT_TRUE(free.has_value());
+  EXPECT_GT(*free, 0u);
+}
+
+}  // namespace
+}  // namespace kembro

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "platform/file_system_contract.h"
+#include "platform/memory/memory_file_system.h"
+
+namespace kembro {
+namespace {
+
+INSTANTIATE_TEST_SUITE_P(Memory, FileSystemContract, testing::Values(FileSystemFactory{"memory", [] {
+                           auto fs = std::make_unique<MemoryFileSystem>();
+                           fs->AddFolder("C:\\work");
+                           return FileSystemUnderTest{std::move(fs), "C:\\work\\", "C:\\", nullptr};
+                         }}));
+
+TEST(MemoryFileSystem, AFailedWriteDuringSafeReplaceLeavesTheOriginalByteForByte) {
+  MemoryFileSystem fs;
+  const std::string original = "line 1\r\nline 2\r\n";
+  fs.AddFile("C:\\q\\KembroHistory.html", original);
+  fs.FailWriteAfter("KembroHistory", 5);  // the disk fills after five bytes
+  EXPECT_FALSE(SafeReplaceFile(fs, "C:\\q\\KembroHistory.html", "a much longer new page"));
+  EXPECT_EQ(fs.ReadWhole("C:\\q\\KembroHistory.html"), original);
+  const auto entries = fs.List("C:\\q");
+  ASSERT_TRUE(entries.has_value());
+  ASSERT_EQ(entries->size(), 1u);  // the partial temporary file is gone
+}
+
+TEST(MemoryFileSystem, AFailedMoveDuringSafeReplaceLeavesTheOriginal) {
+  MemoryFileSystem fs;
+  fs.AddFile("C:\\q\\d.txt", "old");
+  fs.FailOnce(MemoryFileSystem::Op::MoveReplacing);
+  EXPECT_FALSE(SafeReplaceFile(fs, "C:\\q\\d.txt", "new"));
+  EXPECT_EQ(fs.ReadWhole("C:\\q\\d.txt"), "old");
+  EXPECT_EQ(fs.List("C:\\q")->size(), 1u);
+  EXPECT_TRUE(SafeReplaceFile(fs, "C:\\q\\d.txt", "new"));  // one failure only
+  EXPECT_EQ(fs.ReadWhole("C:\\q\\d.txt"), "new");
+}
+
+TEST(MemoryFileSystem, RefusesToTruncateAHiddenFileAsWindowsDoes) {
+  MemoryFileSystem fs;
+  fs.AddFile("C:\\q\\descript.ion", "old", attr::Hidden);
+  EXPECT_FALSE(fs.WriteWhole("C:\\q\\descript.ion", "new"));
+  EXPECT_EQ(fs.ReadWhole("C:\\q\\descript.ion"), "old");
+}
+
+TEST(MemoryFileSystem, FailuresHitTheChosenCallOnly) {
+  MemoryFileSystem fs;
+  fs.AddFolder("C:\\q");
+  fs.FailOnce(MemoryFileSystem::Op::WriteWhole, "b.txt", 2);
+  EXPECT_TRUE(fs.WriteWhole("C:\\q\\a.txt", "x"));
+  EXPECT_TRUE(fs.WriteWhole("C:\\q\\b.txt", "1"));
+  EXPECT_FALSE(fs.WriteWhole("C:\\q\\B.TXT", "2"));
+  EXPECT_TRUE(fs.WriteWhole("C:\\q\\b.txt", "3"));
+  EXPECT_EQ(fs.ReadWhole("C:\\q\\b.txt"), "3");
+}
+
+TEST(MemoryFileSystem, RecordsEveryChangeInOrder) {
+  MemoryFileSystem fs;
+  ASSERT_TRUE(CreateFolderTree(fs, "C:\\a\\b"));
+  ASSERT_TRUE(fs.WriteWhole("C:\\a\\b\\f.txt", "x"));
+  ASSERT_TRUE(fs.Copy("C:\\a\\b\\f.txt", "C:\\a\\g.txt", false));
+  ASSERT_TRUE(fs.SetAttributes("C:\\a\\g.txt", attr::Hidden));
+  ASSERT_TRUE(SafeReplaceFile(fs, "C:\\a\\g.txt", "y"));
+  ASSERT_TRUE(fs.Delete("C:\\a\\b\\f.txt"));
+  const std::vector<std::string> expected = {
+      "mkdir C:\\a",
+      "mkdir C:\\a\\b",
+      "write C:\\a\\b\\f.txt",
+      "copy C:\\a\\b\\f.txt > C:\\a\\g.txt",
+      "attrib C:\\a\\g.txt 0x2",
+      "write C:\\a\\g.txt.~tmp",
+      "move C:\\a\\g.txt.~tmp > C:\\a\\g.txt",
+      "delete C:\\a\\b\\f.txt",
+  };
+  EXPECT_EQ(fs.Log(), expected);
+}
+
+TEST(MemoryFileSystem, ListsInCreationOrderWithTheSpellingOfCreation) {
+  MemoryFileSystem fs;
+  fs.AddFolder("C:\\q");
+  ASSERT_TRUE(fs.WriteWhole("C:\\q\\Zeta.txt", ""));
+  ASSERT_TRUE(fs.CreateFolder("C:\\q\\alpha"));
+  ASSERT_TRUE(fs.WriteWhole("C:\\q\\Mid.txt", ""));
+  ASSERT_TRUE(fs.WriteWhole("C:\\q\\zeta.TXT", "rewritten"));  // keeps its place and spelling
+  const auto entries = fs.List("C:\\q\\");
+  ASSERT_TRUE(entries.has_value());
+  ASSERT_EQ(entries->size(), 3u);
+  EXPECT_EQ((*entries)[0].name, "Zeta.txt");
+  EXPECT_EQ((*entries)[1].name, "alpha");
+  EXPECT_TRUE((*entries)[1].isFolder);
+  EXPECT_EQ((*entries)[2].name, "Mid.txt");
+}
+
+TEST(MemoryFileSystem, VolumesHaveTheirOwnRootsAndFreeSpace) {
+  MemoryFileSystem fs;
+  fs.AddVolume("\\\\server\\share\\", 4194303);
+  fs.AddVolume("D:\\", 10);
+  EXPECT_EQ(fs.FreeBytes("\\\\server\\share\\"), 4194303u);
+  EXPECT_EQ(fs.FreeBytes("d:\\"), 10u);
+  EXPECT_FALSE(fs.FreeBytes("E:\\").has_value());
+  EXPECT_TRUE(CreateFolderTree(fs, "\\\\server\\share\\pages\\today"));
+  EXPECT_TRUE(fs.IsFolder("\\\\SERVER\\share\\pages"));
+  EXPECT_FALSE(CreateFolderTree(fs, "E:\\pages"));  // no such volume
+  fs.FailOnce(MemoryFileSystem::Op::FreeBytes);
+  EXPECT_FALSE(fs.FreeBytes("D:\\").has_value());
+}
+
+TEST(MemoryFileSystem, MovingAFolderTakesItsContents) {
+  MemoryFileSystem fs;
+  fs.AddFile("C:\\s\\page_files\\img.png", "png");
+  ASSERT_TRUE(fs.MoveReplacing("C:\\s\\page_files", "C:\\t_files"));
+  EXPECT_EQ(fs.ReadWhole("C:\\t_files\\img.png"), "png");
+  EXPECT_FALSE(fs.Exists("C:\\s\\page_files\\img.png"));
+}
+
+}  // namespace
+}  // namespace kembro
