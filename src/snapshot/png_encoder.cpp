@@ -130,6 +130,17 @@ void SubFilterRow(const uint8_t* bgr, uint32_t width, uint8_t* out) {
   }
 }
 
+// Asks for the first cache lines of `size` bytes at `data` to be loaded ahead of use.
+void PrefetchStart(const uint8_t* data, size_t size) {
+#if defined(__GNUC__)
+  const size_t end = size < 256 ? size : 256;
+  for (size_t at = 0; at < end; at += 64) __builtin_prefetch(data + at);
+#else
+  (void)data;
+  (void)size;
+#endif
+}
+
 // One zlib deflate stream at the encoder's settings: level 7, deflate method, 15 window bits,
 // memory level 8, default strategy (the stream begins 78 DA). Ended with the object.
 class Deflater {
@@ -196,6 +207,9 @@ bool WriteImageData(PngSink& sink, z_stream& stream, const PngHeader& header,
   // The copy is stored bottom-up: the picture's top row is the last row in memory.
   for (uint32_t row = header.height; row-- > 0;) {
     SubFilterRow(image + row * stride, header.width, filtered.get());
+    // Rows are read from the end of the copy backwards, which the processor does not foresee:
+    // ask for the start of the next one while this one is compressed.
+    if (row > 0) PrefetchStart(image + (row - 1) * stride, rowBytes);
     if (!feed(&filterType, 1) || !feed(filtered.get(), rowBytes)) return false;
   }
 
