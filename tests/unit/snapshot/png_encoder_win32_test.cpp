@@ -1,0 +1,302 @@
+#include "snapshot/png_encoder_win32.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "support/png_reader.h"
+
+namespace kembro {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// The test pattern: red, green, blue of pixel (x, y), y counted from the top.
+void Pattern(int x, int y, uint8_t rgb[3]) {
+  rgb[0] = static_cast<uint8_t>(x * 37 + y * 11);
+  rgb[1] = static_cast<uint8_t>(x * 5 + y * 29 + 100);
+  rgb[2] = static_cast<uint8_t>((x * 13) ^ (y * 7));
+}
+
+// Owns a GDI bitmap made by the test.
+struct TestBitmap {
+  HBITMAP handle = nullptr;
+  TestBitmap() = default;
+  explicit TestBitmap(HBITMAP h) : handle(h) {}
+  TestBitmap(const TestBitmap&) = delete;
+  TestBitmap& operator=(const TestBitmap&) = delete;
+  ~TestBitmap() {
+    if (handle) DeleteObject(handle);
+  }
+};
+
+// Writes the pattern into rows of `bits` bits per pixel (16 is 5-5-5), `stride` bytes apart,
+// top row first.
+void FillPattern(uint8_t* rows, int bits, int width, int height, size_t stride, bool topDown) {
+  for (int y = 0; y < height; ++y) {
+    uint8_t* row = rows + stride * static_cast<size_t>(topDown ? y : height - 1 - y);
+    for (int x = 0; x < width; ++x) {
+      uint8_t rgb[3];
+      Pattern(x, y, rgb);
+      if (bits == 16) {
+        const uint16_t v = static_cast<uint16_t>((rgb[0] >> 3) << 10 | (rgb[1] >> 3) << 5 | rgb[2] >> 3);
+        row[x * 2] = static_cast<uint8_t>(v);
+        row[x * 2 + 1] = static_cast<uint8_t>(v >> 8);
+      } else {
+        uint8_t* p = row + x * (bits / 8);
+        p[0] = rgb[2];
+        p[1] = rgb[1];
+        p[2] = rgb[0];
+        if (bits == 32) p[3] = 0;
+      }
+    }
+  }
+}
+
+// A DIB section with the pattern; a negative height makes it top-down.
+HBITMAP PatternDib(int bits, int width, int height) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = static_cast<WORD>(bits);
+  info.bmiHeader.biCompression = BI_RGB;
+  void* pixels = nullptr;
+  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
+  if (!bitmap) return nullptr;
+  const int rows = height < 0 ? -height : height;
+  FillPattern(static_cast<uint8_t*>(pixels), bits, width, rows, (size_t(width) * bits + 31) / 32 * 4,
+              height < 0);
+  return bitmap;
+}
+
+// A device-dependent 32-bit bitmap with the pattern (rows top-down, 2-byte aligned).
+HBITMAP PatternDdb(int width, int height) {
+  std::vector<uint8_t> rows(size_t(width) * 4 * height);
+  FillPattern(rows.data(), 32, width, height, size_t(width) * 4, true);
+  return CreateBitmap(width, height, 1, 32, rows.data());
+}
+
+// The bitmap's pixels as GDI reports them in 24 bits, top row first, red-green-blue.
+Bytes ReadBackRgb(HBITMAP bitmap, int width, int height) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  const size_t stride = (size_t(width) * 3 + 3) / 4 * 4;
+  Bytes bgr(stride * height);
+  HDC dc = CreateCompatibleDC(nullptr);
+  const int got = GetDIBits(dc, bitmap, 0, height, bgr.data(), &info, DIB_RGB_COLORS);
+  DeleteDC(dc);
+  EXPECT_EQ(got, height);
+  Bytes rgb;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const uint8_t* p = &bgr[stride * y + x * 3];
+      rgb.insert(rgb.end(), {p[2], p[1], p[0]});
+    }
+  }
+  return rgb;
+}
+
+Bytes PatternRgb(int width, int height) {
+  Bytes rgb;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      uint8_t p[3];
+      Pattern(x, y, p);
+      rgb.insert(rgb.end(), p, p + 3);
+    }
+  }
+  return rgb;
+}
+
+Bytes StreamOf(const PngEncoder& encoder) {
+  Bytes out;
+  VectorPngSink sink(out);
+  EXPECT_TRUE(encoder.SaveToStream(sink));
+  return out;
+}
+
+class PngFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char temp[MAX_PATH + 1];
+    ASSERT_GT(GetTempPathA(sizeof temp, temp), 0u);
+    folder_ = std::string(temp) + "kembro-png-" + std::to_string(GetCurrentProcessId()) + "\\";
+    CreateDirectoryA(folder_.c_str(), nullptr);
+    ASSERT_NE(GetFileAttributesA(folder_.c_str()), INVALID_FILE_ATTRIBUTES);
+  }
+  void TearDown() override {
+    for (const std::string& name : made_) DeleteFileA(name.c_str());
+    RemoveDirectoryA(folder_.c_str());
+  }
+  std::string Path(const std::string& name) {
+    made_.push_back(folder_ + name);
+    return made_.back();
+  }
+  static void WriteFile(const std::string& path, const Bytes& bytes) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+    ASSERT_EQ(written, bytes.size());
+  }
+  static bool Exists(const std::string& path) {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+  }
+
+  std::string folder_;
+  std::vector<std::string> made_;
+};
+
+TEST_F(PngFileTest, BitmapsOfEveryDepthSaveToTheirPixels) {
+  struct Case {
+    const char* name;
+    int bits;
+    int width, height;  // a negative height is a top-down DIB
+    bool ddb;
+    bool exactPattern;  // 24 and 32 bits hold the pattern exactly; 16 bits round it
+  };
+  const Case cases[] = {
+      {"16 bits", 16, 13, 7, false, false},
+      {"16 bits, odd width, many rows", 16, 301, 33, false, false},
+      {"24 bits", 24, 13, 7, false, true},
+      {"24 bits, one pixel", 24, 1, 1, false, true},
+      {"24 bits, top-down", 24, 5, -9, false, true},
+      {"24 bits, wide", 24, 640, 48, false, true},
+      {"32 bits", 32, 13, 7, false, true},
+      {"32-bit device-dependent bitmap", 32, 9, 4, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int rows = c.height < 0 ? -c.height : c.height;
+    TestBitmap bitmap(c.ddb ? PatternDdb(c.width, rows) : PatternDib(c.bits, c.width, c.height));
+    ASSERT_NE(bitmap.handle, nullptr);
+    PngEncoder encoder;
+    TakeBitmap(encoder, bitmap.handle);
+    ASSERT_FALSE(encoder.empty());
+    EXPECT_EQ(encoder.header().width, uint32_t(c.width));
+    EXPECT_EQ(encoder.header().height, uint32_t(rows));
+
+    const std::string path = Path("depth.png");
+    SaveToFile(encoder, path);
+    const Bytes file = ReadFileBytes(path);
+    EXPECT_EQ(file, StreamOf(encoder));
+    const PngFile png = ReadPng(file);
+    ASSERT_TRUE(png.ok) << png.error;
+    EXPECT_EQ(png.width, uint32_t(c.width));
+    EXPECT_EQ(png.height, uint32_t(rows));
+    EXPECT_TRUE(png.rgb == ReadBackRgb(bitmap.handle, c.width, rows)) << "differs from the bitmap";
+    if (c.exactPattern) {
+      EXPECT_TRUE(png.rgb == PatternRgb(c.width, rows)) << "differs from the pattern";
+    } else {
+      const Bytes pattern = PatternRgb(c.width, rows);
+      for (size_t i = 0; i < pattern.size(); ++i) {
+        if (std::abs(int{png.rgb[i]} - int{pattern[i]}) > 7) {
+          ADD_FAILURE() << "byte " << i << " is " << int{png.rgb[i]} << ", pattern " << int{pattern[i]};
+          break;
+        }
+      }
+    }
+  }
+}
+
+// The snapshot hands over its bitmap while it is still selected into its drawing context.
+TEST_F(PngFileTest, BitmapSelectedIntoADeviceContextIsCopied) {
+  TestBitmap bitmap(PatternDib(24, 17, 5));
+  ASSERT_NE(bitmap.handle, nullptr);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, bitmap.handle);
+  PngEncoder encoder;
+  TakeBitmap(encoder, bitmap.handle);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  const std::string path = Path("selected.png");
+  SaveToFile(encoder, path);
+  const PngFile png = ReadPng(ReadFileBytes(path));
+  ASSERT_TRUE(png.ok) << png.error;
+  EXPECT_TRUE(png.rgb == PatternRgb(17, 5));
+}
+
+TEST_F(PngFileTest, SavingOverAnExistingFileReplacesIt) {
+  const std::string path = Path("existing.png");
+  WriteFile(path, Bytes(300000, 'x'));
+  TestBitmap bitmap(PatternDib(32, 40, 30));
+  PngEncoder encoder;
+  TakeBitmap(encoder, bitmap.handle);
+  SaveToFile(encoder, path);
+  EXPECT_EQ(ReadFileBytes(path), StreamOf(encoder));
+  // Saving again over its own output gives the same file.
+  SaveToFile(encoder, path);
+  EXPECT_EQ(ReadFileBytes(path), StreamOf(encoder));
+}
+
+TEST_F(PngFileTest, NothingToWriteCreatesNoFileAndKeepsAnExistingOne) {
+  const Bytes kept = {'k', 'e', 'e', 'p'};
+  TestBitmap bitmap(PatternDib(24, 4, 4));
+  HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+  struct Case {
+    const char* name;
+    HBITMAP handle;
+  };
+  const Case cases[] = {
+      {"null handle", nullptr},
+      {"not a bitmap", reinterpret_cast<HBITMAP>(brush)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PngEncoder encoder;
+    TakeBitmap(encoder, bitmap.handle);
+    ASSERT_FALSE(encoder.empty());
+    TakeBitmap(encoder, c.handle);  // replaces the good picture with nothing
+    EXPECT_TRUE(encoder.empty());
+    const std::string fresh = Path("fresh.png");
+    SaveToFile(encoder, fresh);
+    EXPECT_FALSE(Exists(fresh));
+    const std::string existing = Path("existing.png");
+    WriteFile(existing, kept);
+    SaveToFile(encoder, existing);
+    EXPECT_EQ(ReadFileBytes(existing), kept);
+  }
+  DeleteObject(brush);
+}
+
+void* FailAlloc(void*, unsigned, unsigned) { return nullptr; }
+void NoFree(void*, void*) {}
+
+TEST_F(PngFileTest, CompressorThatCannotStartLeavesTheFileAlone) {
+  TestBitmap bitmap(PatternDib(24, 8, 8));
+  PngEncoder encoder;
+  TakeBitmap(encoder, bitmap.handle);
+  encoder.SetZlibMemory({FailAlloc, NoFree, nullptr});
+  const std::string fresh = Path("fresh.png");
+  SaveToFile(encoder, fresh);
+  EXPECT_FALSE(Exists(fresh));
+  const std::string existing = Path("existing.png");
+  const Bytes kept = {'o', 'l', 'd'};
+  WriteFile(existing, kept);
+  SaveToFile(encoder, existing);
+  EXPECT_EQ(ReadFileBytes(existing), kept);
+}
+
+TEST_F(PngFileTest, FileInAMissingFolderIsNotWritten) {
+  TestBitmap bitmap(PatternDib(24, 8, 8));
+  PngEncoder encoder;
+  TakeBitmap(encoder, bitmap.handle);
+  const std::string path = folder_ + "missing\\picture.png";
+  SaveToFile(encoder, path);
+  EXPECT_FALSE(Exists(path));
+}
+
+}  // namespace
+}  // namespace kembro
