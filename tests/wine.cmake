@@ -11,7 +11,8 @@ set_tests_properties(wine_rig_stop PROPERTIES FIXTURES_CLEANUP wine LABELS wine)
 # kembro_wine_test(<name> <program> [E2E] [ENV NAME=VALUE...] [ARGS ...])
 #   <program> is a path below a Windows build folder, for example tests/kembro_wine_tests.exe;
 #   one test is added for each architecture, <name>_x64 and <name>_x86. End-to-end tests share
-#   the desktop and hold its lock.
+#   the desktop and hold its lock. All of them share the prefix's named objects (the program's
+#   "JustOne_Kembro" mutex among them), so no two of them run at once.
 function(kembro_wine_test name program)
   cmake_parse_arguments(PARSE_ARGV 2 arg "E2E" "" "ENV;ARGS")
   foreach(arch x64 x86)
@@ -24,9 +25,9 @@ function(kembro_wine_test name program)
              COMMAND ${KEMBRO_RIG} run ${KEMBRO_RIG_DIR} ${arg_ENV} ${dir}/${program} ${arg_ARGS})
     set_tests_properties(${name}_${arch} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300)
     if(arg_E2E)
-      set_tests_properties(${name}_${arch} PROPERTIES LABELS "wine;e2e" RESOURCE_LOCK desktop)
+      set_tests_properties(${name}_${arch} PROPERTIES LABELS "wine;e2e" RESOURCE_LOCK "desktop;named-objects")
     else()
-      set_tests_properties(${name}_${arch} PROPERTIES LABELS wine)
+      set_tests_properties(${name}_${arch} PROPERTIES LABELS wine RESOURCE_LOCK named-objects)
     endif()
   endforeach()
 endfunction()

@@ -37,7 +37,7 @@ class IntakeHost {
 enum class IntakeNext {
   Usage,             // show the usage box, then end
   SecondInstance,    // another "all" instance runs: end at once, silently
-  ConverterMissing,  // show `message` (caption kErrorCaption), then end
+  ConverterMissing,  // show `message` as a stopping failure
   SaveJob,           // run the save job with `request` and `settings`
   SettingsWindow,    // no argument at all: show the settings window
 };

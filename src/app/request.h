@@ -22,9 +22,6 @@ struct SaveRequest {
   std::string converter;  // "hhc.exe", "isiloxc.exe" or empty
 };
 
-// The caption of every message box that reports a stopping failure.
-inline constexpr char kErrorCaption[] = "Kembro Error";
-
 inline constexpr char kDataAddressPrefix[] = "data:text/kembro;charset=UTF-8,";
 // The settings comment of a page file opens with this marker (its last byte is a blank) and
 // closes with kSettingsCommentEnd.

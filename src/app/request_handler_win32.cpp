@@ -11,6 +11,7 @@
 #include "platform/win32/environment_win32.h"
 #include "platform/win32/file_system_win32.h"
 #include "platform/win32/profile_win32.h"
+#include "platform/win32/program_end_win32.h"
 
 namespace kembro {
 namespace {
@@ -62,8 +63,6 @@ void ApplyWindowPosition(HWND mainWindow, const Settings& settings) {
 
 }  // namespace
 
-void EndProgram() { ExitProcess(0); }
-
 void RunRequestHandler(HWND mainWindow) {
   const StartFacts facts = GatherStartFacts();
   Win32FileSystem fs;
@@ -81,8 +80,7 @@ void RunRequestHandler(HWND mainWindow) {
     case IntakeNext::SecondInstance:
       EndProgram();
     case IntakeNext::ConverterMissing:
-      MessageBoxA(nullptr, intake.message.c_str(), kErrorCaption, MB_OK | MB_ICONWARNING);
-      EndProgram();
+      StopWithFailure(intake.message);
     case IntakeNext::SaveJob:
       HandOverToSaveJob(mainWindow, intake);
     case IntakeNext::SettingsWindow:

@@ -10,7 +10,4 @@ namespace kembro {
 // the settings window. Every way that ends the program ends the process from in here.
 void RunRequestHandler(HWND mainWindow);
 
-// Ends the process at once, without the message loop.
-[[noreturn]] void EndProgram();
-
 }  // namespace kembro

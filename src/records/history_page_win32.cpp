@@ -1,11 +1,9 @@
 #include "records/history_page_win32.h"
 
+#include "platform/win32/program_end_win32.h"
+#include "platform/win32/text_win32.h"
+
 namespace kembro {
-namespace {
-
-constexpr char kErrorCaption[] = "Kembro Error";
-
-}  // namespace
 
 std::string LocalHistoryDate(const SYSTEMTIME* when) {
   const char* picture = "dddd dd.MM.yyyy";
@@ -29,20 +27,6 @@ std::string LocalHistoryTime(const SYSTEMTIME* when) {
   return text;
 }
 
-std::string AnsiToUtf8(const std::string& ansi) {
-  if (ansi.empty()) return "";
-  const int length = static_cast<int>(ansi.size());
-  const int wide = MultiByteToWideChar(CP_ACP, 0, ansi.data(), length, nullptr, 0);
-  if (wide <= 0) return ansi;
-  std::wstring utf16(static_cast<size_t>(wide), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, ansi.data(), length, &utf16[0], wide);
-  const int bytes = WideCharToMultiByte(CP_UTF8, 0, utf16.data(), wide, nullptr, 0, nullptr, nullptr);
-  if (bytes <= 0) return ansi;
-  std::string utf8(static_cast<size_t>(bytes), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, utf16.data(), wide, &utf8[0], bytes, nullptr, nullptr);
-  return utf8;
-}
-
 std::optional<std::string> LoadHistoryTemplate(HMODULE module) {
   HRSRC found = FindResourceA(module, "KEMBROHISTORY", MAKEINTRESOURCEA(10) /* RT_RCDATA */);
   if (found == nullptr) return std::nullopt;
@@ -63,8 +47,7 @@ void AddHistoryEntry(FileSystem& fs, const std::string& title, const std::string
   const HistoryResult result =
       AddHistoryEntry(fs, env, title, savedPath, address, quickSaveFolder, methodIsAll, reverseOrder);
   if (result == HistoryResult::UpgradeImpossible) {
-    MessageBoxA(nullptr, kHistoryUpgradeFailedText, kErrorCaption, MB_OK | MB_ICONWARNING);
-    ExitProcess(1);
+    StopWithFailure(kHistoryUpgradeFailedText);
   }
 }
 

@@ -18,8 +18,6 @@ namespace kembro {
 std::string LocalHistoryDate(const SYSTEMTIME* when = nullptr);
 // The time of `when` (null: now) in the picture "HH:mm:ss" of the user's default locale.
 std::string LocalHistoryTime(const SYSTEMTIME* when = nullptr);
-// ANSI bytes of the system's code page as UTF-8.
-std::string AnsiToUtf8(const std::string& ansi);
 // The bytes of the RCDATA resource "KEMBROHISTORY" of `module` (null: the program itself);
 // nothing when the module carries none.
 std::optional<std::string> LoadHistoryTemplate(HMODULE module = nullptr);

@@ -3,20 +3,11 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/win32/scoped_gdi.h"
 #include "platform/win32/scoped_win32.h"
 
 namespace kembro {
 namespace {
-
-HDC NullDC() { return nullptr; }
-HBITMAP NullBitmap() { return nullptr; }
-BOOL WINAPI DeleteMemoryDC(HDC dc) { return DeleteDC(dc); }
-BOOL WINAPI DeleteBitmap(HBITMAP bitmap) { return DeleteObject(bitmap); }
-
-// A memory device context from CreateCompatibleDC, deleted with DeleteDC.
-using ScopedMemoryDC = ScopedWin32<HDC, DeleteMemoryDC, NullDC>;
-// A bitmap or DIB section this code created, deleted with DeleteObject.
-using ScopedBitmap = ScopedWin32<HBITMAP, DeleteBitmap, NullBitmap>;
 
 // The description of a bottom-up 24-bit uncompressed DIB of width × height pixels.
 BITMAPINFO Bottom24(LONG width, LONG height) {

@@ -13,6 +13,7 @@ namespace {
 constexpr DWORD kBoundMs = 30000;  // a first start after idle can take Wine seconds
 
 struct WatchedRun {
+  bool started = false;
   std::optional<DWORD> exitCode;
   bool showedWindow = false;
 };
@@ -23,6 +24,7 @@ WatchedRun RunWatched(const ProgramFolder& folder, const std::string& arguments)
   WatchedRun run;
   auto kembro = Process::Start("\"" + folder.exe() + "\" " + arguments, folder.path());
   if (!kembro) return run;
+  run.started = true;
   const DWORD start = GetTickCount();
   while (GetTickCount() - start < kBoundMs) {
     if (!TopLevelWindows(kembro->id()).empty()) run.showedWindow = true;
@@ -70,10 +72,12 @@ void RemoveEmptyFolders(std::string folder, const std::string& stopAt) {
 }
 
 TEST(UsageArguments, OnlyTheExactOneArgumentShowsTheBox) {
+  int index = 0;
   for (const char* arguments : {"--HELP", "--help /format=html", "/? x", "-help"}) {
     SCOPED_TRACE(arguments);
-    ProgramFolder folder("usage-not");
+    ProgramFolder folder("usage-not-" + std::to_string(index++));
     const WatchedRun run = RunWatched(folder, arguments);
+    ASSERT_TRUE(run.started);
     EXPECT_TRUE(run.exitCode.has_value()) << "did not end";
     EXPECT_FALSE(run.showedWindow);
   }
@@ -154,14 +158,16 @@ TEST(QuickSaveFolder, IsCreatedWhereItsSettingPointsWithAllParents) {
       {"%USERPROFILE%\\Kembro pages\\deep", profile + "\\Kembro pages\\deep", profile},
       {"%MyDocuments%\\Saved pages\\deep", documents + "\\Saved pages\\deep", documents},
   };
+  int index = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.setting);
-    ProgramFolder folder("quick-save");
+    ProgramFolder folder("quick-save-" + std::to_string(index++));
     const std::string expected = c.expected.empty() ? folder.path() + c.setting : c.expected;
     RemoveEmptyFolders(expected, c.stopAt.empty() ? folder.path() : c.stopAt);
     ASSERT_FALSE(IsFolder(expected));
     ASSERT_TRUE(folder.Write("Kembro.ini", "[Main]\r\nQuickSaveDir=" + c.setting + "\r\n"));
     const WatchedRun run = RunWatched(folder, "/format=html /method=quick");
+    ASSERT_TRUE(run.started);
     EXPECT_TRUE(run.exitCode.has_value());
     EXPECT_TRUE(IsFolder(expected)) << expected;
     if (!c.stopAt.empty()) RemoveEmptyFolders(expected, c.stopAt);

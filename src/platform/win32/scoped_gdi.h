@@ -5,6 +5,8 @@
 
 #include <utility>
 
+#include "platform/win32/scoped_win32.h"
+
 namespace kembro {
 
 // A window's (or the screen's, for a null window) device context from GetDC/GetWindowDC.
@@ -25,45 +27,20 @@ class ScopedWindowDC {
   HDC dc_;
 };
 
-// A memory device context from CreateCompatibleDC.
-class ScopedMemoryDC {
- public:
-  explicit ScopedMemoryDC(HDC compatibleWith) : dc_(CreateCompatibleDC(compatibleWith)) {}
-  ~ScopedMemoryDC() {
-    if (dc_) DeleteDC(dc_);
-  }
-  ScopedMemoryDC(const ScopedMemoryDC&) = delete;
-  ScopedMemoryDC& operator=(const ScopedMemoryDC&) = delete;
-  HDC get() const { return dc_; }
-  explicit operator bool() const { return dc_ != nullptr; }
+namespace detail {
+inline HDC NullDC() { return nullptr; }
+inline HBITMAP NullBitmap() { return nullptr; }
+inline HBRUSH NullBrush() { return nullptr; }
+inline BOOL WINAPI DeleteMemoryDC(HDC dc) { return DeleteDC(dc); }
+inline BOOL WINAPI DeleteBitmap(HBITMAP bitmap) { return DeleteObject(bitmap); }
+inline BOOL WINAPI DeleteBrush(HBRUSH brush) { return DeleteObject(brush); }
+}  // namespace detail
 
- private:
-  HDC dc_;
-};
-
-// A GDI object (bitmap, brush, pen, font) deleted with DeleteObject.
-template <typename Object>
-class ScopedGdiObject {
- public:
-  explicit ScopedGdiObject(Object object = nullptr) : object_(object) {}
-  ~ScopedGdiObject() {
-    if (object_) DeleteObject(object_);
-  }
-  ScopedGdiObject(ScopedGdiObject&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
-  ScopedGdiObject& operator=(ScopedGdiObject&& other) noexcept {
-    if (this != &other) {
-      if (object_) DeleteObject(object_);
-      object_ = std::exchange(other.object_, nullptr);
-    }
-    return *this;
-  }
-  Object get() const { return object_; }
-  explicit operator bool() const { return object_ != nullptr; }
-
- private:
-  Object object_;
-};
-using ScopedBitmap = ScopedGdiObject<HBITMAP>;
+// A memory device context from CreateCompatibleDC, deleted with DeleteDC.
+using ScopedMemoryDC = ScopedWin32<HDC, detail::DeleteMemoryDC, detail::NullDC>;
+// A bitmap or DIB section this code created, deleted with DeleteObject.
+using ScopedBitmap = ScopedWin32<HBITMAP, detail::DeleteBitmap, detail::NullBitmap>;
+using ScopedBrush = ScopedWin32<HBRUSH, detail::DeleteBrush, detail::NullBrush>;
 
 // Selects an object into a DC and puts the previous one back when it goes out of scope, so
 // that the object can be deleted afterwards.

@@ -16,18 +16,27 @@ std::string UnescapeUrl(const std::string& text) {
   return std::string(buffer.data());
 }
 
-std::string Utf8ToAnsi(const std::string& text) {
+namespace {
+
+// Converts through UTF-16; `fallback` is the result when the system cannot convert.
+std::string Convert(const std::string& text, UINT from, UINT to, const std::string& fallback) {
   if (text.empty()) return std::string();
   const int length = static_cast<int>(text.size());
-  const int wideLength = MultiByteToWideChar(CP_UTF8, 0, text.data(), length, nullptr, 0);
-  if (wideLength <= 0) return std::string();
+  const int wideLength = MultiByteToWideChar(from, 0, text.data(), length, nullptr, 0);
+  if (wideLength <= 0) return fallback;
   std::vector<wchar_t> wide(static_cast<size_t>(wideLength));
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), length, wide.data(), wideLength);
-  const int ansiLength = WideCharToMultiByte(CP_ACP, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
-  if (ansiLength <= 0) return std::string();
-  std::string ansi(static_cast<size_t>(ansiLength), '\0');
-  WideCharToMultiByte(CP_ACP, 0, wide.data(), wideLength, &ansi[0], ansiLength, nullptr, nullptr);
-  return ansi;
+  MultiByteToWideChar(from, 0, text.data(), length, wide.data(), wideLength);
+  const int outLength = WideCharToMultiByte(to, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
+  if (outLength <= 0) return fallback;
+  std::string out(static_cast<size_t>(outLength), '\0');
+  WideCharToMultiByte(to, 0, wide.data(), wideLength, &out[0], outLength, nullptr, nullptr);
+  return out;
 }
+
+}  // namespace
+
+std::string Utf8ToAnsi(const std::string& text) { return Convert(text, CP_UTF8, CP_ACP, std::string()); }
+
+std::string AnsiToUtf8(const std::string& text) { return Convert(text, CP_ACP, CP_UTF8, text); }
 
 }  // namespace kembro

@@ -16,4 +16,7 @@ std::string UnescapeUrl(const std::string& text);
 // lacks become its default character.
 std::string Utf8ToAnsi(const std::string& text);
 
+// The system's conversion of ANSI bytes into UTF-8; a text it cannot convert stays as it is.
+std::string AnsiToUtf8(const std::string& text);
+
 }  // namespace kembro

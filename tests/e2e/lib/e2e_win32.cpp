@@ -168,7 +168,7 @@ template <typename Paint>
 Pixels Render(int width, int height, Paint paint) {
   Pixels out{width, height, {}};
   ScopedWindowDC screen(nullptr);
-  ScopedMemoryDC memory(screen.get());
+  ScopedMemoryDC memory(CreateCompatibleDC(screen.get()));
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(info.bmiHeader);
   info.bmiHeader.biWidth = width;
@@ -232,7 +232,7 @@ BoxIcon IdentifyIcon(HWND box) {
       HICON icon = LoadIconA(nullptr, candidate.id);
       const uint32_t background = shown.argb[0];
       const Pixels drawn = Render(size, size, [&](HDC memory, HDC) {
-        ScopedGdiObject<HBRUSH> brush(CreateSolidBrush(RGB((background >> 16) & 0xFF, (background >> 8) & 0xFF,
+        ScopedBrush brush(CreateSolidBrush(RGB((background >> 16) & 0xFF, (background >> 8) & 0xFF,
                                                            background & 0xFF)));
         RECT all{0, 0, size, size};
         FillRect(memory, &all, brush.get());

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/win32/file_system_win32.h"
+#include "platform/win32/text_win32.h"
 #include "records/description_list.h"
 #include "records/frameset_index.h"
 #include "records/history_page.h"
