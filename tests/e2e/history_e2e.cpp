@@ -1,0 +1,61 @@
+// The history writer of the Windows shell: the page made from the template resource, and the
+// stop when an old page cannot be upgraded.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "lib/e2e.h"
+
+namespace kembro::e2e {
+namespace {
+
+constexpr DWORD kBoundMs = 30000;
+
+std::string WriterPath() {
+  const std::string kembro = KembroExePath();
+  return kembro.substr(0, kembro.find_last_of('\\') + 1) + "tests\\e2e\\kembro_history_writer.exe";
+}
+
+std::string WriterCommand(const ProgramFolder& folder, const std::string& title) {
+  return "\"" + WriterPath() + "\" \"" + folder.path() + "Q\" \"" + title + "\" \"" + folder.path() +
+         "Q\\page.html\" \"http://example.com/page\"";
+}
+
+TEST(HistoryWriter, MakesTheFirstPageFromTheTemplateResource) {
+  ProgramFolder folder("history-first");
+  ASSERT_TRUE(folder.Write("Q\\page.html", "<html></html>"));
+  const auto code = RunProgram(WriterCommand(folder, "First page"), kBoundMs, folder.path());
+  ASSERT_TRUE(code.has_value());
+  EXPECT_EQ(*code, 0u);
+  const auto page = folder.Read("Q\\KembroHistory.html");
+  ASSERT_TRUE(page.has_value());
+  EXPECT_NE(page->find("<html"), std::string::npos);
+  EXPECT_NE(page->find("First page"), std::string::npos);
+  EXPECT_NE(page->find("http://example.com/page"), std::string::npos);
+  EXPECT_NE(page->find("</html>"), std::string::npos);
+  EXPECT_FALSE(folder.Exists("Q\\KembroHistory.tmp"));  // the work copy is gone
+}
+
+TEST(HistoryWriter, StopsWithAMessageWhenAnOldPageCannotBeUpgraded) {
+  ProgramFolder folder("history-upgrade");
+  const std::string oldPage =
+      "<html>\r\n<head>\r\n<title>saved pages</title>\r\n</head>\r\n<body>\r\n<table>\r\n</table>\r\n"
+      "</body></html>\r\n";
+  ASSERT_TRUE(folder.Write("Q\\KembroHistory.html", oldPage));
+  auto writer = Process::Start(WriterCommand(folder, "New page"), folder.path());
+  ASSERT_TRUE(writer.has_value());
+  HWND box = WaitForWindow(writer->id(), "#32770", "Kembro Error", kBoundMs);
+  ASSERT_NE(box, nullptr) << "no message";
+  const MessageBoxView view = ReadMessageBox(box);
+  EXPECT_EQ(view.text, "Unable to update KembroHistory.html!");
+  EXPECT_EQ(view.icon, BoxIcon::Warning) << ToString(view.icon);
+  ASSERT_EQ(view.buttons.size(), 1u);
+  EXPECT_EQ(view.buttons[0].first, IDOK);
+  EXPECT_EQ(folder.Read("Q\\KembroHistory.html"), oldPage);
+  ASSERT_TRUE(PressButton(box, IDOK));
+  EXPECT_TRUE(writer->WaitExit(kBoundMs).has_value());
+  EXPECT_EQ(folder.Read("Q\\KembroHistory.html"), oldPage);
+}
+
+}  // namespace
+}  // namespace kembro::e2e
