@@ -33,7 +33,7 @@ TEST(HistoryWriter, MakesTheFirstPageFromTheTemplateResource) {
   EXPECT_NE(page->find("First page"), std::string::npos);
   EXPECT_NE(page->find("http://example.com/page"), std::string::npos);
   EXPECT_NE(page->find("</html>"), std::string::npos);
-  EXPECT_FALSE(folder.Exists("Q\\KembroHistory.tmp"));  // the work copy is gone
+  EXPECT_FALSE(folder.Exists("Q\\KembroHistory.html.tmp"));  // the work copy is gone
 }
 
 TEST(HistoryWriter, StopsWithAMessageWhenAnOldPageCannotBeUpgraded) {
@@ -44,16 +44,7 @@ TEST(HistoryWriter, StopsWithAMessageWhenAnOldPageCannotBeUpgraded) {
   ASSERT_TRUE(folder.Write("Q\\KembroHistory.html", oldPage));
   auto writer = Process::Start(WriterCommand(folder, "New page"), folder.path());
   ASSERT_TRUE(writer.has_value());
-  HWND box = WaitForWindow(writer->id(), "#32770", "Kembro Error", kBoundMs);
-  ASSERT_NE(box, nullptr) << "no message";
-  const MessageBoxView view = ReadMessageBox(box);
-  EXPECT_EQ(view.text, "Unable to update KembroHistory.html!");
-  EXPECT_EQ(view.icon, BoxIcon::Warning) << ToString(view.icon);
-  ASSERT_EQ(view.buttons.size(), 1u);
-  EXPECT_EQ(view.buttons[0].first, IDOK);
-  EXPECT_EQ(folder.Read("Q\\KembroHistory.html"), oldPage);
-  ASSERT_TRUE(PressButton(box, IDOK));
-  EXPECT_TRUE(writer->WaitExit(kBoundMs).has_value());
+  ExpectStopWithFailure(*writer, "Unable to update KembroHistory.html!", kBoundMs);
   EXPECT_EQ(folder.Read("Q\\KembroHistory.html"), oldPage);
 }
 

@@ -95,16 +95,8 @@ TEST_P(MissingConverter, IsReportedWithItsFullPathAndEndsTheProgram) {
   auto kembro = Process::Start("\"" + folder.exe() + "\" /format=" + GetParam().format + " /method=quick",
                                folder.path());
   ASSERT_TRUE(kembro.has_value());
-  HWND box = WaitForWindow(kembro->id(), "#32770", "Kembro Error", kBoundMs);
-  ASSERT_NE(box, nullptr) << "no converter message";
-  const MessageBoxView view = ReadMessageBox(box);
-  EXPECT_EQ(view.text, "Converter \"" + folder.path() + GetParam().converter + "\" not found!");
-  EXPECT_EQ(view.icon, BoxIcon::Warning) << ToString(view.icon);
-  ASSERT_EQ(view.buttons.size(), 1u);
-  EXPECT_EQ(view.buttons[0].first, IDOK);
-  EXPECT_EQ(GetWindow(box, GW_OWNER), nullptr);
-  ASSERT_TRUE(PressButton(box, IDOK));
-  EXPECT_TRUE(kembro->WaitExit(kBoundMs).has_value());
+  ExpectStopWithFailure(*kembro, "Converter \"" + folder.path() + GetParam().converter + "\" not found!",
+                        kBoundMs);
 }
 
 TEST_P(MissingConverter, IsNotReportedWhenTheConverterIsThere) {

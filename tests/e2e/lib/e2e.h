@@ -88,4 +88,9 @@ MessageBoxView ReadMessageBox(HWND box);
 // Clicks the dialog's button with this control id, as a user would.
 bool PressButton(HWND dialog, int id);
 
+// Waits for the box of a failure that stops the job (caption "Kembro Error", no owner, a
+// warning icon, one OK button) from `process`, checks it and its text, presses OK and checks
+// that the process then ends. Reports every difference as a test failure.
+void ExpectStopWithFailure(const Process& process, const std::string& text, DWORD timeoutMs);
+
 }  // namespace kembro::e2e

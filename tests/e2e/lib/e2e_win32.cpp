@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include <gtest/gtest.h>
+
 #include "lib/e2e.h"
 #include "platform/win32/file_system_win32.h"
 #include "platform/win32/scoped_gdi.h"
@@ -276,6 +278,20 @@ bool PressButton(HWND dialog, int id) {
   HWND button = GetDlgItem(dialog, id);
   if (!button) return false;
   return PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button)) != 0;
+}
+
+void ExpectStopWithFailure(const Process& process, const std::string& text, DWORD timeoutMs) {
+  HWND box = WaitForWindow(process.id(), "#32770", "Kembro Error", timeoutMs);
+  ASSERT_NE(box, nullptr) << "no failure box; expected: " << text;
+  const MessageBoxView view = ReadMessageBox(box);
+  EXPECT_EQ(view.text, text);
+  EXPECT_EQ(view.icon, BoxIcon::Warning) << ToString(view.icon);
+  ASSERT_EQ(view.buttons.size(), 1u);
+  EXPECT_EQ(view.buttons[0].first, IDOK);
+  EXPECT_EQ(GetWindow(box, GW_OWNER), nullptr);
+  EXPECT_TRUE(process.Running()) << "ended before the box was dismissed";
+  ASSERT_TRUE(PressButton(box, IDOK));
+  EXPECT_TRUE(process.WaitExit(timeoutMs).has_value()) << "still running after OK";
 }
 
 }  // namespace kembro::e2e
