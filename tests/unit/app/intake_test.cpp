@@ -252,12 +252,15 @@ TEST_F(IntakeTest, ConverterMustBeInTheProgramFolder) {
     std::string format;
     std::string converter;
   };
+  profile = MemoryProfile("[Main]\r\nQuickSaveDir=Saved\r\n");
   for (const Case& c : {Case{"chm", "hhc.exe"}, Case{"pdb", "isiloxc.exe"}}) {
     SCOPED_TRACE(c.format);
+    fs.RemoveFolder("C:\\Kembro\\Saved");
     const Intake missing = Start({"/format=" + c.format});
     EXPECT_EQ(missing.next, IntakeNext::ConverterMissing);
     EXPECT_EQ(missing.message, "Converter \"C:\\Kembro\\" + c.converter + "\" not found!");
     EXPECT_TRUE(missing.settingsRead);  // the settings come first
+    EXPECT_TRUE(fs.IsFolder("C:\\Kembro\\Saved"));  // and with them the quick-save folder
 
     fs.AddFolder("C:\\Kembro\\" + c.converter);  // a folder of that name is no converter
     EXPECT_EQ(Start({"/format=" + c.format}).next, IntakeNext::ConverterMissing);
