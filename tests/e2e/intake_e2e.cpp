@@ -42,18 +42,21 @@ std::string ExpandedEnvironment(const std::string& text) {
   return n > 0 && n <= sizeof(out) ? std::string(out) : std::string();
 }
 
+// A plain string value of the user's shell folders, less one trailing backslash; "" otherwise.
 std::string ShellFolder(const char* name) {
-  HKEY key = nullptr;
+  HKEY opened = nullptr;
   if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", 0,
-                    KEY_READ, &key) != ERROR_SUCCESS) {
+                    KEY_READ, &opened) != ERROR_SUCCESS) {
     return "";
   }
-  char value[MAX_PATH];
-  DWORD size = sizeof(value);
+  const ScopedKey key(opened);
+  char value[MAX_PATH * 2] = {};
+  DWORD size = sizeof(value) - 1;  // room for a NUL that the stored value may lack
   DWORD type = 0;
-  const LONG result = RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
-  RegCloseKey(key);
-  if (result != ERROR_SUCCESS || type != REG_SZ) return "";
+  if (RegQueryValueExA(key.get(), name, nullptr, &type, reinterpret_cast<BYTE*>(value), &size) != ERROR_SUCCESS ||
+      type != REG_SZ) {
+    return "";
+  }
   std::string folder(value);
   if (!folder.empty() && folder.back() == '\\') folder.pop_back();
   return folder;

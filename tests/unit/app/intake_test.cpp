@@ -13,12 +13,14 @@ namespace {
 // URL_DONT_UNESCAPE_EXTRA_INFO; converts two-byte UTF-8 sequences of U+0080-U+00FF into their
 // Latin-1 byte, as the system does in code page 1252.
 class FakeHost : public IntakeHost {
+  static bool IsHexDigit(char c) { return isxdigit(static_cast<unsigned char>(c)) != 0; }
+
  public:
   std::string UnescapeUrl(const std::string& text) override {
     std::string out;
     size_t i = 0;
     for (; i < text.size() && text[i] != '?' && text[i] != '#'; ++i) {
-      if (text[i] == '%' && i + 2 < text.size() && isxdigit(text[i + 1]) && isxdigit(text[i + 2])) {
+      if (text[i] == '%' && i + 2 < text.size() && IsHexDigit(text[i + 1]) && IsHexDigit(text[i + 2])) {
         out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
         i += 2;
       } else {
@@ -188,6 +190,26 @@ TEST_F(IntakeTest, ArgumentsThatAreNoPageFile) {
   EXPECT_EQ(Start({"/format=png"}).request.format, "png");
 }
 
+TEST_F(IntakeTest, WithSeveralArgumentsTheFirstIsNeitherDataAddressNorPageFile) {
+  const std::string page = "C:\\Temp\\opera.tmp";
+  const std::string content = "<html><!-- Kembro settings /method=folder --></html>";
+  fs.AddFile(page, content);
+  for (const std::string first : {page, std::string("data:text/kembro;charset=UTF-8,%2Fformat=png")}) {
+    SCOPED_TRACE(first);
+    StartFacts facts;
+    facts.programPath = "C:\\Kembro\\Kembro.exe";
+    facts.argumentCount = 2;
+    facts.argument = first;  // whatever the start gathered, two arguments mean none counts
+    facts.commandLine = "Kembro.exe " + first + " /format=mht";
+    const Intake intake = RunIntake(facts, fs, profile, env, host);
+    EXPECT_EQ(intake.request.source, RequestSource::CommandLine);
+    EXPECT_EQ(intake.request.argument, "");
+    EXPECT_EQ(intake.request.format, "mht");
+    EXPECT_EQ(intake.request.method, "simple");
+  }
+  EXPECT_EQ(fs.ReadWhole(page), content);
+}
+
 TEST_F(IntakeTest, UnreadablePageFileKeepsTheTail) {
   const std::string page = "C:\\Temp\\opera.tmp";
   fs.AddFile(page, "<html>");
@@ -230,12 +252,15 @@ TEST_F(IntakeTest, ConverterMustBeInTheProgramFolder) {
     std::string format;
     std::string converter;
   };
+  profile = MemoryProfile("[Main]\r\nQuickSaveDir=Saved\r\n");
   for (const Case& c : {Case{"chm", "hhc.exe"}, Case{"pdb", "isiloxc.exe"}}) {
     SCOPED_TRACE(c.format);
+    fs.RemoveFolder("C:\\Kembro\\Saved");
     const Intake missing = Start({"/format=" + c.format});
     EXPECT_EQ(missing.next, IntakeNext::ConverterMissing);
     EXPECT_EQ(missing.message, "Converter \"C:\\Kembro\\" + c.converter + "\" not found!");
     EXPECT_TRUE(missing.settingsRead);  // the settings come first
+    EXPECT_TRUE(fs.IsFolder("C:\\Kembro\\Saved"));  // and with them the quick-save folder
 
     fs.AddFolder("C:\\Kembro\\" + c.converter);  // a folder of that name is no converter
     EXPECT_EQ(Start({"/format=" + c.format}).next, IntakeNext::ConverterMissing);

@@ -148,11 +148,11 @@ TEST_F(IntakeOnWindowsTest, PageFileWithoutClosingMarkerKeepsEveryByte) {
   const std::string page = root_ + "opera 2.tmp";
   const std::string content = std::string("<html>\0\xFF", 8) + "<!-- Kembro settings /method=folder\r\n";
   ASSERT_TRUE(fs_.WriteWhole(page, content));
-  ASSERT_TRUE(SetFileAttributesA(page.c_str(), FILE_ATTRIBUTE_READONLY));  // any write would fail
+  // The file stays writable: a read-only one would hide a wrong rewrite.
   const Intake intake = Start({page});
   EXPECT_EQ(intake.request.format, "phf");
   EXPECT_EQ(fs_.ReadWhole(page), content);
-  SetFileAttributesA(page.c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_FALSE(fs_.Exists(page + ".~tmp"));
 }
 
 TEST_F(IntakeOnWindowsTest, SettingsCreateTheQuickSaveFolderWithItsParents) {

@@ -51,6 +51,8 @@ TEST(ReadPageFileRequest, TakesTheSettingsCommentOut) {
       {"empty content (unreadable file)", "", tail, std::nullopt},
       {"marker case matters", "<!-- kembro settings /method=folder -->", "/format=phf", std::nullopt},
       {"marker needs its blank", "<!-- Kembro settings-->", "/format=phf", std::nullopt},
+      {"the marker's own blank does not start the end", "<a><!-- Kembro settings --></a>", "/format=phf <>",
+       std::nullopt},
       {"body keeps line ends", "<!-- Kembro settings /a\r\n/b -->", "/format=phf </a\r\n/b>", ""},
   };
   for (const auto& c : cases) {
