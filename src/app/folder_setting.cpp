@@ -30,8 +30,13 @@ std::string ExpandFolderSetting(const std::string& value, const std::string& bas
   ReplaceFirst(result, kDesktopPlaceholder, WithoutOneTrailingBackslash(folders.desktop));
   ReplaceFirst(result, kDocumentsPlaceholder, WithoutOneTrailingBackslash(folders.personal));
 
-  if (IsBlank(result)) result = base;
-  if (result.find(":\\") == std::string::npos) result = WithTrailingBackslash(base) + result;
+  // The base is a folder already (the program folder, or the job's target folder), so a blank
+  // setting means the base itself; a network path (\\host\share) is as absolute as one with
+  // a drive. Without these two, a program run from a network folder would save into its own
+  // path written twice.
+  if (IsBlank(result)) return base;
+  const bool isNetworkPath = result.rfind("\\\\", 0) == 0;
+  if (result.find(":\\") == std::string::npos && !isNetworkPath) result = WithTrailingBackslash(base) + result;
   return result;
 }
 

@@ -44,12 +44,20 @@ TEST_F(ExpandFolderSettingTest, FourStepsInOrder) {
       {"value is not trimmed", "  D:\\x  ", "  D:\\x  "},
       {"drive without backslash is relative", "D:x", "C:\\Kembro\\D:x"},
       {":\\ anywhere makes it absolute", "x:\\y", "x:\\y"},
-      {"network path has no :\\ and is taken as relative", "\\\\host\\share", "C:\\Kembro\\\\\\host\\share"},
+      {"network path is absolute", "\\\\host\\share\\Pages", "\\\\host\\share\\Pages"},
+      {"a single backslash is relative", "\\Pages", "C:\\Kembro\\\\Pages"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(ExpandFolderSetting(c.value, base, env), c.expanded);
   }
+}
+
+TEST_F(ExpandFolderSettingTest, ANetworkBaseIsKeptAsItIs) {
+  // A program run from a network folder: without a setting, its folder is the quick-save folder.
+  EXPECT_EQ(ExpandFolderSetting("", "\\\\srv\\apps\\Kembro\\", env), "\\\\srv\\apps\\Kembro\\");
+  EXPECT_EQ(ExpandFolderSetting("\\\\srv\\apps\\Kembro\\", "\\\\srv\\apps\\Kembro\\", env), "\\\\srv\\apps\\Kembro\\");
+  EXPECT_EQ(ExpandFolderSetting("Pages", "\\\\srv\\apps\\Kembro\\", env), "\\\\srv\\apps\\Kembro\\Pages");
 }
 
 TEST_F(ExpandFolderSettingTest, BaseGetsABackslashOnlyWhenItLacksOne) {
