@@ -68,8 +68,9 @@ size_t CompressedStreamSize(const Bytes& file) {
 
 // Everything a file of this encoder must be, for a picture of `width` × `height`: signature,
 // IHDR (13 bytes, 8-bit truecolour, no interlace), IDAT chunks of 65535 bytes but the last
-// (1 to 65535), the exact IEND, correct CRCs, a zlib stream starting 78 DA, and every
-// scanline Sub-filtered with exactly 1 + width × 3 bytes.
+// (1 to 65535), the exact IEND, correct CRCs, a zlib stream starting 78 DA that is byte for
+// byte zlib's own at level 7 over the scanlines, and every scanline Sub-filtered with exactly
+// 1 + width × 3 bytes.
 void ExpectWellFormed(const Bytes& file, uint32_t width, uint32_t height) {
   const PngFile png = ReadPng(file);
   ASSERT_TRUE(png.ok) << png.error;
@@ -104,6 +105,15 @@ void ExpectWellFormed(const Bytes& file, uint32_t width, uint32_t height) {
       break;
     }
   }
+  // zlib's default parameters at level 7 (15 window bits, memory level 8, default strategy)
+  // decide every byte of the stream, not only its first two.
+  uLongf bound = compressBound(static_cast<uLong>(png.scanlines.size()));
+  Bytes expected(bound);
+  ASSERT_EQ(compress2(expected.data(), &bound, png.scanlines.data(),
+                      static_cast<uLong>(png.scanlines.size()), 7),
+            Z_OK);
+  expected.resize(bound);
+  EXPECT_TRUE(png.zlibStream == expected) << "the stream is not zlib's at level 7";
   const Bytes iend = {0, 0, 0, 0, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
   ASSERT_GE(file.size(), iend.size());
   EXPECT_EQ(Bytes(file.end() - 12, file.end()), iend);
