@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -68,8 +69,9 @@ size_t CompressedStreamSize(const Bytes& file) {
 
 // Everything a file of this encoder must be, for a picture of `width` × `height`: signature,
 // IHDR (13 bytes, 8-bit truecolour, no interlace), IDAT chunks of 65535 bytes but the last
-// (1 to 65535), the exact IEND, correct CRCs, a zlib stream starting 78 DA, and every
-// scanline Sub-filtered with exactly 1 + width × 3 bytes.
+// (1 to 65535), the exact IEND, correct CRCs, a zlib stream starting 78 DA that is byte for
+// byte zlib's own at level 7 over the scanlines, and every scanline Sub-filtered with exactly
+// 1 + width × 3 bytes.
 void ExpectWellFormed(const Bytes& file, uint32_t width, uint32_t height) {
   const PngFile png = ReadPng(file);
   ASSERT_TRUE(png.ok) << png.error;
@@ -104,6 +106,15 @@ void ExpectWellFormed(const Bytes& file, uint32_t width, uint32_t height) {
       break;
     }
   }
+  // zlib's default parameters at level 7 (15 window bits, memory level 8, default strategy)
+  // decide every byte of the stream, not only its first two.
+  uLongf bound = compressBound(static_cast<uLong>(png.scanlines.size()));
+  Bytes expected(bound);
+  ASSERT_EQ(compress2(expected.data(), &bound, png.scanlines.data(),
+                      static_cast<uLong>(png.scanlines.size()), 7),
+            Z_OK);
+  expected.resize(bound);
+  EXPECT_TRUE(png.zlibStream == expected) << "the stream is not zlib's at level 7";
   const Bytes iend = {0, 0, 0, 0, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
   ASSERT_GE(file.size(), iend.size());
   EXPECT_EQ(Bytes(file.end() - 12, file.end()), iend);
@@ -352,6 +363,80 @@ TEST(PngEncoderTest, FailedWriteStopsTheEncoder) {
     FailingSink sink(failAt);
     EXPECT_FALSE(encoder.SaveToStream(sink));
     EXPECT_EQ(sink.calls(), failAt);
+  }
+}
+
+// zlib's memory, which can be wiped on a chosen write of the sink: the stream's state then no
+// longer names its stream, so every later zlib call fails at once (and deflateEnd frees
+// nothing, which the allocator then does).
+class WipingZlibMemory : public PngSink {
+ public:
+  explicit WipingZlibMemory(size_t wipeAt) : wipeAt_(wipeAt) {}
+  ~WipingZlibMemory() override {
+    for (const Block& block : blocks_) std::free(block.address);
+  }
+  ZlibMemory memory() { return {Alloc, Free, this}; }
+  bool Write(const uint8_t*, size_t) override {
+    if (++calls_ == wipeAt_) {
+      for (const Block& block : blocks_) std::memset(block.address, 0, block.size);
+    }
+    // A stream that never ends would write on for ever; stop it here and tell the test.
+    runaway_ = calls_ > 1000;
+    return !runaway_;
+  }
+  size_t calls() const { return calls_; }
+  bool runaway() const { return runaway_; }
+
+ private:
+  struct Block {
+    void* address;
+    size_t size;
+  };
+  static void* Alloc(void* opaque, unsigned items, unsigned size) {
+    auto* self = static_cast<WipingZlibMemory*>(opaque);
+    void* address = std::calloc(items, size);
+    if (address) self->blocks_.push_back({address, size_t{items} * size});
+    return address;
+  }
+  static void Free(void* opaque, void* address) {
+    auto& blocks = static_cast<WipingZlibMemory*>(opaque)->blocks_;
+    blocks.erase(std::remove_if(blocks.begin(), blocks.end(),
+                                [address](const Block& b) { return b.address == address; }),
+                 blocks.end());
+    std::free(address);
+  }
+
+  size_t wipeAt_;
+  size_t calls_ = 0;
+  bool runaway_ = false;
+  std::vector<Block> blocks_;
+};
+
+// Writes: 1 the signature, 2 to 4 IHDR, then three for each IDAT chunk.
+TEST(PngEncoderTest, ZlibErrorStopsTheEncoder) {
+  struct Case {
+    const char* name;
+    RgbPicture picture;
+    size_t wipeAt;
+    size_t writes;  // made in all, the last the one after which zlib failed
+  };
+  const Case cases[] = {
+      {"before the first row", NoisePicture(250, 200, 4), 1, 4},
+      // Three IDAT chunks; the buffer first fills while rows are fed.
+      {"while the rows are fed", NoisePicture(250, 200, 4), 7, 7},
+      // The stream's last bytes are zlib's trailer, made while finishing: its first chunk of
+      // 65535 bytes is written by the finishing loop, which then calls deflate again.
+      {"while the stream is finished", PictureWithStreamSize(65536), 7, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PngEncoder encoder;
+    ASSERT_TRUE(encoder.TakePixels(c.picture.width, c.picture.height, ToBottomUpBgr(c.picture).data()));
+    WipingZlibMemory sink(c.wipeAt);
+    encoder.SetZlibMemory(sink.memory());
+    EXPECT_FALSE(encoder.SaveToStream(sink));
+    EXPECT_FALSE(sink.runaway());
+    EXPECT_EQ(sink.calls(), c.writes);
   }
 }
 

@@ -241,6 +241,35 @@ TEST_F(PngFileTest, SavingOverAnExistingFileReplacesIt) {
   EXPECT_EQ(ReadFileBytes(path), StreamOf(encoder));
 }
 
+// The file is opened shared for reading only: a program that holds it open for reading does
+// not keep it from being replaced, one that holds it open for writing does.
+TEST_F(PngFileTest, AFileOpenElsewhereIsReplacedOnlyWhenOpenForReading) {
+  struct Case {
+    const char* name;
+    DWORD access;  // of the other program's handle, which shares everything
+    bool replaced;
+  };
+  const Case cases[] = {
+      {"open for reading", GENERIC_READ, true},
+      {"open for writing", GENERIC_WRITE, false},
+  };
+  TestBitmap bitmap(PatternDib(24, 8, 8));
+  PngEncoder encoder;
+  TakeBitmap(encoder, bitmap.handle);
+  const Bytes old = {'o', 'l', 'd'};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Path("open.png");
+    WriteFile(path, old);
+    HANDLE other = CreateFileA(path.c_str(), c.access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(other, INVALID_HANDLE_VALUE);
+    SaveToFile(encoder, path);
+    CloseHandle(other);
+    EXPECT_EQ(ReadFileBytes(path), c.replaced ? StreamOf(encoder) : old);
+  }
+}
+
 TEST_F(PngFileTest, NothingToWriteCreatesNoFileAndKeepsAnExistingOne) {
   const Bytes kept = {'k', 'e', 'e', 'p'};
   TestBitmap bitmap(PatternDib(24, 4, 4));
