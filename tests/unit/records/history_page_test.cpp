@@ -221,6 +221,9 @@ TEST(HistoryLink, IsRelativeBelowTheQuickSaveFolderAndAFileAddressElsewhere) {
       // "%" is escaped before the blanks, so both survive a browser's unescaping.
       {"C:\\Q\\100% sure.html", "C:\\Q\\", "100%25%20sure.html"},
       {"C:\\Q\\a%20b.html", "C:\\Q\\", "a%2520b.html"},
+      // A "#" would start the fragment: a folder such as "C# notes" must stay in the path.
+      {"D:\\C# notes\\x.html", "C:\\Q\\", "file://localhost/D:/C%23%20notes/x.html"},
+      {"C:\\Q\\C#\\x.html", "C:\\Q\\", "C%23/x.html"},
       {"\\\\host\\share\\x y.html", "C:\\Q\\", "//host/share/x%20y.html"},
       // The first occurrence goes, wherever it stands.
       {"E:\\C:\\Q\\x.html", "C:\\Q\\", "file://localhost/E:/x.html"},
