@@ -141,8 +141,10 @@ std::string HistoryLink(const std::string& savedPath, const std::string& quickSa
   }
   if (link.find(":\\") == 1) link.insert(0, "file://localhost/");
   std::replace(link.begin(), link.end(), '\\', '/');
-  // "%" first, so that the escapes made for blanks stay as they are.
+  // "%" first, so that the escapes made after it stay as they are; a bare "#" would end the
+  // path and start a fragment.
   ReplaceAll(link, '%', "%25");
+  ReplaceAll(link, '#', "%23");
   ReplaceAll(link, ' ', "%20");
   return link;
 }

@@ -67,7 +67,7 @@ HistoryResult AddHistoryEntry(FileSystem& fs, const HistoryEnvironment& env,
 std::string EscapeAngleBrackets(const std::string& text);
 // The href of a saved file: relative below quickSaveFolder (its first occurrence in savedPath
 // removed), "file://localhost/" before a drive path, "/" for "\", "%25" for "%" and then
-// "%20" for a blank.
+// "%23" for "#" and "%20" for a blank.
 std::string HistoryLink(const std::string& savedPath, const std::string& quickSaveFolder);
 // The three-line entry row (CR LF inside, none at the end); title and address as given.
 std::string HistoryEntryRow(const std::string& time, const std::string& link,

@@ -21,7 +21,7 @@ std::string WriterCommand(const ProgramFolder& folder, const std::string& title)
          "Q\\page.html\" \"http://example.com/page\"";
 }
 
-TEST(HistoryWriter, MakesTheFirstPageFromTheTemplateResource) {
+TEST(HistoryWriter, MakesTheFirstPageFromTheTemplateResourceAndAddsToIt) {
   ProgramFolder folder("history-first");
   ASSERT_TRUE(folder.Write("Q\\page.html", "<html></html>"));
   const auto code = RunProgram(WriterCommand(folder, "First page"), kBoundMs, folder.path());
@@ -33,7 +33,18 @@ TEST(HistoryWriter, MakesTheFirstPageFromTheTemplateResource) {
   EXPECT_NE(page->find("First page"), std::string::npos);
   EXPECT_NE(page->find("http://example.com/page"), std::string::npos);
   EXPECT_NE(page->find("</html>"), std::string::npos);
-  EXPECT_FALSE(folder.Exists("Q\\KembroHistory.html.tmp"));  // the work copy is gone
+
+  // The next save changes an existing page: its work copy is made and gone again.
+  const auto again = RunProgram(WriterCommand(folder, "Second page"), kBoundMs, folder.path());
+  ASSERT_TRUE(again.has_value());
+  EXPECT_EQ(*again, 0u);
+  const auto next = folder.Read("Q\\KembroHistory.html");
+  ASSERT_TRUE(next.has_value());
+  EXPECT_NE(next->find("Second page"), std::string::npos);
+  EXPECT_LT(next->find("First page"), next->find("Second page"));
+  EXPECT_FALSE(folder.Exists("Q\\KembroHistory.html.tmp"));
+  EXPECT_FALSE(folder.Exists("Q\\KembroHistory.html.~tmp"));
+  EXPECT_FALSE(folder.Exists("Q\\KembroHistory.bak"));
 }
 
 TEST(HistoryWriter, StopsWithAMessageWhenAnOldPageCannotBeUpgraded) {
@@ -46,6 +57,9 @@ TEST(HistoryWriter, StopsWithAMessageWhenAnOldPageCannotBeUpgraded) {
   ASSERT_TRUE(writer.has_value());
   ExpectStopWithFailure(*writer, "Unable to update KembroHistory.html!", kBoundMs);
   EXPECT_EQ(folder.Read("Q\\KembroHistory.html"), oldPage);
+  // The old page is kept beside it, and the work copy stays to become the ".bak" copy.
+  EXPECT_EQ(folder.Read("Q\\KembroHistory.html.old"), oldPage);
+  EXPECT_EQ(folder.Read("Q\\KembroHistory.html.tmp"), oldPage);
 }
 
 }  // namespace

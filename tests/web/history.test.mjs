@@ -175,6 +175,7 @@ test('the rows show what the writer put in them', async () => {
   assert.equal(byTime['13:45:59'].title, 'opera-download-page');
   assert.equal(byTime['16:21:08'].title, 'invoice-2024-03');
   assert.equal(byTime['16:21:08'].address, '', 'about:blank is not shown');
+  assert.ok(byTime['16:21:08'].file.endsWith('/Docs #3/invoice-2024-03.txt'), byTime['16:21:08'].file);
   assert.ok(byTime['11:30:00'].file.endsWith('/en.wikipedia.org/Opera (web browser) - Wikipedia.html'));
   assert.equal(byTime['10:40:37'].file, '/D:/Pictures/Holiday 2024/sunset.jpg');
   assert.ok(rows.every((r) => r.target === '_blank'));

@@ -69,7 +69,7 @@ const Save kSaves[] = {
      "https://en.wikipedia.org/wiki/Windows_XP", false},
     {"Monday 18.03.2024", "10:40:37", "sunset.jpg (Holiday pictures)", "D:\\Pictures\\Holiday 2024\\sunset.jpg",
      "http://photos.example.com/album/holiday", false},
-    {"Monday 18.03.2024", "16:21:08", "", "C:\\Web\\Docs\\invoice-2024-03.txt", "about:blank", false},
+    {"Monday 18.03.2024", "16:21:08", "", "C:\\Web\\Docs #3\\invoice-2024-03.txt", "about:blank", false},
     {"Wednesday 20.03.2024", "08:30:00", "\xCD\xEE\xE2\xEE\xF1\xF2\xE8 \xE4\xED\xFF",
      "C:\\Web\\\xCD\xEE\xE2\xEE\xF1\xF2\xE8 \xE4\xED\xFF.html", "http://news.example.ru/", false},
     {"Wednesday 20.03.2024", "09:15:42", "Choosing between <vector> and <list>",

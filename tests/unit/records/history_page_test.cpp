@@ -95,7 +95,9 @@ TEST_F(HistoryPage, AnEmptyPageIsCreatedAfreshLikeAMissingOne) {
   EXPECT_EQ(Save("A"), HistoryResult::Recorded);
   EXPECT_EQ(Summary(Page()), "Monday 04.03.2024: A");
   EXPECT_EQ(Page().substr(0, 15), "<!DOCTYPE HTML ");
-  EXPECT_FALSE(Has(kWork));  // an empty page gets no work copy
+  // An empty page gets no work copy, not even for the time of the change.
+  for (const std::string& entry : fs.Log()) EXPECT_EQ(entry.find(" > " + kWork), std::string::npos) << entry;
+  EXPECT_FALSE(Has(kWork));
 }
 
 TEST_F(HistoryPage, DaysAndRowsGoWhereTheOrderSettingSays) {
@@ -219,6 +221,9 @@ TEST(HistoryLink, IsRelativeBelowTheQuickSaveFolderAndAFileAddressElsewhere) {
       // "%" is escaped before the blanks, so both survive a browser's unescaping.
       {"C:\\Q\\100% sure.html", "C:\\Q\\", "100%25%20sure.html"},
       {"C:\\Q\\a%20b.html", "C:\\Q\\", "a%2520b.html"},
+      // A "#" would start the fragment: a folder such as "C# notes" must stay in the path.
+      {"D:\\C# notes\\x.html", "C:\\Q\\", "file://localhost/D:/C%23%20notes/x.html"},
+      {"C:\\Q\\C#\\x.html", "C:\\Q\\", "C%23/x.html"},
       {"\\\\host\\share\\x y.html", "C:\\Q\\", "//host/share/x%20y.html"},
       // The first occurrence goes, wherever it stands.
       {"E:\\C:\\Q\\x.html", "C:\\Q\\", "file://localhost/E:/x.html"},
@@ -350,6 +355,34 @@ TEST_F(HistoryPage, APageOfFourLinesIsNeverUpgraded) {
                              "<tr><td>12:34:56</td>",
                              "<td><a href=\"A.html\" target=\"_blank\"><b>A</b><br>http://example.com/A</a>",
                              "</td></tr>", "</table>", "<table>", "</table>", kHistoryClosingLine}));
+}
+
+TEST_F(HistoryPage, TheUpgradeLooksAtTheFifthLineOfAPageOfFiveLinesOrMore) {
+  const std::string day = "<h2>Friday 01.03.2024</h2>\r\n<table>\r\n";
+  const std::string row = "<td><a href=\"o.html\"><b>Old</b><br></a></td>\r\n";
+  const std::string end = std::string("</table>\r\n") + kHistoryClosingLine + "\r\n";
+  struct Case {
+    const char* name;
+    std::string page;
+    bool upgraded;
+    std::string summary;
+  };
+  const Case cases[] = {
+      {"four lines", day + end, false, "Friday 01.03.2024: | Monday 04.03.2024: New"},
+      {"five lines, the fifth without the marker", day + row + end, true,
+       "Friday 01.03.2024: Old | Monday 04.03.2024: New"},
+  };
+  const std::string markerLine = SplitLines(TemplateText())[4];
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryFileSystem fresh;
+    fs = fresh;
+    fs.AddFile(kPage, c.page);
+    ASSERT_EQ(Save("New"), HistoryResult::Recorded);
+    EXPECT_EQ(Has(kOld), c.upgraded);
+    EXPECT_EQ(PageLines().size() > 4 && PageLines()[4] == markerLine, c.upgraded);
+    EXPECT_EQ(Summary(Page()), c.summary);
+  }
 }
 
 TEST_F(HistoryPage, APageWithoutTheLinesTheWriterNeedsIsRebuiltAroundItsDaySections) {
