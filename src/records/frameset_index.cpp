@@ -28,14 +28,20 @@ std::string IndexBase(const std::string& savedPath) {
   return DropLastChars(FolderPart(savedPath), kFilesSuffixLength);
 }
 
+// A file name as it stands in the frame source: "%" first, so that the later escapes stay;
+// "#" would start a fragment; "&" would begin a character reference in the HTML.
+std::string FrameSourceName(const std::string& name) {
+  return Replaced(Replaced(Replaced(name, '%', "%25"), '#', "%23"), '&', "&amp;");
+}
+
 }  // namespace
 
 std::string FramesetIndexText(const std::string& savedPath, const std::string& address) {
   const std::string folderName = FileNamePart(IndexBase(savedPath));
   std::string text = "<html><frameset><frame src=\"";
-  text += Replaced(folderName, '%', "%25");
+  text += FrameSourceName(folderName);
   text += "_files/";
-  text += Replaced(FileNamePart(savedPath), '%', "%25");
+  text += FrameSourceName(FileNamePart(savedPath));
   text += "\"></frameset></html>\r\n<!-- This document saved from ";
   text += Replaced(Replaced(address, '<', "%3C"), '>', "%3E");
   text += " -->";

@@ -142,10 +142,12 @@ std::string HistoryLink(const std::string& savedPath, const std::string& quickSa
   if (link.find(":\\") == 1) link.insert(0, "file://localhost/");
   std::replace(link.begin(), link.end(), '\\', '/');
   // "%" first, so that the escapes made after it stay as they are; a bare "#" would end the
-  // path and start a fragment.
+  // path and start a fragment; "&" last, since in the page's HTML "&copy" or "&reg" would be
+  // read as a character reference.
   ReplaceAll(link, '%', "%25");
   ReplaceAll(link, '#', "%23");
   ReplaceAll(link, ' ', "%20");
+  ReplaceAll(link, '&', "&amp;");
   return link;
 }
 

@@ -34,6 +34,10 @@ TEST(FramesetIndex, FramesTheSavedPageAndKeepsTheAddressInAComment) {
       {"C:\\Q\\50%DE_files\\50%DE.html", "u", "C:\\Q\\50%DE.html",
        "<html><frameset><frame src=\"50%25DE_files/50%25DE.html\"></frameset></html>\r\n"
        "<!-- This document saved from u -->"},
+      // "#" would start a fragment and "&" a character reference.
+      {"C:\\Q\\C# & Co_files\\C# & Co.html", "u", "C:\\Q\\C# & Co.html",
+       "<html><frameset><frame src=\"C%23 &amp; Co_files/C%23 &amp; Co.html\"></frameset></html>\r\n"
+       "<!-- This document saved from u -->"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.savedPath);

@@ -224,6 +224,8 @@ TEST(HistoryLink, IsRelativeBelowTheQuickSaveFolderAndAFileAddressElsewhere) {
       // A "#" would start the fragment: a folder such as "C# notes" must stay in the path.
       {"D:\\C# notes\\x.html", "C:\\Q\\", "file://localhost/D:/C%23%20notes/x.html"},
       {"C:\\Q\\C#\\x.html", "C:\\Q\\", "C%23/x.html"},
+      // In the HTML attribute "&copy" would become a character; "&amp;" stays an ampersand.
+      {"C:\\Q\\Tom &copy. Jerry.html", "C:\\Q\\", "Tom%20&amp;copy.%20Jerry.html"},
       {"\\\\host\\share\\x y.html", "C:\\Q\\", "//host/share/x%20y.html"},
       // The first occurrence goes, wherever it stands.
       {"E:\\C:\\Q\\x.html", "C:\\Q\\", "file://localhost/E:/x.html"},
