@@ -27,6 +27,16 @@ export function findChromium() {
 
 let browser;
 
+// A whole-page screenshot. Days out of view are not laid out (content-visibility), so the
+// view is first made as tall as the page, then put back.
+async function shoot(page, name) {
+  const view = page.viewportSize();
+  const height = await page.evaluate(() => document.documentElement.scrollHeight);
+  await page.setViewportSize({ width: view.width, height: Math.max(view.height, height) });
+  await page.screenshot({ path: join(outDir, name), fullPage: true });
+  await page.setViewportSize(view);
+}
+
 before(async () => {
   assert.ok(pagePath && existsSync(pagePath), `history page ${pagePath} (made by kembro_make_history)`);
   mkdirSync(outDir, { recursive: true });
@@ -63,7 +73,7 @@ test('at first only today and the six days before it are shown', async () => {
   assert.equal(await page.locator('#content tr:visible').count(), 2 + 3 + 4);
   assert.equal(await page.locator('#showall').isChecked(), false);
   assert.equal(await page.locator('#searchbox').inputValue(), 'Quick find');
-  await page.screenshot({ path: join(outDir, 'history-wide.png'), fullPage: true });
+  await shoot(page, 'history-wide.png');
   await page.close();
 });
 
@@ -71,7 +81,7 @@ test('"Show all" shows every day and hides the older ones again', async () => {
   const page = await open();
   await page.locator('#showall').click();
   assert.deepEqual(await visibleDays(page), allDays);
-  await page.screenshot({ path: join(outDir, 'history-all.png'), fullPage: true });
+  await shoot(page, 'history-all.png');
   await page.locator('label[for=showall]').click();  // the label works the box too
   assert.deepEqual(await visibleDays(page), recentDays);
   await page.close();
@@ -91,7 +101,7 @@ test('quick find filters rows 500 ms after the last key and hides days without r
   // Matches in the title or the address, any letter case, whatever the day's date.
   assert.deepEqual(await visibleDays(page), ['Wednesday 13.03.2024', 'Monday 18.03.2024']);
   assert.deepEqual(await visibleTitles(page), ['Opera (web browser) — Wikipedia', 'Windows XP — Wikipedia']);
-  await page.screenshot({ path: join(outDir, 'history-find.png'), fullPage: true });
+  await shoot(page, 'history-find.png');
 
   await box.fill('');
   await box.press('Backspace');  // fill alone sends no key release
@@ -145,7 +155,7 @@ test('a Russian browser gets the Russian texts, others the English ones', async 
     assert.equal(await box.inputValue(), texts[2], c.locale);
     if (c.locale === 'ru-RU') {
       await page.locator('#showall').click();
-      await page.screenshot({ path: join(outDir, 'history-ru.png'), fullPage: true });
+      await shoot(page, 'history-ru.png');
     }
     await page.close();
   }
@@ -186,12 +196,12 @@ test('narrow screens and print keep the page legible', async () => {
   const page = await open({ viewport: { width: 390, height: 844 } });
   const width = await page.evaluate(() => document.documentElement.scrollWidth);
   assert.ok(width <= 390, `no sideways scrolling on a phone (page is ${width} px wide)`);
-  await page.screenshot({ path: join(outDir, 'history-narrow.png'), fullPage: true });
+  await shoot(page, 'history-narrow.png');
   await page.setViewportSize({ width: 1280, height: 900 });
   await page.emulateMedia({ media: 'print' });
   assert.equal(await page.locator('#header').isVisible(), false, 'print hides the header');
   assert.deepEqual(await visibleDays(page), allDays, 'print shows every day');
-  await page.screenshot({ path: join(outDir, 'history-print.png'), fullPage: true });
+  await shoot(page, 'history-print.png');
   await page.pdf({ path: join(outDir, 'history-print.pdf'), format: 'A4' });
   await page.close();
 });
