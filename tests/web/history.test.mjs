@@ -51,11 +51,18 @@ after(async () => {
   await browser?.close();
 });
 
-async function open({ locale = 'en-US', viewport = { width: 1280, height: 900 } } = {}) {
+// With `timers`, the page's timers run only when the test moves its clock (runFor), so the
+// 500 ms of the quick find are measured on the page's clock, not on a busy machine's.
+async function open({ locale = 'en-US', viewport = { width: 1280, height: 900 }, timers = false } = {}) {
   const context = await browser.newContext({ locale, viewport, timezoneId: 'UTC' });
   const page = await context.newPage();
-  await page.clock.setFixedTime(now);
+  if (timers) {
+    await page.clock.install({ time: now });
+  } else {
+    await page.clock.setFixedTime(now);
+  }
   await page.goto(pathToFileURL(pagePath).href, { waitUntil: 'load' });
+  if (timers) await page.clock.pauseAt(now + 1000);
   return page;
 }
 
@@ -88,16 +95,15 @@ test('"Show all" shows every day and hides the older ones again', async () => {
 });
 
 test('quick find filters rows 500 ms after the last key and hides days without rows', async () => {
-  const page = await open();
+  const page = await open({ timers: true });
   const box = page.locator('#searchbox');
   await box.click();
   await page.keyboard.type('WIKI');
-  const typed = Date.now();
   assert.equal(await page.locator('#showall').isChecked(), true, 'a key ticks "Show all"');
   assert.deepEqual(await visibleDays(page), recentDays, 'nothing filtered yet');
-  await page.waitForTimeout(Math.max(0, 250 - (Date.now() - typed)));
+  await page.clock.runFor(499);
   assert.deepEqual(await visibleDays(page), recentDays, 'still nothing filtered before 500 ms');
-  await page.waitForTimeout(550);
+  await page.clock.runFor(2);
   // Matches in the title or the address, any letter case, whatever the day's date.
   assert.deepEqual(await visibleDays(page), ['Wednesday 13.03.2024', 'Monday 18.03.2024']);
   assert.deepEqual(await visibleTitles(page), ['Opera (web browser) — Wikipedia', 'Windows XP — Wikipedia']);
@@ -105,12 +111,12 @@ test('quick find filters rows 500 ms after the last key and hides days without r
 
   await box.fill('');
   await box.press('Backspace');  // fill alone sends no key release
-  await page.waitForTimeout(700);
+  await page.clock.runFor(600);
   assert.deepEqual(await visibleDays(page), allDays, 'an empty query shows every day with rows');
 
   await box.fill('news.example.ru');
   await box.press('End');
-  await page.waitForTimeout(700);
+  await page.clock.runFor(600);
   assert.deepEqual(await visibleTitles(page), ['Новости дня']);
   await page.close();
 });

@@ -13,6 +13,7 @@ namespace kembro::e2e {
 namespace {
 
 constexpr DWORD kPollMs = 50;
+constexpr DWORD kIconPaintMs = 5000;
 
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.find_last_of('\\');
@@ -222,8 +223,10 @@ BoxIcon IdentifyIcon(HWND box) {
                     {BoxIcon::Warning, IDI_EXCLAMATION},
                     {BoxIcon::Error, IDI_HAND},
                     {BoxIcon::Question, IDI_QUESTION}};
-  // The box may still be painting when it appears: look again for a while before giving up.
-  for (int attempt = 0; attempt < 20; ++attempt) {
+  // The box may still be painting when it appears (slowly on a busy machine): look again for
+  // a few seconds before giving up.
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < kIconPaintMs) {
     const Pixels shown = Render(size, size, [&](HDC memory, HDC screen) {
       BitBlt(memory, 0, 0, size, size, screen, origin.x, origin.y, SRCCOPY);
     });
