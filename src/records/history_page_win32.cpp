@@ -5,27 +5,27 @@
 
 namespace kembro {
 
-std::string LocalHistoryDate(const SYSTEMTIME* when) {
-  const char* picture = "dddd dd.MM.yyyy";
-  const int size = GetDateFormatA(LOCALE_USER_DEFAULT, 0, when, picture, nullptr, 0);
+namespace {
+
+using FormatFunction = int(WINAPI*)(LCID, DWORD, const SYSTEMTIME*, LPCSTR, LPSTR, int);
+
+// `when` in `picture` of the user's default locale, through GetDateFormatA or GetTimeFormatA
+// (asked for the size first); empty when the system cannot format it.
+std::string FormatLocal(FormatFunction format, const SYSTEMTIME* when, const char* picture) {
+  const int size = format(LOCALE_USER_DEFAULT, 0, when, picture, nullptr, 0);
   if (size <= 0) return "";
   std::string text(static_cast<size_t>(size), '\0');
-  const int written = GetDateFormatA(LOCALE_USER_DEFAULT, 0, when, picture, &text[0], size);
+  const int written = format(LOCALE_USER_DEFAULT, 0, when, picture, &text[0], size);
   if (written <= 0) return "";
   text.resize(static_cast<size_t>(written) - 1);  // less the terminating zero
   return text;
 }
 
-std::string LocalHistoryTime(const SYSTEMTIME* when) {
-  const char* picture = "HH:mm:ss";
-  const int size = GetTimeFormatA(LOCALE_USER_DEFAULT, 0, when, picture, nullptr, 0);
-  if (size <= 0) return "";
-  std::string text(static_cast<size_t>(size), '\0');
-  const int written = GetTimeFormatA(LOCALE_USER_DEFAULT, 0, when, picture, &text[0], size);
-  if (written <= 0) return "";
-  text.resize(static_cast<size_t>(written) - 1);
-  return text;
-}
+}  // namespace
+
+std::string LocalHistoryDate(const SYSTEMTIME* when) { return FormatLocal(GetDateFormatA, when, "dddd dd.MM.yyyy"); }
+
+std::string LocalHistoryTime(const SYSTEMTIME* when) { return FormatLocal(GetTimeFormatA, when, "HH:mm:ss"); }
 
 std::optional<std::string> LoadHistoryTemplate(HMODULE module) {
   HRSRC found = FindResourceA(module, "KEMBROHISTORY", MAKEINTRESOURCEA(10) /* RT_RCDATA */);
