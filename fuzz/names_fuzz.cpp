@@ -6,7 +6,7 @@
 
 #include "fuzz_check.h"
 
-#include "job/names.h"
+#include "paths/names.h"
 
 using kembro::fuzz::Check;
 

@@ -1,6 +1,6 @@
 #include "app/command_line.h"
 
-#include "job/paths.h"
+#include "paths/paths.h"
 
 namespace kembro {
 namespace {

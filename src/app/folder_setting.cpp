@@ -1,6 +1,6 @@
 #include "app/folder_setting.h"
 
-#include "job/paths.h"
+#include "paths/paths.h"
 
 namespace kembro {
 namespace {

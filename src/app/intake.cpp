@@ -3,7 +3,8 @@
 #include "app/command_line.h"
 #include "app/options.h"
 #include "app/usage.h"
-#include "job/paths.h"
+#include "paths/paths.h"
+#include "platform/file_helpers.h"
 
 namespace kembro {
 namespace {

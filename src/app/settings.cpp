@@ -1,7 +1,8 @@
 #include "app/settings.h"
 
 #include "app/folder_setting.h"
-#include "job/paths.h"
+#include "paths/paths.h"
+#include "platform/file_helpers.h"
 
 namespace kembro {
 

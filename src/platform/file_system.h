@@ -64,12 +64,4 @@ class FileSystem {
   virtual std::optional<uint64_t> FreeBytes(const std::string& root) = 0;
 };
 
-// Creates a folder together with every missing parent. True when the folder exists afterwards.
-bool CreateFolderTree(FileSystem& fs, const std::string& path);
-
-// Replaces the content of `path` with `bytes` without ever truncating the original first:
-// writes a sibling temporary file, then moves it over `path` in one step. On failure the
-// temporary file is removed and `path` is left exactly as it was. Also creates a missing file.
-bool SafeReplaceFile(FileSystem& fs, const std::string& path, const std::string& bytes);
-
 }  // namespace kembro

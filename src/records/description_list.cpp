@@ -2,7 +2,8 @@
 
 #include <optional>
 
-#include "job/paths.h"
+#include "paths/paths.h"
+#include "platform/file_helpers.h"
 #include "records/frameset_index.h"
 
 namespace kembro {

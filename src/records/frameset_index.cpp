@@ -3,7 +3,8 @@
 #include <optional>
 #include <string_view>
 
-#include "job/paths.h"
+#include "paths/paths.h"
+#include "platform/file_helpers.h"
 
 namespace kembro {
 namespace {

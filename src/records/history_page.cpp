@@ -5,8 +5,9 @@
 #include <string_view>
 #include <utility>
 
-#include "job/names.h"
-#include "job/paths.h"
+#include "paths/names.h"
+#include "paths/paths.h"
+#include "platform/file_helpers.h"
 #include "records/line_list.h"
 
 namespace kembro {

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "job/paths.h"
+#include "paths/paths.h"
 #include "platform/win32/file_system_win32.h"
 #include "records/history_page_win32.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/path_syntax.h"
+#include "paths/paths.h"
 
 namespace kembro {
 namespace {

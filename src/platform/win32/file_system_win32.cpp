@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "platform/path_syntax.h"
+#include "paths/paths.h"
 #include "platform/win32/scoped_win32.h"
 
 namespace kembro {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "lib/e2e.h"
+#include "platform/file_helpers.h"
 #include "platform/win32/file_system_win32.h"
 #include "platform/win32/scoped_gdi.h"
 #include "support/file_tree.h"

@@ -7,6 +7,7 @@
 #include "app/intake.h"
 #include "app/intake_host_win32.h"
 #include "app/single_instance_win32.h"
+#include "platform/file_helpers.h"
 #include "platform/win32/environment_win32.h"
 #include "platform/win32/file_system_win32.h"
 #include "platform/win32/profile_win32.h"

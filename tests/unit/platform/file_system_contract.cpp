@@ -1,4 +1,5 @@
 #include "platform/file_system_contract.h"
+#include "platform/file_helpers.h"
 
 #include <algorithm>
 #include <set>

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/file_helpers.h"
 #include "platform/file_system_contract.h"
 #include "platform/memory/memory_file_system.h"
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/file_helpers.h"
 #include "platform/file_system_contract.h"
 #include "platform/win32/file_system_win32.h"
 #include "support/file_tree.h"

@@ -1,12 +1,10 @@
 // Safe file and folder names from outside texts (page titles, the text option, page
-// addresses), and the classification of extensions. Plain functions over ANSI bytes; only
-// UniqueFileName asks the file system. Bytes 0x7F to 0xFF are letters here and pass through.
+// addresses), and the classification of extensions. Plain functions over ANSI bytes that
+// never touch the file system. Bytes 0x7F to 0xFF are letters here and pass through.
 #pragma once
 
 #include <cstddef>
 #include <string>
-
-#include "platform/file_system.h"
 
 namespace kembro {
 
@@ -42,10 +40,6 @@ std::string DotsToUnderscores(const std::string& text);
 
 // The subfolder name for a page address: empty, or a sanitized name followed by "\".
 std::string FolderNameFromAddress(const std::string& address);
-
-// The first of path, name_1.ext, name_2.ext ... (all built from `path`) that is not taken by
-// a file; a folder of that name does not make it taken.
-std::string UniqueFileName(FileSystem& fs, const std::string& path);
 
 // One of .htm .html .shtml .dhtml .mht .mhtml .txt .xml .php, in any ASCII case.
 bool IsPageExtension(const std::string& ext);

@@ -1,9 +1,9 @@
-#include "job/names.h"
+#include "paths/names.h"
 
 #include <array>
 #include <string_view>
 
-#include "job/paths.h"
+#include "paths/paths.h"
 
 namespace kembro {
 namespace {
@@ -138,17 +138,6 @@ std::string FolderNameFromAddress(const std::string& address) {
   }
   if (name.empty()) return "";
   return WithTrailingBackslash(SanitizeName(name));
-}
-
-std::string UniqueFileName(FileSystem& fs, const std::string& path) {
-  const std::string stem = FolderPart(path) + NameWithoutExtension(path) + "_";
-  // The extension of the file name alone: a dot in a folder name is no extension.
-  const std::string ext = FileExtension(FileNamePart(path));
-  std::string candidate = path;
-  for (unsigned long long n = 1; FileExists(fs, candidate); ++n) {
-    candidate = stem + std::to_string(n) + ext;
-  }
-  return candidate;
 }
 
 bool IsPageExtension(const std::string& ext) { return InList(kPageExtensions, ext); }

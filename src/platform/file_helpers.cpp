@@ -1,8 +1,22 @@
-#include "platform/file_system.h"
+#include "platform/file_helpers.h"
 
-#include "platform/path_syntax.h"
+#include "paths/names.h"
+#include "paths/paths.h"
 
 namespace kembro {
+
+bool FileExists(FileSystem& fs, const std::string& path) { return fs.IsFile(path); }
+
+std::string UniqueFileName(FileSystem& fs, const std::string& path) {
+  const std::string stem = FolderPart(path) + NameWithoutExtension(path) + "_";
+  // The extension of the file name alone: a dot in a folder name is no extension.
+  const std::string ext = FileExtension(FileNamePart(path));
+  std::string candidate = path;
+  for (unsigned long long n = 1; FileExists(fs, candidate); ++n) {
+    candidate = stem + std::to_string(n) + ext;
+  }
+  return candidate;
+}
 
 bool CreateFolderTree(FileSystem& fs, const std::string& path) {
   const std::string folder = StripTrailingSeparators(path);

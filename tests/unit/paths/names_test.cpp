@@ -1,7 +1,8 @@
-#include "job/names.h"
+#include "paths/names.h"
 
 #include <gtest/gtest.h>
 
+#include "platform/file_helpers.h"
 #include "platform/memory/memory_file_system.h"
 
 namespace kembro {

@@ -1,10 +1,9 @@
-// Taking paths and names apart. Plain functions over ANSI bytes; only FileExists asks the
-// file system. Path delimiters are ":", "\" and "/".
+// Taking paths apart: the syntax of Windows paths (roots, separators) shared by the file-system
+// implementations, and the parts of a path the program names files by. Plain functions over
+// ANSI bytes that never touch the file system. Path delimiters are ":", "\" and "/".
 #pragma once
 
 #include <string>
-
-#include "platform/file_system.h"
 
 namespace kembro {
 
@@ -26,7 +25,14 @@ std::string WithTrailingBackslash(const std::string& text);
 std::string LowerCaseAscii(const std::string& text);
 // The text less its last n bytes; empty when it is shorter than n.
 std::string DropLastChars(const std::string& text, size_t n);
-// True when the path names an existing file; a folder of that name does not count.
-bool FileExists(FileSystem& fs, const std::string& path);
+
+inline bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// Length of the root that starts `path`: 3 for "C:\", 2 for "C:", the whole "\\host\share\"
+// for a network path (its closing backslash included when present), 0 for a relative path.
+size_t RootLength(const std::string& path);
+
+// `path` less trailing separators, but never less than its root ("C:\" stays "C:\").
+std::string StripTrailingSeparators(const std::string& path);
 
 }  // namespace kembro

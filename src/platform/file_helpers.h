@@ -1,0 +1,28 @@
+// The helpers every writer of files shares, over the FileSystem seam: whether a file is there,
+// the first free name in a numbered sequence, a whole folder path made at once, and the safe
+// replace of a file's content.
+#pragma once
+
+#include <string>
+
+#include "platform/file_system.h"
+
+namespace kembro {
+
+// True when the path names an existing file; a folder of that name does not count.
+bool FileExists(FileSystem& fs, const std::string& path);
+
+// The first of path, name_1.ext, name_2.ext ... (all built from `path`) that is not taken by
+// a file; a folder of that name does not make it taken.
+std::string UniqueFileName(FileSystem& fs, const std::string& path);
+
+
+// Creates a folder together with every missing parent. True when the folder exists afterwards.
+bool CreateFolderTree(FileSystem& fs, const std::string& path);
+
+// Replaces the content of `path` with `bytes` without ever truncating the original first:
+// writes a sibling temporary file, then moves it over `path` in one step. On failure the
+// temporary file is removed and `path` is left exactly as it was. Also creates a missing file.
+bool SafeReplaceFile(FileSystem& fs, const std::string& path, const std::string& bytes);
+
+}  // namespace kembro
