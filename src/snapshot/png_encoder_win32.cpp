@@ -1,7 +1,9 @@
 #include "snapshot/png_encoder_win32.h"
 
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/win32/scoped_gdi.h"
 #include "platform/win32/scoped_win32.h"
@@ -47,37 +49,98 @@ class DibSectionMemory : public ImageMemory {
   uint8_t* bits_;
 };
 
-// Writes to a file that it creates on the first write.
-class FileSink : public PngSink {
+// The name of the folder that holds `path`, with its trailing backslash (or slash); empty for a
+// bare name, which lives in the current folder.
+std::string FolderOf(const std::string& path) {
+  const size_t end = path.find_last_of("\\/:");
+  return end == std::string::npos ? std::string() : path.substr(0, end + 1);
+}
+
+// Creates a file of a fresh name in `folder`, one that nothing had: CREATE_NEW never opens
+// an existing file, so a user's file is never written to. The name is short (13 bytes), so
+// that it fits wherever the file it stands in for does, unless that one's name is shorter.
+ScopedFileHandle CreateFreshFile(const std::string& folder, std::string& name) {
+  static DWORD counter = 0;
+  DWORD seed = GetCurrentProcessId() * 0x9E3779B1u ^ GetTickCount();
+  for (int attempt = 0; attempt < 64; ++attempt) {
+    const DWORD n = seed + ++counter * 0x01000193u;
+    std::string stem = "~";
+    for (int shift = 28; shift >= 0; shift -= 4) stem += "0123456789abcdef"[(n >> shift) & 0xF];
+    name = folder + stem + ".tmp";
+    ScopedFileHandle file(CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file) return file;
+    const DWORD error = GetLastError();
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
+  }
+  name.clear();
+  return ScopedFileHandle();
+}
+
+// Writes into a sibling temporary file, which it creates on the first write; Commit moves it
+// over the target in one step. A temporary file that was not committed is deleted, so the
+// folder holds either the old file or the complete new one, and nothing else.
+class ReplacingFileSink : public PngSink {
  public:
-  explicit FileSink(const std::string& fileName) : fileName_(fileName) {}
+  explicit ReplacingFileSink(const std::string& fileName) : fileName_(fileName) {}
+  ~ReplacingFileSink() override { Discard(); }
+  ReplacingFileSink(const ReplacingFileSink&) = delete;
+  ReplacingFileSink& operator=(const ReplacingFileSink&) = delete;
 
   bool Write(const uint8_t* data, size_t size) override {
     if (!file_) {
-      file_.Reset(CreateFileA(fileName_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-      if (!file_) return false;
+      if (failed_ || !Replaceable()) return Fail();
+      file_ = CreateFreshFile(FolderOf(fileName_), temporary_);
+      if (!file_) return Fail();
     }
     while (size > 0) {
       const DWORD piece = size < 0x40000000 ? static_cast<DWORD>(size) : 0x40000000;
       DWORD written = 0;
-      if (!WriteFile(file_.get(), data, piece, &written, nullptr) || written == 0) return false;
+      if (!WriteFile(file_.get(), data, piece, &written, nullptr) || written == 0) return Fail();
       data += written;
       size -= written;
     }
     return true;
   }
 
-  // Closes and deletes the file, if it was created.
-  void Discard() {
-    if (!file_) return;
+  // Flushes the temporary file to the disk, closes it and puts it in the target's place. True
+  // when the target now holds everything written.
+  bool Commit() {
+    if (!file_ || failed_) return false;
+    const bool flushed = FlushFileBuffers(file_.get()) != 0;
     file_.Reset();
-    DeleteFileA(fileName_.c_str());
+    // The target is looked at again: it may have changed while the picture was written.
+    if (!flushed || !Replaceable() ||
+        !MoveFileExA(temporary_.c_str(), fileName_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      return Fail();
+    }
+    temporary_.clear();
+    return true;
   }
 
  private:
+  // A missing target, or a file that is not read-only. Windows refuses to move over a
+  // read-only file and Wine does not; refusing here keeps the user's protection on both.
+  bool Replaceable() const {
+    const DWORD attributes = GetFileAttributesA(fileName_.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return true;
+    return (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) == 0;
+  }
+  bool Fail() {
+    failed_ = true;
+    Discard();
+    return false;
+  }
+  void Discard() {
+    file_.Reset();
+    if (!temporary_.empty()) DeleteFileA(temporary_.c_str());
+    temporary_.clear();
+  }
+
   std::string fileName_;
+  std::string temporary_;  // the temporary file's path while it exists
   ScopedFileHandle file_;
+  bool failed_ = false;
 };
 
 }  // namespace
@@ -109,9 +172,13 @@ void TakeBitmap(PngEncoder& encoder, HBITMAP bitmap) {
   encoder.TakeImage(static_cast<uint32_t>(width), static_cast<uint32_t>(height), std::move(copy));
 }
 
-void SaveToFile(const PngEncoder& encoder, const std::string& fileName) {
-  FileSink sink(fileName);
-  if (!encoder.SaveToStream(sink)) sink.Discard();
+bool ReplaceFileFromStream(const std::string& fileName, const std::function<bool(PngSink&)>& write) {
+  ReplacingFileSink sink(fileName);
+  return write(sink) && sink.Commit();
+}
+
+bool SaveToFile(const PngEncoder& encoder, const std::string& fileName) {
+  return ReplaceFileFromStream(fileName, [&encoder](PngSink& sink) { return encoder.SaveToStream(sink); });
 }
 
 }  // namespace kembro
