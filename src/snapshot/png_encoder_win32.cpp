@@ -147,28 +147,29 @@ class ReplacingFileSink : public PngSink {
 
 void TakeBitmap(PngEncoder& encoder, HBITMAP bitmap) {
   BITMAP description{};
-  if (GetObjectType(bitmap) != OBJ_BITMAP ||
-      GetObjectA(bitmap, sizeof description, &description) == 0) {
+  if (GetObjectType(bitmap) != OBJ_BITMAP || GetObjectA(bitmap, sizeof description, &description) == 0) {
     encoder.Clear();
     return;
   }
-  const LONG width = description.bmWidth;
   const LONG height = description.bmHeight < 0 ? -description.bmHeight : description.bmHeight;
-  if (width <= 0 || height <= 0) {
-    encoder.Clear();
-    return;
-  }
+  TakeBitmapPixels(encoder, bitmap, description.bmWidth, height);
+}
+
+void TakeBitmapPixels(PngEncoder& encoder, HBITMAP bitmap, LONG width, LONG height) {
+  encoder.Clear();
+  if (width <= 0 || height <= 0) return;
   std::unique_ptr<DibSectionMemory> copy = DibSectionMemory::Make(width, height);
-  if (!copy) {
-    encoder.Clear();
+  if (!copy) return;
+  // GetDIBits converts every depth to the copy's 24 bits, rows bottom-up from row 0. A copy
+  // of fewer rows than the picture has (a handle that died, a bitmap it cannot read) is no
+  // picture of the bitmap.
+  ScopedMemoryDC dc(CreateCompatibleDC(nullptr));
+  BITMAPINFO info = Bottom24(width, height);
+  if (!dc ||
+      GetDIBits(dc.get(), bitmap, 0, static_cast<UINT>(height), copy->Bytes(), &info, DIB_RGB_COLORS) != height) {
     return;
   }
-  {
-    // GetDIBits converts every depth to the copy's 24 bits, rows bottom-up from row 0.
-    ScopedMemoryDC dc(CreateCompatibleDC(nullptr));
-    BITMAPINFO info = Bottom24(width, height);
-    GetDIBits(dc.get(), bitmap, 0, static_cast<UINT>(height), copy->Bytes(), &info, DIB_RGB_COLORS);
-  }
+  dc.Reset();
   encoder.TakeImage(static_cast<uint32_t>(width), static_cast<uint32_t>(height), std::move(copy));
 }
 

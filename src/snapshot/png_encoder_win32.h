@@ -18,6 +18,12 @@ namespace kembro {
 // is not a bitmap, an empty bitmap, or a copy that cannot be made leaves the encoder empty.
 void TakeBitmap(PngEncoder& encoder, HBITMAP bitmap);
 
+// TakeBitmap after its first step, for a bitmap that GetObjectA described as width × height
+// pixels: empties the encoder, makes the image copy and fills it from `bitmap`. A copy that
+// cannot be made, or that GetDIBits does not fill with all its rows (the handle died after it
+// was described, the bitmap has fewer rows), leaves the encoder empty.
+void TakeBitmapPixels(PngEncoder& encoder, HBITMAP bitmap, LONG width, LONG height);
+
 // Writes the encoder's PNG to `fileName` through ReplaceFileFromStream. True only when the
 // file now holds the whole picture.
 bool SaveToFile(const PngEncoder& encoder, const std::string& fileName);

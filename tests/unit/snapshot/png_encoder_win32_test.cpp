@@ -403,6 +403,46 @@ TEST_F(PngFileTest, NothingToWriteCreatesNoFileAndKeepsAnExistingOne) {
   DeleteObject(brush);
 }
 
+// The copy of the pixels fails after the bitmap was described: the encoder keeps no picture
+// (not a zero-filled one), so nothing is written.
+TEST_F(PngFileTest, APixelCopyThatFailsLeavesTheEncoderEmpty) {
+  HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+  HBITMAP dead = PatternDib(24, 8, 6);
+  DeleteObject(dead);
+  TestBitmap live(PatternDib(24, 8, 6));
+  struct Case {
+    const char* name;
+    HBITMAP handle;
+    LONG width, height;  // as described before the copy
+    bool taken;
+  };
+  const Case cases[] = {
+      {"a live bitmap as described", live.handle, 8, 6, true},
+      {"the handle died after it was described", dead, 8, 6, false},
+      {"not a bitmap any more", reinterpret_cast<HBITMAP>(brush), 8, 6, false},
+      {"fewer rows than described", live.handle, 8, 9, false},
+      {"described as empty", live.handle, 0, 6, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PngEncoder encoder;
+    TakeBitmap(encoder, live.handle);
+    ASSERT_FALSE(encoder.empty());
+    TakeBitmapPixels(encoder, c.handle, c.width, c.height);
+    EXPECT_EQ(encoder.empty(), !c.taken);
+    const std::string path = Path("copy.png");
+    EXPECT_EQ(SaveToFile(encoder, path), c.taken);
+    EXPECT_EQ(Exists(path), c.taken);
+    if (c.taken) {
+      const PngFile png = ReadPng(ReadFileBytes(path));
+      ASSERT_TRUE(png.ok) << png.error;
+      EXPECT_TRUE(png.rgb == PatternRgb(8, 6));
+    }
+    DeleteFileA(path.c_str());
+  }
+  DeleteObject(brush);
+}
+
 void* FailAlloc(void*, unsigned, unsigned) { return nullptr; }
 void NoFree(void*, void*) {}
 
