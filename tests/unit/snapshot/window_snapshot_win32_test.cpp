@@ -83,11 +83,11 @@ class PaintWindow {
   HWND frame() const { return frame_; }
   HWND page() const { return page_; }
 
-  // Closes the windows and waits for the process to end.
+  // Ends the process, which takes its windows with it, and waits until it has ended. (Asked
+  // to close, Wine takes seconds to take down a framed window with no window manager about.)
   void Close() {
     if (!process_.hProcess) return;
-    if (top_) PostMessageA(top_, WM_CLOSE, 0, 0);
-    if (WaitForSingleObject(process_.hProcess, 10000) != WAIT_OBJECT_0) TerminateProcess(process_.hProcess, 1);
+    TerminateProcess(process_.hProcess, 0);
     WaitForSingleObject(process_.hProcess, 10000);
     CloseHandle(process_.hProcess);
     process_.hProcess = nullptr;
