@@ -30,6 +30,11 @@ inline constexpr uint32_t kBeforeSavePressMs = 100;   // between typing the path
 inline constexpr int kSelChange = 1;                  // CBN_SELCHANGE
 inline constexpr int kSelEndOk = 9;                   // CBN_SELENDOK
 
+// The deadline of a wait of `budgetMs` that starts at `now` on the wrapping tick count, for
+// IsPast. A budget beyond 2^31 - 1 ms (about 24.8 days) is cut to that, the farthest deadline
+// that IsPast can still tell from one in the past.
+uint32_t WaitDeadline(uint32_t now, uint64_t budgetMs);
+
 // Ctrl+S to whatever has the focus: 50 ms; Ctrl down unless it is down, S down unless it is
 // down; 50 ms; S up and Ctrl up in every case.
 void SendPageKeystroke(Desktop& desktop, Clock& clock);
