@@ -234,5 +234,102 @@ TEST(SendImageClick, ClicksWithCtrlWhereThePointerIs) {
   }
 }
 
+// The driver on its own: a job as the save job leaves it for a quick html save into C:\S\.
+struct DriverRun {
+  DriverRun() {
+    world.fs.AddFolder("C:\\S");
+    data.BrowserWindow = world.desktop.AddBrowser({});
+    job.TargetFolder = "C:\\S\\";
+    job.PageTitle = "Page";
+    job.PageName = "Page";
+    job.TimeoutMs = 1000;
+    job.AutoSave = true;
+  }
+  DialogsEnd Drive(const std::string& format = "html") {
+    return DriveSaveDialogs(job, data, format, "", world.fs, world.desktop, world.clock,
+                            [this](const std::string& text) {
+                              afterSave.push_back(text);
+                              return goOn;
+                            });
+  }
+  DesktopWorld world;
+  SaveJob job;
+  TEnumData data;
+  std::vector<std::string> afterSave;
+  bool goOn = true;
+};
+
+TEST(DriveSaveDialogs, DropsTheConverterForGoodAtTheFirstNonPageName) {
+  DriverRun run;
+  run.job.MethodAll = true;
+  run.job.Converter = "hhc.exe";
+  MemoryDesktop::DialogSpec page, image;
+  page.proposedName = "a.html";
+  image.proposedName = "b.gif";
+  run.world.desktop.ScheduleDialog(MemoryDesktop::Opens::Now, page);
+  run.world.desktop.ScheduleDialog(MemoryDesktop::Opens::AfterSavePress, image);
+  run.world.desktop.ScheduleDialog(MemoryDesktop::Opens::AfterSavePress, page);
+  std::vector<std::string> converters;
+  const DialogsEnd end = DriveSaveDialogs(run.job, run.data, "html", "", run.world.fs, run.world.desktop,
+                                          run.world.clock, [&](const std::string&) {
+                                            converters.push_back(run.job.Converter);
+                                            return true;
+                                          });
+  EXPECT_EQ(end, DialogsEnd::TimedOut);
+  EXPECT_EQ(converters, (Lines{"hhc.exe", "", ""}));
+  EXPECT_EQ(run.job.PageName, "a.html");  // the clean name; the path is made unique
+  EXPECT_EQ(run.job.SavedPath, "C:\\S\\a_1.html");
+}
+
+TEST(DriveSaveDialogs, HandsAfterSaveTheTextLastReadAndStopsWhenItSaysSo) {
+  DriverRun run;
+  run.job.MethodAll = true;
+  MemoryDesktop::DialogSpec first, second;
+  first.proposedName = "a.htm";
+  first.replaceExtensionOnType = true;
+  run.world.desktop.ScheduleDialog(MemoryDesktop::Opens::Now, first);
+  run.world.desktop.ScheduleDialog(MemoryDesktop::Opens::AfterSavePress, second);
+  run.goOn = false;
+  EXPECT_EQ(run.Drive(), DialogsEnd::Stopped);
+  EXPECT_EQ(run.afterSave, Lines{"a.html"});  // re-read after the type change
+  EXPECT_EQ(run.world.desktop.Saves().size(), 1u);
+}
+
+TEST(DriveSaveDialogs, ADialogWithoutItsControlsGetsNothingTypedAndNoPress) {
+  // The messages go to the handles the search holds (none for a first dialog): nothing reaches
+  // a window, and the save that the browser never made is still handed to AfterSave.
+  DriverRun run;
+  MemoryDesktop::DialogSpec bare;
+  bare.nameBox = false;
+  bare.typeBox = false;
+  const WindowId dialog = run.world.desktop.ScheduleDialog(MemoryDesktop::Opens::Now, bare);
+  EXPECT_EQ(run.Drive(), DialogsEnd::Done);
+  EXPECT_EQ(run.world.transcript.Lines(),
+            (Lines{"sleep 100", "notify selchange", "notify selendok", "notify selchange", "notify selendok",
+                   "sleep 100", "press Save"}));
+  EXPECT_EQ(run.job.SavedPath, "C:\\S\\Page.html");
+  EXPECT_EQ(run.afterSave, Lines{""});
+  EXPECT_TRUE(run.world.desktop.Saves()[0].path.empty());
+  EXPECT_FALSE(run.world.desktop.IsOpen(dialog));
+}
+
+TEST(DriveSaveDialogs, AHiddenOrBackgroundDialogIsNotTaken) {
+  struct Case {
+    const char* name;
+    bool visible, foreground;
+  };
+  const Case cases[] = {{"hidden", false, true}, {"behind the browser", true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DriverRun run;
+    MemoryDesktop::DialogSpec spec;
+    spec.visible = c.visible;
+    spec.takesForeground = c.foreground;
+    run.world.desktop.ScheduleDialog(MemoryDesktop::Opens::Now, spec);
+    EXPECT_EQ(run.Drive(), DialogsEnd::TimedOut);
+    EXPECT_EQ(run.world.transcript.Lines(), Lines(11, "sleep 100"));
+  }
+}
+
 }  // namespace
 }  // namespace kembro
