@@ -33,10 +33,12 @@ WindowId ForegroundDialog(Desktop& desktop, uint32_t browserProcess, bool allCur
   return window;
 }
 
-// FindWindowA("#32770", caption) among the windows of the browser's process only.
-WindowId FindBrowserDialog(Desktop& desktop, const std::string& caption, uint32_t browserProcess) {
+// FindWindowA("#32770", caption) among the windows of the browser's process only, `passedOver`
+// excepted.
+WindowId FindBrowserDialog(Desktop& desktop, const std::string& caption, uint32_t browserProcess,
+                           WindowId passedOver) {
   for (WindowId window : desktop.TopLevelWindows()) {
-    if (desktop.ProcessOf(window) != browserProcess) continue;
+    if (window == passedOver || desktop.ProcessOf(window) != browserProcess) continue;
     if (desktop.ClassName(window) == kDialogClass && Cut255(desktop.Text(window)) == caption) return window;
   }
   return 0;
@@ -163,6 +165,9 @@ DialogsEnd DriveSaveDialogs(SaveJob& job, TEnumData& data, const std::string& fo
     dialog = ForegroundDialog(desktop, browserProcess, allCurrent, clock, dialogCaption);
   }
 
+  // The dialog whose Save was pressed last. Should it still be open (the browser refused the
+  // save), it is not saved again, so method "all" cannot go round one dialog forever.
+  WindowId pressed = 0;
   for (;;) {
     if (job.MethodAll) {
       clock.Sleep(kRefindPauseMs);
@@ -170,7 +175,7 @@ DialogsEnd DriveSaveDialogs(SaveJob& job, TEnumData& data, const std::string& fo
       for (;;) {
         if (IsPast(clock.TickCount(), deadline)) return DialogsEnd::TimedOut;
         clock.Sleep(kRefindPauseMs);
-        dialog = FindBrowserDialog(desktop, dialogCaption, browserProcess);
+        dialog = FindBrowserDialog(desktop, dialogCaption, browserProcess, pressed);
         if (dialog != 0 && !job.OldBrowser) {
           desktop.HotKey(dialog);
           clock.Sleep(kNudgePauseMs);
@@ -216,6 +221,7 @@ DialogsEnd DriveSaveDialogs(SaveJob& job, TEnumData& data, const std::string& fo
     const WindowId firstButton = desktop.FindChild(dialog, "Button");
     const WindowId saveButton = firstButton != 0 ? desktop.NextWindow(firstButton) : 0;
     if (saveButton != 0) desktop.Click(saveButton);
+    pressed = dialog;
     if (!afterSave(nameBoxText)) return DialogsEnd::Stopped;
 
     if (!job.MethodAll) return DialogsEnd::Done;

@@ -440,11 +440,12 @@ void MemoryDesktop::PressSave(WindowId dialog) {
   save.caption = d.text;
   save.typeIndex = d.selected;
   const bool fullPath = RootLength(save.path) >= 3 || (save.path.size() > 2 && save.path.compare(0, 2, "\\\\") == 0);
-  if (files_ != nullptr && fullPath) {
+  if (files_ != nullptr && fullPath && d.dialog.closesOnSave) {
     const std::string type = d.selected >= 0 ? d.dialog.types[d.selected] : std::string("none");
     save.written = files_->WriteWhole(save.path, "saved by the browser as type " + type);
   }
   saves_.push_back(save);
+  if (!d.dialog.closesOnSave) return;
   CloseDialog(dialog);
   Arm(Opens::AfterSavePress);
 }

@@ -67,6 +67,7 @@ class MemoryDesktop : public Desktop {
     bool visible = true;
     bool nameBox = true;
     bool typeBox = true;
+    bool closesOnSave = true;  // false: a refused save, the dialog stays open
   };
 
   enum class Opens { Now, AfterDelay, OnCtrlS, OnCtrlClick, AfterSavePress };

@@ -234,6 +234,14 @@ TEST(SaveJob, MethodAllSavesEveryDialogOfTheFirstCaption) {
         .dialogs = {{Opens::Now, 0, Dialog("News.htm")}, {Opens::AfterSavePress, 0, foreign}}},
        JobEnd::TimedOut, Sleeps(100, 1) + Sleeps(400, 1) + Refound() + Types(1) + Press(kQuick + "News.htm") + Sleeps(200, 7),
        {"News.htm"}, Day("News")},
+      {{.name = "a dialog still open after its Save is not saved again", .method = "all",
+        .dialogs = {{Opens::Now, 0, [] {
+                      MemoryDesktop::DialogSpec refusing = Dialog("News.htm");
+                      refusing.closesOnSave = false;
+                      return refusing;
+                    }()}}},
+       JobEnd::TimedOut, Sleeps(100, 1) + Sleeps(400, 1) + Refound() + Types(1) + Press(kQuick + "News.htm") + Sleeps(200, 7),
+       {}, Day("News")},
       {{.name = "the text names every save", .method = "all", .text = "T",
         .dialogs = {{Opens::Now, 0, Dialog("News.htm")}, {Opens::AfterSavePress, 0, Dialog("")}}},
        JobEnd::TimedOut,
