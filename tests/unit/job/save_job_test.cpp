@@ -97,10 +97,10 @@ TEST(SaveJob, EachFormatsTypeIndexAndFinalName) {
   });
 }
 
-MemoryDesktop::DialogSpec OlderDialog(const std::string& proposed) {
-  MemoryDesktop::DialogSpec spec = Dialog(proposed);
-  spec.types = {".htm", ".html", ".txt"};
-  return spec;
+MemoryDesktop::DialogSetup OlderDialog(const std::string& proposed) {
+  MemoryDesktop::DialogSetup setup = Dialog(proposed);
+  setup.types = {".htm", ".html", ".txt"};
+  return setup;
 }
 
 TEST(SaveJob, OlderBrowserMode) {
@@ -153,10 +153,10 @@ TEST(SaveJob, OlderBrowserFolderIsNumberedAndDescribedThroughItsIndexPage) {
 
 TEST(SaveJob, ImagesGoToTheImageFolderWithTheImageNameInTheHistoryTitle) {
   const auto image = [](Opens when) {
-    MemoryDesktop::DialogSpec spec = Dialog("photo.jpg");
-    spec.caption = "Save image";
-    spec.types = {".jpg"};
-    return std::vector<DialogPlan>{{when, 0, spec}};
+    MemoryDesktop::DialogSetup setup = Dialog("photo.jpg");
+    setup.caption = "Save image";
+    setup.types = {".jpg"};
+    return std::vector<DialogPlan>{{when, 0, setup}};
   };
   RunCases({
       {{.name = "img", .format = "img", .dialogs = image(Opens::Now)},
@@ -200,9 +200,9 @@ TEST(SaveJob, DataRequestSendsCtrlSForTheFourPageFormatsOnly) {
 }
 
 TEST(SaveJob, MethodAllSavesEveryDialogOfTheFirstCaption) {
-  MemoryDesktop::DialogSpec other = Dialog("x.jpg");
+  MemoryDesktop::DialogSetup other = Dialog("x.jpg");
   other.caption = "Save image";
-  MemoryDesktop::DialogSpec foreign = Dialog("secret.txt");
+  MemoryDesktop::DialogSetup foreign = Dialog("secret.txt");
   foreign.process = 999;
   RunCases({
       {{.name = "three of one caption, then one of another",
@@ -236,7 +236,7 @@ TEST(SaveJob, MethodAllSavesEveryDialogOfTheFirstCaption) {
        {"News.htm"}, Day("News")},
       {{.name = "a dialog still open after its Save is not saved again", .method = "all",
         .dialogs = {{Opens::Now, 0, [] {
-                      MemoryDesktop::DialogSpec refusing = Dialog("News.htm");
+                      MemoryDesktop::DialogSetup refusing = Dialog("News.htm");
                       refusing.closesOnSave = false;
                       return refusing;
                     }()}}},
@@ -279,7 +279,7 @@ TEST(SaveJob, NoBrowserWindowStopsWithTheMessage) {
 }
 
 TEST(SaveJob, AForegroundDialogOfAnotherProcessIsNeverTypedInto) {
-  MemoryDesktop::DialogSpec foreign = Dialog("secret.txt");
+  MemoryDesktop::DialogSetup foreign = Dialog("secret.txt");
   foreign.process = 999;
   foreign.caption = "Save as";
   RunCases({
