@@ -397,11 +397,13 @@ void MemoryDesktop::Command(WindowId dialog, int controlId, int code, WindowId c
     return;
   }
   // A type change: the browser may give the name the extension of the type chosen.
-  if (!d->isDialog || !d->dialog.replaceExtensionOnType || d->selected < 0) return;
+  if (!d->isDialog || d->dialog.typeChange == TypeChange::Keep || d->selected < 0) return;
   Window* nameBox = Get(ControlOf(dialog, kNameBoxId), "Command");
   if (nameBox == nullptr) return;
   const std::string ext = FileExtension(nameBox->text);
-  if (!ext.empty()) nameBox->text = DropLastChars(nameBox->text, ext.size()) + d->dialog.types[d->selected];
+  if (!ext.empty() || d->dialog.typeChange == TypeChange::Set) {
+    nameBox->text = DropLastChars(nameBox->text, ext.size()) + d->dialog.types[d->selected];
+  }
 }
 
 void MemoryDesktop::HotKey(WindowId dialog) {

@@ -55,6 +55,13 @@ class MemoryDesktop : public Desktop {
     bool pageWindows = true;     // the page view and its four nested windows
   };
 
+  // What a type change does to the file-name box, as the stand-in browser's setting says.
+  enum class TypeChange {
+    Keep,     // nothing
+    Replace,  // an extension the name has becomes the new type's
+    Set,      // as Replace, and a name without one gets it
+  };
+
   struct DialogSetup {
     std::string caption = "Save as";
     uint32_t process = 0;   // 0: the browser's process
@@ -62,7 +69,7 @@ class MemoryDesktop : public Desktop {
     std::string proposedName;
     // The extension of each file type, in the list's order.
     std::vector<std::string> types = {".htm", ".html", ".mht", ".txt"};
-    bool replaceExtensionOnType = false;  // a type change replaces the name's extension
+    TypeChange typeChange = TypeChange::Keep;
     bool takesForeground = true;
     bool visible = true;
     bool nameBox = true;

@@ -286,7 +286,7 @@ TEST(DriveSaveDialogs, HandsAfterSaveTheTextLastReadAndStopsWhenItSaysSo) {
   run.job.MethodAll = true;
   MemoryDesktop::DialogSetup first, second;
   first.proposedName = "a.htm";
-  first.replaceExtensionOnType = true;
+  first.typeChange = MemoryDesktop::TypeChange::Replace;
   run.world.desktop.ScheduleDialog(MemoryDesktop::Opens::Now, first);
   run.world.desktop.ScheduleDialog(MemoryDesktop::Opens::AfterSavePress, second);
   run.goOn = false;

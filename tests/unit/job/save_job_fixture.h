@@ -147,10 +147,11 @@ class SaveJobRun {
   }
 };
 
-inline MemoryDesktop::DialogSetup Dialog(const std::string& proposedName, bool replaceExtensionOnType = false) {
+inline MemoryDesktop::DialogSetup Dialog(const std::string& proposedName,
+                                         MemoryDesktop::TypeChange typeChange = MemoryDesktop::TypeChange::Keep) {
   MemoryDesktop::DialogSetup setup;
   setup.proposedName = proposedName;
-  setup.replaceExtensionOnType = replaceExtensionOnType;
+  setup.typeChange = typeChange;
   return setup;
 }
 

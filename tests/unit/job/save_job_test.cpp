@@ -32,7 +32,7 @@ void RunCases(const std::vector<Case>& cases) {
 }
 
 TEST(SaveJob, EveryMethodWithHtml) {
-  const auto box = [] { return std::vector<DialogPlan>{{Opens::Now, 0, Dialog("News.htm", true)}}; };
+  const auto box = [] { return std::vector<DialogPlan>{{Opens::Now, 0, Dialog("News.htm", MemoryDesktop::TypeChange::Replace)}}; };
   RunCases({
       {{.name = "quick", .dialogs = box()},
        JobEnd::Done, Sleeps(100, 1) + Types(1) + Press(kQuick + "News.html"), {"News.html"}, Day("News")},
@@ -91,7 +91,7 @@ TEST(SaveJob, EachFormatsTypeIndexAndFinalName) {
        JobEnd::Done, Sleeps(100, 1) + Name("News") + Types(1) + Press(kQuick + "News.html"), {"News.html"},
        Day("News")},
       {{.name = "mht: the browser's .htm proposal loses its extension and dots, then takes the type's",
-        .format = "mht", .dialogs = {{Opens::Now, 0, Dialog("Day.news.htm", true)}}},
+        .format = "mht", .dialogs = {{Opens::Now, 0, Dialog("Day.news.htm", MemoryDesktop::TypeChange::Replace)}}},
        JobEnd::Done, Sleeps(100, 1) + Name("Day_news") + Types(2) + Press(kQuick + "Day_news.mht"), {"Day_news.mht"},
        Day("News")},
   });
@@ -158,6 +158,11 @@ TEST(SaveJob, ImagesGoToTheImageFolderWithTheImageNameInTheHistoryTitle) {
     setup.types = {".jpg"};
     return std::vector<DialogPlan>{{when, 0, setup}};
   };
+  const auto gif = [](MemoryDesktop::TypeChange typeChange) {
+    MemoryDesktop::DialogSetup setup = Dialog("photo", typeChange);
+    setup.types = {".gif"};
+    return setup;
+  };
   RunCases({
       {{.name = "img", .format = "img", .dialogs = image(Opens::Now)},
        JobEnd::Done, Sleeps(100, 1) + Types(0) + Press(kQuick + "_Images\\photo.jpg"),
@@ -175,6 +180,14 @@ TEST(SaveJob, ImagesGoToTheImageFolderWithTheImageNameInTheHistoryTitle) {
        JobEnd::TimedOut,
        Sleeps(100, 1) + Sleeps(400, 1) + Refound() + Types(2) + Press(kQuick + "photo.jpg") + Sleeps(200, 7),
        {"photo.jpg"}, Day("photo")},
+      {{.name = "a name without extension gets the default .jpg", .format = "img",
+        .dialogs = {{Opens::Now, 0, gif(MemoryDesktop::TypeChange::Keep)}}},
+       JobEnd::Done, Sleeps(100, 1) + Types(0) + Press(kQuick + "_Images\\photo.jpg"),
+       {"_Images\\", "_Images\\photo.jpg"}, Day("photo (News)")},
+      {{.name = "the browser's own type, given on the type change, wins", .format = "img",
+        .dialogs = {{Opens::Now, 0, gif(MemoryDesktop::TypeChange::Set)}}},
+       JobEnd::Done, Sleeps(100, 1) + Types(0) + Press(kQuick + "_Images\\photo.gif"),
+       {"_Images\\", "_Images\\photo.gif"}, Day("photo.gif (News)")},
       {{.name = "img proposing nothing: the page name with .jpg", .format = "img",
         .dialogs = {{Opens::Now, 0, Dialog(".jpg")}}},
        JobEnd::Done, Sleeps(100, 1) + Name("News") + Types(0) + Press(kQuick + "_Images\\News.jpg"),

@@ -66,7 +66,7 @@ TEST(MemoryDesktop, ASaveDialogSavesAtTheTypedPathAndHandsTheForegroundBack) {
   const WindowId browser = d.AddBrowser({});
   MemoryDesktop::DialogSetup setup;
   setup.proposedName = "page.htm";
-  setup.replaceExtensionOnType = true;
+  setup.typeChange = MemoryDesktop::TypeChange::Replace;
   const WindowId dialog = d.ScheduleDialog(Opens::Now, setup);
   d.ScheduleDialog(Opens::AfterSavePress, {}, 100);
   EXPECT_EQ(d.Foreground(), dialog);
