@@ -26,19 +26,17 @@ ScreenRect WorkArea() {
 }
 
 // Copies `capture` of `source` into `target` at (0, 0). When the window's own device context
-// gives nothing, the same pixels are taken from its top-level window's client-area device
-// context, then from the screen's, at the place where they lie there: Wine refuses a copy from a child
-// window of another process (and reports failure), while one from that process's top-level
-// window, or from the screen, works. `origin` is where the source context's origin lies on
-// the screen.
+// gives nothing, the same pixels are taken from its top-level window's client-area context
+// (a child window lies inside that area), then from the screen's, at the place where they lie
+// there: Wine refuses a copy from a child window of another process (and reports failure),
+// while one from that process's top-level window, or from the screen, works. `origin` is
+// where the source context's origin lies on the screen.
 bool CopyPixels(HDC target, HWND window, HDC source, const CaptureRect& capture, POINT origin) {
   if (BitBlt(target, 0, 0, capture.width, capture.height, source, capture.x, capture.y, SRCCOPY)) return true;
   const LONG screenX = origin.x + capture.x, screenY = origin.y + capture.y;
   HWND root = GetAncestor(window, GA_ROOT);
   POINT rootOrigin{0, 0};
   if (root && root != window && ClientToScreen(root, &rootOrigin)) {
-    // The client area's context: a child window lies inside it, and its origin is found the
-    // same way as the window's own (Wine puts a restored window's frame context elsewhere).
     ScopedWindowDC rootDC(root);
     if (rootDC && BitBlt(target, 0, 0, capture.width, capture.height, rootDC.get(), screenX - rootOrigin.x,
                          screenY - rootOrigin.y, SRCCOPY)) {
