@@ -50,6 +50,9 @@ bool CopyPixels(HDC target, HWND window, HDC source, const CaptureRect& capture,
 }  // namespace
 
 bool SnapshotWindow(HWND window, const std::string& path, bool wholeWindow) {
+  // A minimised window shows nothing on the screen, so there is no picture of it to take.
+  HWND root = GetAncestor(window, GA_ROOT);
+  if (root && IsIconic(root)) return false;
   ScopedWindowDC source(window, wholeWindow);
   if (!source) return false;
   CaptureRect capture;

@@ -301,21 +301,24 @@ TEST_F(SnapshotTest, WholeWindowModeKeepsThePartInsideTheWorkArea) {
 // Nothing to copy, or no window to copy from: no file is written, and a file of that name
 // keeps its bytes.
 TEST_F(SnapshotTest, NothingToCopyWritesNoFile) {
+  enum class Before { Nothing, Minimise, Close };  // what happens to the window before the capture
   struct Case {
     const char* name;
     Geometry geometry;
-    bool page;         // the page window is captured, else the top-level window
+    bool page;  // the page window is captured, else the top-level window
     bool wholeWindow;
-    bool closeFirst;   // the window is gone before the capture
+    Before before;
     std::optional<RECT> workArea;
   };
   const Case cases[] = {
-      {"a page of no width", {{100, 80, 600, 480}, {20, 30}, {0, 200}}, true, false, false, std::nullopt},
-      {"a page of no height", {{100, 80, 600, 480}, {20, 30}, {300, 0}}, true, false, false, std::nullopt},
-      {"a window outside the work area", {{100, 700, 500, 900}, {20, 30}, {300, 100}}, false, true, false,
+      {"a page of no width", {{100, 80, 600, 480}, {20, 30}, {0, 200}}, true, false, Before::Nothing, std::nullopt},
+      {"a page of no height", {{100, 80, 600, 480}, {20, 30}, {300, 0}}, true, false, Before::Nothing, std::nullopt},
+      {"a window outside the work area", {{100, 700, 500, 900}, {20, 30}, {300, 100}}, false, true, Before::Nothing,
        RECT{0, 0, 1280, 600}},
-      {"a closed page window", kOnScreen, true, false, true, std::nullopt},
-      {"a closed window, whole", kOnScreen, false, true, true, std::nullopt},
+      {"a page in a minimised window", kOnScreen, true, false, Before::Minimise, std::nullopt},
+      {"a minimised window, whole", kOnScreen, false, true, Before::Minimise, std::nullopt},
+      {"a closed page window", kOnScreen, true, false, Before::Close, std::nullopt},
+      {"a closed window, whole", kOnScreen, false, true, Before::Close, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -326,7 +329,10 @@ TEST_F(SnapshotTest, NothingToCopyWritesNoFile) {
     PaintWindow window(c.geometry);
     ASSERT_TRUE(window.page());
     const HWND captured = c.page ? window.page() : window.top();
-    if (c.closeFirst) {
+    if (c.before == Before::Minimise) {
+      ShowWindow(window.top(), SW_MINIMIZE);
+      ASSERT_TRUE(IsIconic(window.top()));
+    } else if (c.before == Before::Close) {
       window.Close();
       ASSERT_FALSE(IsWindow(captured));
     }
@@ -339,6 +345,7 @@ TEST_F(SnapshotTest, NothingToCopyWritesNoFile) {
     const Bytes kept = ReadFileBytes(existing);
     EXPECT_EQ(std::string(kept.begin(), kept.end()), "old");
     DeleteFileA(existing.c_str());
+    DeleteFileA(fresh.c_str());
     SystemParametersInfoA(SPI_SETWORKAREA, 0, &workArea_, 0);
   }
 }
