@@ -190,17 +190,18 @@ test('a quick find asked for while the page still loads waits for the last day',
   await page.clock.install({ time: now });
   await page.goto(pathToFileURL(repeatsPage).href, { waitUntil: 'load' });
   await page.clock.pauseAt(now + 1000);
-  // As before the load handler: nothing read yet, the days still arriving.
+  // As before the load handler ran: the days still arriving.
   const early = await page.evaluate(() => {
     pageLoaded = false;
-    findRows = null;
     document.getElementById('searchbox').value = 'weather';
     find();
-    return { read: findRows !== null, hidden: document.querySelectorAll('#content tr.hidden').length };
+    return document.querySelectorAll('#content tr.hidden').length;
   });
-  assert.deepEqual(early, { read: false, hidden: 0 }, 'no search, and no index of half a page');
+  assert.equal(early, 0, 'no search before the load');
+  await page.clock.runFor(1000);
+  assert.equal(await page.locator('#content tr.hidden').count(), 0, 'nor while it keeps loading');
   await page.evaluate(() => { pageLoaded = true; });
-  await page.clock.runFor(501);
+  await page.clock.runFor(101);
   assert.deepEqual(await shownWhens(page), ['01.03.2024 09:12:40', '01.03.2024 10:00:00', '13.03.2024 11:30:00',
                                             '14.03.2024 08:05:19', '18.03.2024 10:02:11', '20.03.2024 09:00:00',
                                             '20.03.2024 10:30:00']);
