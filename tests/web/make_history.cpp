@@ -1,12 +1,9 @@
 // Writes a history page the way Kembro does over several days, for the browser tests:
-// make_history <template file> <output file> [saved-before]
-// With "saved-before" the saves repeat some page addresses, for the "saved before" notes.
+// make_history <template file> <output file>
 // Each save goes through AddHistoryEntry with fixed clock texts (the last day is Wednesday
 // 20.03.2024); the titles are ANSI in code page 1251, converted as Windows would.
 #include <cstdio>
-#include <iterator>
 #include <string>
-#include <vector>
 
 #include "platform/memory/memory_file_system.h"
 #include "records/history_page.h"
@@ -83,42 +80,11 @@ const Save kSaves[] = {
      "https://www.opera.com/download", true},
 };
 
-// For "saved before": pages saved more than once, over days inside and outside the last week.
-const Save kRepeatSaves[] = {
-    {"Tuesday 20.02.2024", "07:15:00", "Release notes", "C:\\Web\\Release notes.html",
-     "https://example.org/releases?v=2&lang=en", false},
-    {"Friday 01.03.2024", "09:12:40", "Weather forecast for Berlin", "C:\\Web\\Weather forecast for Berlin.html",
-     "http://weather.example.com/berlin", false},
-    {"Friday 01.03.2024", "10:00:00", "Weather in Berlin (print)", "C:\\Web\\Weather in Berlin (print).html",
-     "http://weather.example.com/berlin/print", false},
-    {"Wednesday 13.03.2024", "11:30:00", "Weather forecast for Berlin", "C:\\Web\\Weather forecast for Berlin_1.html",
-     "http://weather.example.com/berlin", false},
-    {"Wednesday 13.03.2024", "12:45:10", "Release notes (again)", "C:\\Web\\Release notes_1.html",
-     "https://example.org/releases?v=2&lang=en", false},
-    {"Thursday 14.03.2024", "08:05:19", "WEATHER", "C:\\Web\\WEATHER.html", "http://Weather.Example.com/Berlin", false},
-    {"Monday 18.03.2024", "10:02:11", "Weather forecast for Berlin", "C:\\Web\\Weather forecast for Berlin_2.html",
-     "http://weather.example.com/berlin", false},
-    {"Monday 18.03.2024", "16:21:08", "\xCD\xEE\xE2\xEE\xF1\xF2\xE8 \xE4\xED\xFF",
-     "C:\\Web\\\xCD\xEE\xE2\xEE\xF1\xF2\xE8 \xE4\xED\xFF.html", "http://news.example.ru/", false},
-    {"Wednesday 20.03.2024", "08:30:00", "\xCD\xEE\xE2\xEE\xF1\xF2\xE8 \xE4\xED\xFF",
-     "C:\\Web\\\xCD\xEE\xE2\xEE\xF1\xF2\xE8 \xE4\xED\xFF_1.html", "http://news.example.ru/", false},
-    {"Wednesday 20.03.2024", "09:00:00", "Weather forecast for Berlin", "C:\\Web\\Weather forecast for Berlin_3.html",
-     "http://weather.example.com/berlin", false},
-    {"Wednesday 20.03.2024", "10:30:00", "Weather forecast for Berlin", "C:\\Web\\Weather forecast for Berlin_4.html",
-     "http://weather.example.com/berlin", false},
-    {"Wednesday 20.03.2024", "11:00:00", "Budget 100%", "C:\\Web\\Budget 100%.html", "Budget 100%", false},
-    {"Wednesday 20.03.2024", "11:30:00", "Budget 100%", "C:\\Web\\Budget 100%_1.html", "Budget 100%", false},
-    {"Wednesday 20.03.2024", "12:00:05", "Choosing between <vector> and <list>",
-     "C:\\Web\\Choosing between _vector_ and _list_.html", "https://blog.example.dev/containers?sort=<new>", false},
-    {"Wednesday 20.03.2024", "13:00:00", "Containers, once more", "C:\\Web\\Containers, once more.html",
-     "https://blog.example.dev/containers?sort=<new>", false},
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3 && !(argc == 4 && std::string(argv[3]) == "saved-before")) {
-    std::fprintf(stderr, "usage: make_history <template> <output> [saved-before]\n");
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: make_history <template> <output>\n");
     return 2;
   }
   std::string templateText;
@@ -135,9 +101,7 @@ int main(int argc, char** argv) {
   MemoryFileSystem fs;
   fs.AddFolder("C:\\Web");
   HistoryEnvironment env{templateText, "", "", Cp1251ToUtf8};
-  std::vector<Save> saves(std::begin(kSaves), std::end(kSaves));
-  if (argc == 4) saves.assign(std::begin(kRepeatSaves), std::end(kRepeatSaves));
-  for (const Save& save : saves) {
+  for (const Save& save : kSaves) {
     env.date = save.date;
     env.time = save.time;
     if (AddHistoryEntry(fs, env, save.title, save.savedPath, save.address, kQuick, save.methodIsAll, false) !=

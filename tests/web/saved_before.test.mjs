@@ -1,6 +1,6 @@
 // "Saved before" in the history page: entries whose page address occurs more than once say so,
 // quietly, with the other times and a link that shows just those entries. The page was made by
-// the real writer (make_history saved-before); the browser's clock is fixed at Wednesday
+// the real writer (make_saved_before); the browser's clock is fixed at Wednesday
 // 20.03.2024 14:00 UTC. Screenshots are left in KEMBRO_WEB_OUT.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
