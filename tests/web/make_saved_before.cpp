@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/codepage.h"
 #include "platform/memory/memory_file_system.h"
 #include "records/history_page.h"
 
@@ -41,6 +42,26 @@ std::string Cp1251ToUtf8(const std::string& ansi) {
     }
   }
   return out;
+}
+
+// The writer's code page: 1251 for the titles and headings here; the other directions are
+// not used by the writer.
+class Cp1251 : public Codepage {
+ public:
+  std::string AnsiToUtf8(const std::string& text) override { return Cp1251ToUtf8(text); }
+  std::string Utf8ToAnsi(const std::string& text) override { return text; }
+  std::string UnescapeUrl(const std::string& text) override { return text; }
+};
+
+// Hands the code page to the writer's surroundings, which take it as a Codepage or as a
+// conversion function.
+template <typename Environment>
+void UseCodepage(Environment& env, Codepage& codepage) {
+  if constexpr (requires { env.codepage; }) {
+    env.codepage = &codepage;
+  } else {
+    env.ansiToUtf8 = [&codepage](const std::string& text) { return codepage.AnsiToUtf8(text); };
+  }
 }
 
 struct Save {
@@ -104,7 +125,10 @@ int main(int argc, char** argv) {
   }
   MemoryFileSystem fs;
   fs.AddFolder("C:\\Web");
-  HistoryEnvironment env{templateText, "", "", Cp1251ToUtf8};
+  Cp1251 codepage;
+  HistoryEnvironment env;
+  env.templateText = templateText;
+  UseCodepage(env, codepage);
   for (const Save& save : kSaves) {
     env.date = save.date;
     env.time = save.time;
