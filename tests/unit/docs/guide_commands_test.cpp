@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/intake.h"
+#include "platform/codepage.h"
 #include "platform/memory/memory_environment.h"
 #include "platform/memory/memory_file_system.h"
 #include "platform/memory/memory_profile.h"
@@ -41,9 +42,11 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 // The system's URL unescaping as the intake asks for it: %XX up to the first "?" or "#".
-// Bytes pass unconverted from UTF-8 (the guides' commands are ASCII).
-class GuideHost : public IntakeHost {
+// Bytes pass unconverted between UTF-8 and ANSI (the guides' commands are ASCII).
+class GuideCodepage : public Codepage {
  public:
+  std::string AnsiToUtf8(const std::string& text) override { return text; }
+  std::string Utf8ToAnsi(const std::string& text) override { return text; }
   std::string UnescapeUrl(const std::string& text) override {
     std::string out;
     size_t i = 0;
@@ -58,9 +61,31 @@ class GuideHost : public IntakeHost {
     }
     return out + text.substr(i);
   }
-  std::string Utf8ToAnsi(const std::string& text) override { return text; }
-  bool TakeSingleInstanceGuard() override { return true; }
 };
+
+// The intake's host. The conversions are offered here too, for an intake that asks its host
+// for them rather than a code page.
+class GuideHost : public IntakeHost {
+ public:
+  explicit GuideHost(Codepage& codepage) : codepage_(codepage) {}
+  std::string UnescapeUrl(const std::string& text) { return codepage_.UnescapeUrl(text); }
+  std::string Utf8ToAnsi(const std::string& text) { return codepage_.Utf8ToAnsi(text); }
+  bool TakeSingleInstanceGuard() override { return true; }
+
+ private:
+  Codepage& codepage_;
+};
+
+// Runs the intake with the code page as a seam of its own where it takes one.
+template <typename Host>
+Intake RunGuideIntake(const StartFacts& facts, FileSystem& fs, Profile& profile, Environment& env, Host& host,
+                      Codepage& codepage) {
+  if constexpr (requires { RunIntake(facts, fs, profile, env, host, codepage); }) {
+    return RunIntake(facts, fs, profile, env, host, codepage);
+  } else {
+    return RunIntake(facts, fs, profile, env, host);
+  }
+}
 
 // The C runtime's split of a command line into arguments, for what the guides hold: blanks
 // separate, double quotes group and are dropped.
@@ -149,8 +174,9 @@ Outcome RunCommand(const std::string& command, bool fill) {
 
   MemoryProfile profile;
   MemoryEnvironment env;
-  GuideHost host;
-  const Intake intake = RunIntake(facts, fs, profile, env, host);
+  GuideCodepage codepage;
+  GuideHost host(codepage);
+  const Intake intake = RunGuideIntake(facts, fs, profile, env, host, codepage);
   if (intake.next != IntakeNext::SaveJob) return {{}, "the intake does not go on to a save job"};
   const SaveRequest& r = intake.request;
   const char* source = r.source == RequestSource::DataAddress ? "data"
