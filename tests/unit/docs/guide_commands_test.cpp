@@ -13,10 +13,14 @@
 #include <vector>
 
 #include "app/intake.h"
+#include "app/request.h"
+#include "app/usage.h"
+#include "job/save_job.h"
 #include "platform/codepage.h"
 #include "platform/memory/memory_environment.h"
 #include "platform/memory/memory_file_system.h"
 #include "platform/memory/memory_profile.h"
+#include "records/history_page.h"
 
 namespace kembro {
 namespace {
@@ -254,6 +258,24 @@ TEST_P(GuideCommands, EveryCommandGivesTheOptionsTheGuideSays) {
   EXPECT_GE(forms["data address"], 2) << GetParam();
   EXPECT_GE(forms["page file"], 2) << GetParam();
   EXPECT_GE(commands, 20) << GetParam();
+}
+
+// Every box the program can show is in the guide, with its text exactly as the box shows it
+// (a box's lines, which the program joins with a CR, each quoted on its own).
+TEST_P(GuideCommands, ExplainsEveryMessageInTheProgramsOwnWords) {
+  const std::string guide = ReadGuide(GetParam());
+  std::vector<std::string> texts = {kWindowNotFoundText, kHistoryUpgradeFailedText,
+                                    ConverterMissingMessage("C:\\Kembro\\hhc.exe"), kUsageCaption};
+  for (const std::string& box : {std::string(kLowFreeSpaceText), UsageText()}) {
+    std::stringstream lines(box);
+    for (std::string line; std::getline(lines, line, '\r');) {
+      if (!line.empty() && line.find("Kembro.exe") == std::string::npos) texts.push_back(line);
+    }
+  }
+  for (const std::string& text : texts) {
+    EXPECT_NE(guide.find("\"" + text + "\""), std::string::npos) << GetParam() << " does not quote " << text;
+  }
+  EXPECT_NE(guide.find("\"Kembro Error\""), std::string::npos) << GetParam();
 }
 
 INSTANTIATE_TEST_SUITE_P(Guides, GuideCommands, testing::Values("guide-en.txt", "guide-ru.txt"),
