@@ -33,10 +33,19 @@ bool CreateFolderTree(FileSystem& fs, const std::string& path) {
   return fs.IsFolder(folder);
 }
 
+std::optional<std::string> FreshTemporaryName(FileSystem& fs, const std::string& path) {
+  for (unsigned n = 0; n < kTemporaryNameTries; ++n) {
+    std::string candidate = n == 0 ? path + ".~tmp" : path + "." + std::to_string(n) + ".~tmp";
+    if (!fs.Exists(candidate)) return candidate;
+  }
+  return std::nullopt;
+}
+
 bool SafeReplaceFile(FileSystem& fs, const std::string& path, const std::string& bytes) {
-  const std::string temporary = path + ".~tmp";
-  if (!fs.WriteWhole(temporary, bytes) || !fs.MoveReplacing(temporary, path)) {
-    fs.Delete(temporary);
+  const std::optional<std::string> temporary = FreshTemporaryName(fs, path);
+  if (!temporary) return false;
+  if (!fs.WriteWhole(*temporary, bytes) || !fs.MoveReplacing(*temporary, path)) {
+    fs.Delete(*temporary);  // a name nothing held before this call: only what we wrote goes
     return false;
   }
   return true;

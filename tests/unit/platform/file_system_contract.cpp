@@ -173,6 +173,45 @@ TEST_P(FileSystemContract, SafeReplaceCreatesAMissingFileAndLeavesNoTemporary) {
   EXPECT_FALSE(SafeReplaceFile(fs(), At("nowhere\\f"), "x"));
 }
 
+// What already holds the first temporary name is not the replace's to write or delete: a
+// user's own file, a read-only one a crash left behind, a folder.
+TEST_P(FileSystemContract, SafeReplaceTakesAFreshTemporaryNameAndLeavesOthersAlone) {
+  struct Case {
+    const char* name;
+    bool folder;
+    uint32_t attributes;
+  };
+  const Case cases[] = {
+      {"a user's own file", false, attr::Normal},
+      {"a read-only file left behind", false, attr::ReadOnly},
+      {"a folder", true, attr::Directory},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string page = At("page.html");
+    const std::string taken = page + ".~tmp";
+    ASSERT_TRUE(fs().WriteWhole(page, "old"));
+    if (c.folder) {
+      ASSERT_TRUE(fs().CreateFolder(taken));
+    } else {
+      ASSERT_TRUE(fs().WriteWhole(taken, "not ours"));
+      ASSERT_TRUE(fs().SetAttributes(taken, c.attributes));
+    }
+    EXPECT_TRUE(SafeReplaceFile(fs(), page, "new 1"));
+    EXPECT_TRUE(SafeReplaceFile(fs(), page, "new 2"));
+    EXPECT_EQ(fs().ReadWhole(page), "new 2");
+    if (!c.folder) EXPECT_EQ(fs().ReadWhole(taken), "not ours");
+    EXPECT_EQ(ListingOf(fs(), At("")), (Listing{{"page.html", false}, {"page.html.~tmp", c.folder}}));
+    if (c.folder) {
+      fs().RemoveFolder(taken);
+    } else {
+      fs().SetAttributes(taken, attr::Normal);
+      fs().Delete(taken);
+    }
+    fs().Delete(page);
+  }
+}
+
 TEST_P(FileSystemContract, SafeReplaceFailsOnAReadOnlyFileAndKeepsIt) {
   if (!EnforcesReadOnly()) GTEST_SKIP() << kNoReadOnly;
   ASSERT_TRUE(fs().WriteWhole(At("ro"), "kept"));
