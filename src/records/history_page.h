@@ -53,9 +53,15 @@ enum class HistoryResult {
 // Records one saved file in quickSaveFolder + "KembroHistory.html" (quickSaveFolder ends in
 // "\"), creating the page from the template, upgrading a page of an earlier version, and
 // adding a day section when the day heading is new. With reverseOrder the newest day and
-// entry go to the top, otherwise to the bottom. Every rewrite goes through SafeReplaceFile,
-// so no failure leaves the page truncated; a page that lacks the lines the writer needs is
-// rebuilt from the template around all of its day sections (its ".old" copy kept first).
+// entry go to the top, otherwise to the bottom. The page is read whatever its line breaks
+// (CR LF, LF or CR) and written with CR LF. Every rewrite goes through SafeReplaceFile, so no
+// failure leaves the page truncated. No entry row of the page is ever lost (records/
+// history_rows.h): a page that lacks the lines the writer needs, or where the new lines would
+// split a row, is rebuilt from the template around all of its day sections and rows, found by
+// content; an upgrade that would leave rows behind is made that way too. Before either, the
+// page is copied to its ".old" copy, or, when a larger ".old" is there, to the first free
+// name of ".old"'s numbered sequence (KembroHistory.html_1.old ...); the work copy is deleted
+// only once the written page holds every row of the old one.
 HistoryResult AddHistoryEntry(FileSystem& fs, const HistoryEnvironment& env,
                               const std::string& title, const std::string& savedPath,
                               const std::string& address, const std::string& quickSaveFolder,
