@@ -10,6 +10,7 @@
 #include "paths/paths.h"
 #include "platform/file_helpers.h"
 #include "records/history_rows.h"
+#include "records/html_escape.h"
 #include "records/line_list.h"
 
 namespace kembro {
@@ -235,29 +236,18 @@ std::optional<std::string> RebuiltText(std::string_view page, const std::string&
 
 }  // namespace
 
-std::string EscapeAngleBrackets(const std::string& text) {
-  std::string out = text;
-  ReplaceAll(out, '<', "&lt;");
-  ReplaceAll(out, '>', "&gt;");
-  return out;
-}
-
 std::string HistoryLink(const std::string& savedPath, const std::string& quickSaveFolder) {
   std::string link = savedPath;
   if (!quickSaveFolder.empty()) {
     const size_t at = link.find(quickSaveFolder);
     if (at != std::string::npos) link.erase(at, quickSaveFolder.size());
   }
-  if (link.find(":\\") == 1) link.insert(0, "file://localhost/");
   std::replace(link.begin(), link.end(), '\\', '/');
-  // "%" first, so that the escapes made after it stay as they are; a bare "#" would end the
-  // path and start a fragment; "&" last, since in the page's HTML "&copy" or "&reg" would be
-  // read as a character reference.
-  ReplaceAll(link, '%', "%25");
-  ReplaceAll(link, '#', "%23");
-  ReplaceAll(link, ' ', "%20");
-  ReplaceAll(link, '&', "&amp;");
-  return link;
+  // A drive path keeps its drive's colon; every other byte is escaped for the href.
+  if (link.find(":/") == 1) {
+    return "file://localhost/" + EscapeUrlPathInHtml(link.substr(0, 1)) + ":" + EscapeUrlPathInHtml(link.substr(2));
+  }
+  return EscapeUrlPathInHtml(link);
 }
 
 std::string HistoryEntryRow(const std::string& time, const std::string& link,
@@ -278,13 +268,13 @@ HistoryResult AddHistoryEntry(FileSystem& fs, const HistoryEnvironment& env,
   // The row's texts, in ANSI.
   std::string shownAddress = ShownAddress(address, title);
   std::string shownTitle = (methodIsAll || title.empty()) ? NameWithoutExtension(savedPath) : title;
-  shownTitle = EscapeAngleBrackets(shownTitle);
-  shownAddress = EscapeAngleBrackets(shownAddress);
+  shownTitle = EscapeHtmlText(shownTitle);
+  shownAddress = EscapeHtmlText(shownAddress);
   const std::string link = HistoryLink(savedPath, quickSaveFolder);
 
   const std::string page = quickSaveFolder + kHistoryFileName;
   const std::string work = page + ".tmp";
-  const std::string heading = "<h2>" + env.ansiToUtf8(env.date) + "</h2>";
+  const std::string heading = "<h2>" + env.ansiToUtf8(EscapeHtmlText(env.date)) + "</h2>";
 
   // A work copy still here is what an unfinished run left: keep it as the ".bak" copy.
   if (FileExists(fs, work)) fs.Copy(work, ChangeExtension(page, ".bak"), true);
@@ -356,7 +346,7 @@ HistoryResult AddHistoryEntry(FileSystem& fs, const HistoryEnvironment& env,
     lines.Insert(at, std::string(kTableOpen));
     lines.Insert(at, heading);
   }
-  std::string row = env.ansiToUtf8(HistoryEntryRow(env.time, link, shownTitle, shownAddress));
+  std::string row = env.ansiToUtf8(HistoryEntryRow(EscapeHtmlText(env.time), link, shownTitle, shownAddress));
   const size_t at = reverseOrder ? lines.Find(kTableOpen) + 1 : lines.Find(kHistoryClosingLine) - 1;
   lines.Insert(at, std::move(row));
 

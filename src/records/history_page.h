@@ -67,15 +67,16 @@ HistoryResult AddHistoryEntry(FileSystem& fs, const HistoryEnvironment& env,
                               const std::string& address, const std::string& quickSaveFolder,
                               bool methodIsAll, bool reverseOrder);
 
-// The pieces of an entry, in ANSI, as AddHistoryEntry builds them.
+// The pieces of an entry, in ANSI, as AddHistoryEntry builds them. The title, the address,
+// the day heading's date and the time go into the page through EscapeHtmlText
+// (records/html_escape.h).
 
-// Every "<" as "&lt;", then every ">" as "&gt;"; nothing else changes.
-std::string EscapeAngleBrackets(const std::string& text);
 // The href of a saved file: relative below quickSaveFolder (its first occurrence in savedPath
-// removed), "file://localhost/" before a drive path, "/" for "\", "%25" for "%" and then
-// "%23" for "#" and "%20" for a blank.
+// removed), "/" for "\", "file://localhost/" before a drive path, whose drive colon stays;
+// everything else through EscapeUrlPathInHtml ("%25" for "%", "%23" for "#", "%20" for a
+// blank, "%22", "%3C", "%3E" and "%3A" for a double quote, "<", ">" and ":", "&amp;" for "&").
 std::string HistoryLink(const std::string& savedPath, const std::string& quickSaveFolder);
-// The three-line entry row (CR LF inside, none at the end); title and address as given.
+// The three-line entry row (CR LF inside, none at the end); its texts as given, escaped.
 std::string HistoryEntryRow(const std::string& time, const std::string& link,
                             const std::string& title, const std::string& address);
 

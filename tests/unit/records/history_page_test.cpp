@@ -166,7 +166,9 @@ TEST_F(HistoryPage, RowShowsOnlyAnAddressThatSaysMoreThanTheTitle) {
       {"http://example.com/a", "http://example.com/a", ""},
       {"http://example.com/a.. ", "http://example.com/a_", ""},
       {"http://example.com/a", "http://example.com/A", "http://example.com/A"},
-      {"News", "http://x/?q=<b>&t=1", "http://x/?q=&lt;b&gt;&t=1"},
+      {"News", "http://x/?q=<b>&t=1", "http://x/?q=&lt;b&gt;&amp;t=1"},
+      {"News", "http://x/\"><script>alert(1)</script>", "http://x/&quot;&gt;&lt;script&gt;alert(1)&lt;/script&gt;"},
+      {"News", "http://x/\r\n</div></body></html>", "http://x/&#13;&#10;&lt;/div&gt;&lt;/body&gt;&lt;/html&gt;"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.title + " / " + c.address);
@@ -191,7 +193,9 @@ TEST_F(HistoryPage, TitleIsEscapedAndFallsBackToTheFileName) {
   };
   const Case cases[] = {
       {"a<b>c", "C:\\Q\\x.html", false, "a&lt;b&gt;c"},
-      {"Fish & \"chips\"", "C:\\Q\\x.html", false, "Fish & \"chips\""},  // nothing else escaped
+      {"Fish & \"chips\"", "C:\\Q\\x.html", false, "Fish &amp; &quot;chips&quot;"},
+      {"<img src=x onerror=alert(1)>", "C:\\Q\\x.html", false, "&lt;img src=x onerror=alert(1)&gt;"},
+      {"two\r\nlines", "C:\\Q\\x.html", false, "two&#13;&#10;lines"},
       {"", "C:\\Q\\sub\\Saved page.mht", false, "Saved page"},
       {"Ignored in method all", "C:\\Q\\report.v2.html", true, "report.v2"},
       {"", "C:\\Q\\a<b.html", false, "a&lt;b"},
@@ -228,6 +232,14 @@ TEST(HistoryLink, IsRelativeBelowTheQuickSaveFolderAndAFileAddressElsewhere) {
       // In the HTML attribute "&copy" would become a character; "&amp;" stays an ampersand.
       {"C:\\Q\\Tom &copy. Jerry.html", "C:\\Q\\", "Tom%20&amp;copy.%20Jerry.html"},
       {"\\\\host\\share\\x y.html", "C:\\Q\\", "//host/share/x%20y.html"},
+      // No saved path can leave the attribute, open a tag or make the link a script address.
+      {"C:\\x\"\\autofocus\\onfocus=alert(1)//\\T.png", "C:\\Q\\",
+       "file://localhost/C:/x%22/autofocus/onfocus=alert(1)///T.png"},
+      {"C:\\Q\\a\" onmouseover=\"alert(1).html", "C:\\Q\\", "a%22%20onmouseover=%22alert(1).html"},
+      {"C:\\Q\\<script>.html", "C:\\Q\\", "%3Cscript%3E.html"},
+      {"C:\\Q\\javascript:alert(1)", "C:\\Q\\", "javascript%3Aalert(1)"},
+      {"\":\\x.html", "C:\\Q\\", "file://localhost/%22:/x.html"},
+      {"C:\\Q\\tab\there", "C:\\Q\\", "tab%09here"},
       // The first occurrence goes, wherever it stands.
       {"E:\\C:\\Q\\x.html", "C:\\Q\\", "file://localhost/E:/x.html"},
       {"C:\\Q\\x.html", "", "file://localhost/C:/Q/x.html"},
