@@ -274,7 +274,7 @@ HistoryResult AddHistoryEntry(FileSystem& fs, const HistoryEnvironment& env,
 
   const std::string page = quickSaveFolder + kHistoryFileName;
   const std::string work = page + ".tmp";
-  const std::string heading = "<h2>" + env.ansiToUtf8(EscapeHtmlText(env.date)) + "</h2>";
+  const std::string heading = "<h2>" + env.codepage->AnsiToUtf8(EscapeHtmlText(env.date)) + "</h2>";
 
   // A work copy still here is what an unfinished run left: keep it as the ".bak" copy.
   if (FileExists(fs, work)) fs.Copy(work, ChangeExtension(page, ".bak"), true);
@@ -346,7 +346,7 @@ HistoryResult AddHistoryEntry(FileSystem& fs, const HistoryEnvironment& env,
     lines.Insert(at, std::string(kTableOpen));
     lines.Insert(at, heading);
   }
-  std::string row = env.ansiToUtf8(HistoryEntryRow(EscapeHtmlText(env.time), link, shownTitle, shownAddress));
+  std::string row = env.codepage->AnsiToUtf8(HistoryEntryRow(EscapeHtmlText(env.time), link, shownTitle, shownAddress));
   const size_t at = reverseOrder ? lines.Find(kTableOpen) + 1 : lines.Find(kHistoryClosingLine) - 1;
   lines.Insert(at, std::move(row));
 

@@ -3,13 +3,13 @@
 //
 // The writer treats the page as a list of lines (records/line_list.h) and finds its places by
 // whole lines; the template's content line and closing line are its contract with the page.
-// It is pure: the clock texts, the template and the ANSI-to-UTF-8 conversion come from the
-// caller, and every file goes through the FileSystem seam.
+// It is pure: the clock texts, the template and the ANSI-to-UTF-8 conversion (the Codepage
+// seam) come from the caller, and every file goes through the FileSystem seam.
 #pragma once
 
-#include <functional>
 #include <string>
 
+#include "platform/codepage.h"
 #include "platform/file_system.h"
 
 namespace kembro {
@@ -24,9 +24,6 @@ inline constexpr char kHistoryContentLine[] =
 inline constexpr char kHistoryClosingLine[] = "</div></body></html>";
 inline constexpr char kHistoryUpgradeFailedText[] = "Unable to update KembroHistory.html!";
 
-// Converts ANSI bytes (the system's code page) to UTF-8.
-using AnsiToUtf8Conversion = std::function<std::string(const std::string&)>;
-
 // What the writer takes from the system, gathered by the caller.
 struct HistoryEnvironment {
   // The template's bytes: UTF-8, CR LF line ends, the closing line last and followed by CR LF.
@@ -35,7 +32,8 @@ struct HistoryEnvironment {
   std::string date;
   // The time of saving in the picture "HH:mm:ss", ANSI.
   std::string time;
-  AnsiToUtf8Conversion ansiToUtf8;
+  // Converts the row and the heading from ANSI to UTF-8; not owned, must be set.
+  Codepage* codepage = nullptr;
 };
 
 enum class HistoryResult {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/memory/memory_codepage.h"
 #include "platform/memory/memory_file_system.h"
 #include "records/frameset_index.h"
 #include "records/history_page.h"
@@ -60,8 +61,8 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(out + "T_files", error);
   MemoryFileSystem fs;
   fs.AddFolder("C:\\Web\\T_files");
-  HistoryEnvironment env{templateText, "<script>window.kembroRan=6</script> 20.03.2024", "12:00:00",
-                         [](const std::string& s) { return s; }};
+  MemoryCodepage codepage;
+  HistoryEnvironment env{templateText, "<script>window.kembroRan=6</script> 20.03.2024", "12:00:00", &codepage};
   for (const Save& save : kSaves) {
     if (AddHistoryEntry(fs, env, save.title, save.savedPath, save.address, kQuick, false, false) !=
         HistoryResult::Recorded) {

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/memory/memory_codepage.h"
 #include "platform/memory/memory_file_system.h"
 #include "records/line_list.h"
 #include "records/records_fixture.h"
@@ -13,7 +14,6 @@
 namespace kembro {
 namespace {
 
-using testing_records::Latin1ToUtf8;
 using testing_records::Summary;
 using testing_records::TemplateText;
 
@@ -62,7 +62,8 @@ class HistoryPage : public testing::Test {
   }
 
   MemoryFileSystem fs;
-  HistoryEnvironment env{TemplateText(), "Monday 04.03.2024", "12:34:56", Latin1ToUtf8};
+  MemoryCodepage codepage;  // Windows-1252
+  HistoryEnvironment env{TemplateText(), "Monday 04.03.2024", "12:34:56", &codepage};
 };
 
 TEST_F(HistoryPage, FirstSaveCreatesThePageFromTheTemplateWithOneDaySection) {

@@ -1,5 +1,5 @@
-// Shared pieces of the records tests: the real template, a fixed clock, a stand-in for the
-// ANSI-to-UTF-8 conversion, and a short summary of a history page's day sections.
+// Shared pieces of the records tests: the real template and a short summary of a history
+// page's day sections.
 #pragma once
 
 #include <fstream>
@@ -21,20 +21,6 @@ inline std::string TemplateText() {
   return bytes.str();
 }
 #endif
-
-// Windows-1252 for the bytes the tests use: ASCII as it is, 0xA0-0xFF as Latin-1.
-inline std::string Latin1ToUtf8(const std::string& ansi) {
-  std::string out;
-  for (unsigned char c : ansi) {
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-    } else {
-      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-  }
-  return out;
-}
 
 // The day sections of a page as "heading: title, title | heading: title": the text of each
 // "<h2>...</h2>" and the bold title "<b>...</b>" of each row, in page order, found by content
