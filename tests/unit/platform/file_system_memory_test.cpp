@@ -135,6 +135,23 @@ TEST(MemoryFileSystem, VolumesHaveTheirOwnRootsAndFreeSpace) {
   EXPECT_FALSE(fs.FreeBytes("D:\\").has_value());
 }
 
+TEST(MemoryFileSystem, AFolderTreeThatFailsHalfwayLeavesNoLevelBehind) {
+  MemoryFileSystem fs;
+  fs.AddFolder("C:\\q");
+  fs.FailOnce(MemoryFileSystem::Op::CreateFolder, "C:\\q\\a\\b\\c");
+  EXPECT_FALSE(CreateFolderTree(fs, "C:\\q\\a\\b\\c\\d"));
+  EXPECT_FALSE(fs.Exists("C:\\q\\a")) << fs.Tree();
+  EXPECT_EQ(fs.Log(), (std::vector<std::string>{"mkdir C:\\q\\a", "mkdir C:\\q\\a\\b", "rmdir C:\\q\\a\\b",
+                                                "rmdir C:\\q\\a"}));
+}
+
+TEST(MemoryFileSystem, AFolderTreeWithForwardSlashesIsMadeOnItsOwnVolume) {
+  MemoryFileSystem fs;
+  fs.AddVolume("Z:\\", 1u << 30);
+  EXPECT_TRUE(CreateFolderTree(fs, "Z:/data/x"));
+  EXPECT_EQ(fs.Log(), (std::vector<std::string>{"mkdir Z:\\data", "mkdir Z:\\data\\x"})) << fs.Tree();
+}
+
 TEST(MemoryFileSystem, MovingAFolderTakesItsContents) {
   MemoryFileSystem fs;
   fs.AddFile("C:\\s\\page_files\\img.png", "png");
