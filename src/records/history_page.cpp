@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 #include <string_view>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "paths/names.h"
 #include "paths/paths.h"
@@ -22,20 +22,6 @@ constexpr std::string_view kHeadingOpen = "<h2>";
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
-}
-
-void ReplaceAll(std::string& text, char from, std::string_view to) {
-  if (text.find(from) == std::string::npos) return;
-  std::string out;
-  out.reserve(text.size() + 16);
-  for (char c : text) {
-    if (c == from) {
-      out.append(to);
-    } else {
-      out.push_back(c);
-    }
-  }
-  text = std::move(out);
 }
 
 // The address as the row shows it: only addresses of the web, of FTP and of files, and only
@@ -163,13 +149,34 @@ bool HoldsWriterLine(std::string_view row) {
   return false;
 }
 
+// The next occurrence of a text at or after a position, for a scan that only moves forward:
+// each search runs once per occurrence passed, so a whole scan stays linear.
+class ForwardFinder {
+ public:
+  ForwardFinder(std::string_view text, std::string_view what) : text_(text), what_(what) {}
+  // The position of the first occurrence at or after `from`; the text's size when none.
+  size_t From(size_t from) {
+    if (found_ != kNotYet && found_ >= from) return found_;
+    const size_t at = text_.find(what_, from);
+    found_ = at == std::string_view::npos ? text_.size() : at;
+    return found_;
+  }
+
+ private:
+  static constexpr size_t kNotYet = static_cast<size_t>(-1);
+  std::string_view text_;
+  std::string_view what_;
+  size_t found_ = kNotYet;
+};
+
 // The page rebuilt from the template around its day sections, found by content whatever the
 // page's line breaks: the template's lines before its closing line; then, from the first day
 // heading or row of the page on, each heading "<h2>...</h2>" on a line of its own followed by
-// "<table>", each row (HistoryRows) whole (on one line when HoldsWriterLine), every other piece of text as a line of its own
-// (KeptPiece), with "</table>" before the next heading and after the last; then the template's
-// closing line and whatever follows it. Rows before the first heading get a table of their
-// own; a row cut short gets its "</tr>". Every row of the page is in the result. Nothing when the template has no closing line.
+// "<table>", each row (HistoryRows) whole (on one line when HoldsWriterLine), every other
+// piece of text as a line of its own (KeptPiece), with "</table>" before the next heading and
+// after the last; then the template's closing line and whatever follows it. Rows before the
+// first heading get a table of their own; a row cut short gets its "</tr>". Every row of the
+// page is in the result. Nothing when the template has no closing line.
 std::optional<std::string> RebuiltText(std::string_view page, const std::string& templateText) {
   const LineList skeleton(templateText);
   const size_t closing = skeleton.Find(kHistoryClosingLine);
@@ -178,21 +185,21 @@ std::optional<std::string> RebuiltText(std::string_view page, const std::string&
   text.reserve(templateText.size() + page.size());
   for (size_t i = 0; i < closing; ++i) text.append(skeleton[i]).append("\r\n");
 
-  const auto nextOf = [&](std::string_view what, size_t from) {
-    const size_t at = page.find(what, from);
-    return at == std::string_view::npos ? page.size() : at;
-  };
-  const auto nextBreak = [&](size_t from) {
-    const size_t at = page.find_first_of("\r\n", from);
-    return at == std::string_view::npos ? page.size() : at;
-  };
+  ForwardFinder rowOpen(page, "<tr");
+  ForwardFinder rowClose(page, "</tr>");
+  ForwardFinder headingOpen(page, kHeadingOpen);
+  ForwardFinder headingClose(page, "</h2>");
+  ForwardFinder cr(page, "\r");
+  ForwardFinder lf(page, "\n");
+  const auto nextBreak = [&](size_t from) { return std::min(cr.From(from), lf.From(from)); };
   bool open = false;
-  size_t at = std::min(nextOf("<tr", 0), nextOf(kHeadingOpen, 0));
+  size_t at = std::min(rowOpen.From(0), headingOpen.From(0));
   while (at < page.size()) {
     const std::string_view rest = page.substr(at);
     if (StartsWith(rest, "<tr")) {
-      const size_t close = page.find("</tr>", at + 3);
-      const size_t end = close == std::string_view::npos ? page.size() : close + 5;
+      const size_t close = rowClose.From(at + 3);
+      const bool cut = close == page.size();
+      const size_t end = cut ? page.size() : close + 5;
       if (!open) text.append(kTableOpen).append("\r\n");
       open = true;
       const std::string_view row = page.substr(at, end - at);
@@ -204,19 +211,19 @@ std::optional<std::string> RebuiltText(std::string_view page, const std::string&
         AppendWithCrLf(text, row);
       }
       // A row cut short is closed, so that it does not run on into what follows it.
-      if (close == std::string_view::npos) text.append("</tr>");
+      if (cut) text.append("</tr>");
       text.append("\r\n");
       at = end;
     } else if (StartsWith(rest, kHeadingOpen)) {
-      const size_t headingClose = page.find("</h2>", at);
-      size_t end = std::min(nextBreak(at), nextOf("<tr", at));
-      if (headingClose != std::string_view::npos && headingClose + 5 <= end) end = headingClose + 5;
+      const size_t headingEnd = headingClose.From(at) + 5;
+      size_t end = std::min(nextBreak(at), rowOpen.From(at));
+      if (headingEnd <= end) end = headingEnd;
       if (open) text.append(kTableClose).append("\r\n");
       text.append(page.substr(at, end - at)).append("\r\n").append(kTableOpen).append("\r\n");
       open = true;
       at = end;
     } else {
-      const size_t end = std::min({nextBreak(at), nextOf("<tr", at), nextOf(kHeadingOpen, at + 1)});
+      const size_t end = std::min({nextBreak(at), rowOpen.From(at), headingOpen.From(at + 1)});
       const std::string_view kept = KeptPiece(page.substr(at, end - at));
       if (!kept.empty()) text.append(kept).append("\r\n");
       at = end;

@@ -107,7 +107,9 @@ TEST_P(FileSystemContract, AFolderTreeIsMadeAlongItsPathOnlyAndWholeOrNotAtAll) 
       if (before.count(entry) == 0) added.insert(entry);
     }
     EXPECT_EQ(added, c.added);
-    if (added.size() == 1) EXPECT_EQ(ListingOf(fs(), At(added.begin()->first)), c.below);
+    if (added.size() == 1) {
+      EXPECT_EQ(ListingOf(fs(), At(added.begin()->first)), c.below);
+    }
   }
   EXPECT_TRUE(fs().IsFolder(At("sand\\target")));
   EXPECT_TRUE(fs().IsFolder(At("fwd\\a\\b")));
@@ -249,7 +251,9 @@ TEST_P(FileSystemContract, SafeReplaceTakesAFreshTemporaryNameAndLeavesOthersAlo
     EXPECT_TRUE(SafeReplaceFile(fs(), page, "new 1"));
     EXPECT_TRUE(SafeReplaceFile(fs(), page, "new 2"));
     EXPECT_EQ(fs().ReadWhole(page), "new 2");
-    if (!c.folder) EXPECT_EQ(fs().ReadWhole(taken), "not ours");
+    if (!c.folder) {
+      EXPECT_EQ(fs().ReadWhole(taken), "not ours");
+    }
     EXPECT_EQ(ListingOf(fs(), At("")), (Listing{{"page.html", false}, {"page.html.~tmp", c.folder}}));
     if (c.folder) {
       fs().RemoveFolder(taken);

@@ -59,8 +59,8 @@ TEST(AddDescription, AppendsOneLineAndLeavesTheListHidden) {
     fs.AddFolder("C:\\Q\\Sub");
     if (c.existing) fs.AddFile(c.list, *c.existing, c.attributes);
     AddDescription(fs, c.savedPath, c.address, c.olderBrowserMode);
-    EXPECT_EQ(fs.ReadWhole(c.list), c.content);
-    EXPECT_EQ(fs.Attributes(c.list), attr::Hidden);
+    EXPECT_EQ(fs.ReadWhole(c.list), c.content) << fs.Tree();
+    EXPECT_EQ(fs.Attributes(c.list), attr::Hidden) << fs.Tree();
     EXPECT_FALSE(fs.Exists(c.list + ".~tmp"));
   }
 }
@@ -93,8 +93,8 @@ TEST(AddDescription, NeverLosesExistingLines) {
     fs.AddFile("C:\\Q\\descript.ion", lines, attr::Hidden);
     c.arm(fs);
     AddDescription(fs, "C:\\Q\\page.html", "http://a/", false);
-    EXPECT_EQ(fs.ReadWhole("C:\\Q\\descript.ion"), lines);
-    EXPECT_EQ(fs.Attributes("C:\\Q\\descript.ion"), attr::Hidden);
+    EXPECT_EQ(fs.ReadWhole("C:\\Q\\descript.ion"), lines) << fs.Tree();
+    EXPECT_EQ(fs.Attributes("C:\\Q\\descript.ion"), attr::Hidden) << fs.Tree();
     EXPECT_FALSE(fs.Exists("C:\\Q\\descript.ion.~tmp"));
   }
 }

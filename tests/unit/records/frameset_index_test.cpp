@@ -51,7 +51,7 @@ TEST(FramesetIndex, FramesTheSavedPageAndKeepsTheAddressInAComment) {
     MemoryFileSystem fs;
     fs.AddFolder(c.savedPath.substr(0, c.savedPath.rfind('\\')));
     WriteFramesetIndex(fs, c.savedPath, c.address);
-    EXPECT_EQ(fs.ReadWhole(c.path), c.content);
+    EXPECT_EQ(fs.ReadWhole(c.path), c.content) << fs.Tree();
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +27,10 @@ const std::string kOld = "C:\\Q\\KembroHistory.html.old";
 class HistoryPage : public testing::Test {
  protected:
   void SetUp() override { fs.AddFolder("C:\\Q"); }
+  // A failure shows the files as they were left.
+  void TearDown() override {
+    if (HasFailure()) std::printf("%s", fs.Tree().c_str());
+  }
 
   // Saves C:\Q\<title>.html with a plain web address.
   HistoryResult Save(const std::string& title, bool reverseOrder = false) {
@@ -505,7 +510,9 @@ TEST_F(HistoryPage, APageWithoutTheLinesTheWriterNeedsIsRebuiltAroundItsDaySecti
               std::count(lines.begin(), lines.end(), "</table>"));
     EXPECT_EQ(fs.ReadWhole(kOld), c.page);  // the page as it was, kept beside it
     for (const std::string& row : {row1, row2}) {
-      if (c.page.find(row) != std::string::npos) EXPECT_NE(Page().find(row), std::string::npos) << row;
+      if (c.page.find(row) != std::string::npos) {
+        EXPECT_NE(Page().find(row), std::string::npos) << row;
+      }
     }
     // The next save needs no rebuild.
     fs.Delete(kOld);
@@ -561,7 +568,9 @@ TEST_F(HistoryPage, APageWithOtherLineBreaksKeepsEveryEntry) {
     EXPECT_EQ(Summary(Page()), expected) << fs.Tree();
     EXPECT_EQ(PageLines().back(), kHistoryClosingLine);
     EXPECT_FALSE(Has(kWork)) << fs.Tree();
-    if (c.largerOld) EXPECT_EQ(fs.ReadWhole(kOld), larger);
+    if (c.largerOld) {
+      EXPECT_EQ(fs.ReadWhole(kOld), larger);
+    }
     if (c.lineBreak.empty()) {
       // Rebuilt: the page as it was is kept, under a name of its own beside a larger ".old".
       EXPECT_EQ(fs.ReadWhole(c.largerOld ? "C:\\Q\\KembroHistory.html_1.old" : kOld), changed) << fs.Tree();
