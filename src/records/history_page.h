@@ -37,7 +37,8 @@ struct HistoryEnvironment {
 };
 
 enum class HistoryResult {
-  // The entry is in the page; no work copy remains.
+  // The entry is in the page; no work copy remains (unless the page written lacks a row of
+  // the one read, which the writer never does knowingly: then the work copy keeps it).
   Recorded,
   // The page could not be read, or not be replaced: it is exactly as it was, and the work
   // copy (if one could be made) stays to become the ".bak" copy on the next save.
