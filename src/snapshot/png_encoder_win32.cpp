@@ -3,8 +3,11 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "platform/file_helpers.h"
+#include "platform/win32/file_system_win32.h"
 #include "platform/win32/scoped_gdi.h"
 #include "platform/win32/scoped_win32.h"
 
@@ -49,27 +52,20 @@ class DibSectionMemory : public ImageMemory {
   uint8_t* bits_;
 };
 
-// The name of the folder that holds `path`, with its trailing backslash (or slash); empty for a
-// bare name, which lives in the current folder.
-std::string FolderOf(const std::string& path) {
-  const size_t end = path.find_last_of("\\/:");
-  return end == std::string::npos ? std::string() : path.substr(0, end + 1);
-}
-
-// Creates a file of a fresh name in `folder`, one that nothing had: CREATE_NEW never opens
-// an existing file, so a user's file is never written to. The name is short (13 bytes), so
-// that it fits wherever the file it stands in for does, unless that one's name is shorter.
-ScopedFileHandle CreateFreshFile(const std::string& folder, std::string& name) {
-  static DWORD counter = 0;
-  DWORD seed = GetCurrentProcessId() * 0x9E3779B1u ^ GetTickCount();
-  for (int attempt = 0; attempt < 64; ++attempt) {
-    const DWORD n = seed + ++counter * 0x01000193u;
-    std::string stem = "~";
-    for (int shift = 28; shift >= 0; shift -= 4) stem += "0123456789abcdef"[(n >> shift) & 0xF];
-    name = folder + stem + ".tmp";
-    ScopedFileHandle file(CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+// Creates the temporary file for a replace of `target`, under the fresh sibling name that every
+// replacing writer uses (FreshTemporaryName). CREATE_NEW never opens a file that is there,
+// so a file that took the name meanwhile is not written to either.
+ScopedFileHandle CreateFreshFile(const std::string& target, std::string& name) {
+  Win32FileSystem fs;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const std::optional<std::string> fresh = FreshTemporaryName(fs, target);
+    if (!fresh) break;
+    ScopedFileHandle file(CreateFileA(fresh->c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                                       FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file) return file;
+    if (file) {
+      name = *fresh;
+      return file;
+    }
     const DWORD error = GetLastError();
     if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
   }
@@ -90,7 +86,7 @@ class ReplacingFileSink : public PngSink {
   bool Write(const uint8_t* data, size_t size) override {
     if (!file_) {
       if (failed_ || !Replaceable()) return Fail();
-      file_ = CreateFreshFile(FolderOf(fileName_), temporary_);
+      file_ = CreateFreshFile(fileName_, temporary_);
       if (!file_) return Fail();
     }
     while (size > 0) {

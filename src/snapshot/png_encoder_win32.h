@@ -29,9 +29,9 @@ void TakeBitmapPixels(PngEncoder& encoder, HBITMAP bitmap, LONG width, LONG heig
 bool SaveToFile(const PngEncoder& encoder, const std::string& fileName);
 
 // Replaces `fileName` with the byte stream that `write` sends to the sink it is handed;
-// `write` returns whether the whole stream was sent. The bytes go to a temporary file of a
-// fresh name in the same folder (created with the first byte, opened for writing and shared
-// for reading only), which is flushed and then moved over `fileName` in one step
+// `write` returns whether the whole stream was sent. The bytes go to a temporary file under a
+// fresh sibling name (FreshTemporaryName; created with the first byte, opened for writing and
+// shared for reading only), which is flushed and then moved over `fileName` in one step
 // (MoveFileExA, replacing, write-through). The file of that name thus holds either its old
 // bytes or the whole new stream, never a part: a stream that sends nothing or breaks off, a
 // failed write, a read-only file or a folder of that name, or a file another program holds

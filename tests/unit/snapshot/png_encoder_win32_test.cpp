@@ -332,7 +332,8 @@ TEST_F(PngFileTest, AStreamThatBreaksOffLeavesTheFolderAsItWas) {
 }
 
 // A complete stream replaces the file in one step and leaves nothing else behind; a file the
-// user made read-only, or a folder of that name, is not replaced.
+// user made read-only, or a folder of that name, is not replaced. A stale read-only file under
+// the first temporary name stays as it was and does not keep the picture from being saved.
 TEST_F(PngFileTest, ACompleteStreamReplacesTheFileAndNothingElse) {
   struct Case {
     const char* name;
@@ -353,6 +354,11 @@ TEST_F(PngFileTest, ACompleteStreamReplacesTheFileAndNothingElse) {
     SCOPED_TRACE(c.name);
     const std::string path = folder_ + "picture.png";
     WriteFile(folder_ + "other.png", old);
+    const std::string stale = folder_ + "picture.png.~tmp";
+    if (GetFileAttributesA(stale.c_str()) == INVALID_FILE_ATTRIBUTES) {
+      WriteFile(stale, {'s', 't', 'a', 'l', 'e'});
+      SetFileAttributesA(stale.c_str(), FILE_ATTRIBUTE_READONLY);
+    }
     if (c.folder) {
       ASSERT_TRUE(CreateDirectoryA(path.c_str(), nullptr));
     } else if (c.attributes != 0) {
