@@ -43,8 +43,13 @@ bool SelfOpenPending() {
 }
 
 void OpenDialog(DialogKind kind, bool selfOpened) {
-  if (g_app.dialogOpen || g_app.kembroEnded) return;
   const Settings& s = g_app.settings;
+  if (g_app.kembroEnded) return;
+  if (g_app.dialogOpen) {
+    // One dialog at a time: a dialog of its own waits until the one open now has ended.
+    if (selfOpened) SetTimer(g_app.main, kSelfOpenTimer, static_cast<UINT>(s.delayMs), nullptr);
+    return;
+  }
   std::string caption = s.caption;
   if (selfOpened) {
     if (!SelfOpenPending()) return;

@@ -77,7 +77,7 @@
 //   page, older:   "HTML file (*.htm)" *.htm, "HTML file (*.html)" *.html, "Text file (*.txt)" *.txt
 //   image:         "Image (*.<ImageType>)" *.<ImageType>
 // Ctrl+S on the main window opens a page dialog, Ctrl + left click on the page an image dialog,
-// unless a dialog is open already.
+// unless a dialog is open already (a dialog of its own then waits until that one has ended).
 //
 // What a confirmed dialog saves at the chosen path, by the type chosen:
 //   htm, html   an HTML file naming the title, plus the folder "<name>_files" beside it (name:
