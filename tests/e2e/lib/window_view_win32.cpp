@@ -1,0 +1,168 @@
+#include "lib/window_view.h"
+
+#include "platform/win32/scoped_gdi.h"
+
+namespace kembro::e2e {
+namespace {
+
+constexpr DWORD kPollMs = 20;
+constexpr DWORD kInputSettleMs = 150;  // the other process takes the input in
+
+// Paints into a top-down 32-bit bitmap of the given size and returns its pixels.
+template <typename Paint>
+Pixels Render(int width, int height, Paint paint) {
+  Pixels out;
+  if (width <= 0 || height <= 0) return out;
+  ScopedWindowDC screen(nullptr);
+  ScopedMemoryDC memory(CreateCompatibleDC(screen.get()));
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  ScopedBitmap bitmap(CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (!bitmap || !memory) return out;
+  {
+    ScopedSelection select(memory.get(), bitmap.get());
+    paint(memory.get(), screen.get());
+    GdiFlush();
+  }
+  const auto* p = static_cast<const uint32_t*>(bits);
+  out.width = width;
+  out.height = height;
+  out.rgb.reserve(static_cast<size_t>(width) * height);
+  for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) out.rgb.push_back(p[i] & 0x00FFFFFF);
+  return out;
+}
+
+}  // namespace
+
+std::wstring ControlTextW(HWND control) {
+  wchar_t text[4096] = {};
+  const LRESULT n = SendMessageW(control, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(text));
+  return std::wstring(text, n > 0 ? static_cast<size_t>(n) : 0);
+}
+
+std::string ControlText(HWND control) {
+  char text[4096] = {};
+  const LRESULT n = SendMessageA(control, WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text));
+  return std::string(text, n > 0 ? static_cast<size_t>(n) : 0);
+}
+
+bool SetControlText(HWND control, const std::string& text) {
+  return SendMessageA(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str())) != FALSE;
+}
+
+std::string Utf8(const std::wstring& text) {
+  if (text.empty()) return std::string();
+  const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
+                                    nullptr);
+  std::string out(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
+  return out;
+}
+
+SIZE ClientSize(HWND window) {
+  RECT client{};
+  GetClientRect(window, &client);
+  return {client.right - client.left, client.bottom - client.top};
+}
+
+RECT ChildRect(HWND child) {
+  RECT r{};
+  GetWindowRect(child, &r);
+  MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+std::vector<HWND> Children(HWND window) {
+  std::vector<HWND> children;
+  for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    children.push_back(child);
+  }
+  return children;
+}
+
+HWND FocusOf(HWND window) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof(info);
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return nullptr;
+  return info.hwndFocus;
+}
+
+void ClickOn(HWND window) {
+  HWND top = GetAncestor(window, GA_ROOT);
+  SetForegroundWindow(top);
+  RECT r{};
+  GetWindowRect(window, &r);
+  SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  Sleep(kPollMs);
+  INPUT input[2]{};
+  input[0].type = INPUT_MOUSE;
+  input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  input[1].type = INPUT_MOUSE;
+  input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(2, input, sizeof(INPUT));
+  Sleep(kInputSettleMs);
+}
+
+void PressKey(HWND window, WORD virtualKey) {
+  SetForegroundWindow(GetAncestor(window, GA_ROOT));
+  Sleep(kPollMs);
+  INPUT input[2]{};
+  input[0].type = INPUT_KEYBOARD;
+  input[0].ki.wVk = virtualKey;
+  input[1].type = INPUT_KEYBOARD;
+  input[1].ki.wVk = virtualKey;
+  input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, input, sizeof(INPUT));
+  Sleep(kInputSettleMs);
+}
+
+bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    if (condition()) return true;
+    if (GetTickCount() - start >= timeoutMs) return condition();
+    Sleep(kPollMs);
+  }
+}
+
+Pixels CaptureClient(HWND window) {
+  const SIZE size = ClientSize(window);
+  POINT origin{0, 0};
+  ClientToScreen(window, &origin);
+  return Render(size.cx, size.cy, [&](HDC memory, HDC screen) {
+    BitBlt(memory, 0, 0, size.cx, size.cy, screen, origin.x, origin.y, SRCCOPY);
+  });
+}
+
+Pixels RenderLabel(const std::wstring& text, const char* face, int cellHeight, bool underlined, COLORREF color,
+                   int width, int height) {
+  return Render(width, height, [&](HDC memory, HDC) {
+    RECT all{0, 0, width, height};
+    FillRect(memory, &all, GetSysColorBrush(COLOR_BTNFACE));
+    HFONT font = CreateFontA(cellHeight, 0, 0, 0, FW_NORMAL, FALSE, underlined ? TRUE : FALSE, FALSE, DEFAULT_CHARSET,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
+    {
+      ScopedSelection select(memory, font);
+      SetTextColor(memory, color);
+      SetBkMode(memory, TRANSPARENT);
+      DrawTextW(memory, text.c_str(), static_cast<int>(text.size()), &all,
+                DT_LEFT | DT_EXPANDTABS | DT_NOPREFIX | DT_SINGLELINE);
+    }
+    DeleteObject(font);
+  });
+}
+
+size_t Differences(const Pixels& a, const Pixels& b) {
+  if (a.width != b.width || a.height != b.height) return static_cast<size_t>(-1);
+  size_t count = 0;
+  for (size_t i = 0; i < a.rgb.size(); ++i) count += a.rgb[i] != b.rgb[i];
+  return count;
+}
+
+}  // namespace kembro::e2e
