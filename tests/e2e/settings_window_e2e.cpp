@@ -344,25 +344,23 @@ TEST_F(SettingsWindow, MovedAndConfirmedShowsAtItsNewPlaceNextTime) {
   ExpectEnded();
 }
 
+// The start folders are folders of the prefix itself: Wine's browser at times fails to select a
+// folder made moments before it opens.
 struct BrowseCase {
   const char* name;
-  const char* box;    // the box's text before; "@" stands for the program folder
+  const char* box;    // the box's text before
+  const char* start;  // part of the name of the folder the browser opens at
   bool confirm;
   const char* after;  // the box's text after
 };
 
 class SettingsWindowBrowse : public SettingsWindow, public testing::WithParamInterface<BrowseCase> {};
 
-std::string InFolder(const std::string& text, const std::string& folder) {
-  return text.rfind('@', 0) == 0 ? folder + text.substr(1) : text;
-}
-
 TEST_P(SettingsWindowBrowse, SetsTheBoxOnlyWhenConfirmed) {
   const BrowseCase& c = GetParam();
   Start(std::string("browse-") + c.name, std::nullopt);
-  ASSERT_TRUE(folder_->Write("Saved\\Sub\\keep.txt", "x"));
   HWND box = Item(Control::ImagesFolderBox);
-  SetControlText(box, InFolder(c.box, folder_->path()));
+  SetControlText(box, c.box);
   ClickOn(Item(Control::BrowseImagesButton));
 
   HWND browser = nullptr;
@@ -376,10 +374,13 @@ TEST_P(SettingsWindowBrowse, SetsTheBoxOnlyWhenConfirmed) {
       kBoundMs))
       << "no folder browser";
   EXPECT_EQ(GetWindow(browser, GW_OWNER), window_);
-  Sleep(300);  // the browser selects its start folder as it opens
+  HWND tree = FindWindowExA(browser, nullptr, "SysTreeView32", nullptr);
+  ASSERT_NE(tree, nullptr);
+  EXPECT_TRUE(WaitFor([&] { return SelectedTreeItemText(tree).find(c.start) != std::string::npos; }, kBoundMs))
+      << "opened at \"" << SelectedTreeItemText(tree) << "\"";
   ASSERT_TRUE(PressButton(browser, c.confirm ? IDOK : IDCANCEL));
   ASSERT_TRUE(WaitFor([&] { return !IsWindow(browser); }, kReactMs)) << "the browser stayed open";
-  EXPECT_TRUE(WaitFor([&] { return ControlText(box) == InFolder(c.after, folder_->path()); }, kReactMs))
+  EXPECT_TRUE(WaitFor([&] { return ControlText(box) == c.after; }, kReactMs))
       << ControlText(box);
   EXPECT_TRUE(WaitFor([&] { return FocusOf(window_) == Item(Control::OkButton); }, kReactMs));
   PressKey(window_, VK_ESCAPE);
@@ -387,9 +388,9 @@ TEST_P(SettingsWindowBrowse, SetsTheBoxOnlyWhenConfirmed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, SettingsWindowBrowse,
-                         testing::Values(BrowseCase{"Cancelled", "@Saved\\Sub\\", false, "@Saved\\Sub\\"},
-                                         BrowseCase{"Confirmed", "@Saved\\Sub\\", true, "@Saved\\Sub"},
-                                         BrowseCase{"ConfirmedOnADriveRoot", "C:", true, "C:\\"}),
+                         testing::Values(BrowseCase{"Cancelled", "C:\\users\\Public\\", "Public", false, "C:\\users\\Public\\"},
+                                         BrowseCase{"Confirmed", "C:\\windows\\Fonts\\", "Fonts", true, "C:\\windows\\Fonts"},
+                                         BrowseCase{"ConfirmedOnADriveRoot", "C:", "C:", true, "C:\\"}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 // A stand-in for the program that opens .html files, registered in the machine's classes (the

@@ -28,6 +28,10 @@ RECT ChildRect(HWND child);
 // Every child of `window` in the system's child order (the order of creation).
 std::vector<HWND> Children(HWND window);
 
+// The text of the selected item of a tree view of another process ("" when none), read through
+// a buffer in that process.
+std::string SelectedTreeItemText(HWND tree);
+
 // The window that has the keyboard focus in the thread of `window`, or null.
 HWND FocusOf(HWND window);
 

@@ -1,6 +1,9 @@
 #include "lib/window_view.h"
 
+#include <commctrl.h>
+
 #include "platform/win32/scoped_gdi.h"
+#include "platform/win32/scoped_win32.h"
 
 namespace kembro::e2e {
 namespace {
@@ -84,6 +87,37 @@ std::vector<HWND> Children(HWND window) {
     children.push_back(child);
   }
   return children;
+}
+
+std::string SelectedTreeItemText(HWND tree) {
+  const LRESULT item = SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0);
+  if (item == 0) return std::string();
+  DWORD processId = 0;
+  GetWindowThreadProcessId(tree, &processId);
+  const ScopedHandle process(OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId));
+  if (!process) return std::string();
+  constexpr size_t kTextSize = 512;
+  struct Remote {
+    TVITEMA item;
+    char text[kTextSize];
+  };
+  auto* remote = static_cast<Remote*>(
+      VirtualAllocEx(process.get(), nullptr, sizeof(Remote), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+  if (remote == nullptr) return std::string();
+  Remote local{};
+  local.item.mask = TVIF_TEXT;
+  local.item.hItem = reinterpret_cast<HTREEITEM>(item);
+  local.item.pszText = remote->text;
+  local.item.cchTextMax = kTextSize;
+  std::string text;
+  if (WriteProcessMemory(process.get(), remote, &local, sizeof(local), nullptr) &&
+      SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&remote->item)) &&
+      ReadProcessMemory(process.get(), remote, &local, sizeof(local), nullptr)) {
+    local.text[kTextSize - 1] = '\0';
+    text = local.text;
+  }
+  VirtualFreeEx(process.get(), remote, 0, MEM_RELEASE);
+  return text;
 }
 
 HWND FocusOf(HWND window) {
