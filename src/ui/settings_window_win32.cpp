@@ -31,8 +31,11 @@ ControlClass ClassOf(const ControlLayout& layout) {
       return {L"Static", SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_NOTIFY, 0};
     case ControlKind::EditBox:
       return {L"Edit", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
-    case ControlKind::PushButton:
-      return {L"Button", static_cast<DWORD>(WS_TABSTOP | (layout.control == Control::OkButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON)), 0};
+    case ControlKind::PushButton: {
+      // OK is the default button; Enter reaches it through the key rule, not the dialog manager.
+      const DWORD kind = layout.control == Control::OkButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+      return {L"Button", WS_TABSTOP | kind, 0};
+    }
     case ControlKind::CheckBox:
       return {L"Button", WS_TABSTOP | BS_AUTOCHECKBOX, 0};
   }

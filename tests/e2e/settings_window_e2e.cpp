@@ -316,6 +316,31 @@ INSTANTIATE_TEST_SUITE_P(
         ClosingCase{"CloseBox", Closing::CloseBox, "D:\\Pictures", kKeptIni}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// Enter and Esc work like the space bar on their button: the press moves the focus to it and
+// pushes it, the release clicks it.
+TEST_F(SettingsWindow, KeysPressTheirButtonOnThePressAndClickItOnTheRelease) {
+  const struct {
+    WORD key;
+    Control button;
+    bool writes;
+  } keys[] = {{VK_RETURN, Control::OkButton, true}, {VK_ESCAPE, Control::CancelButton, false}};
+  int run = 0;
+  for (const auto& k : keys) {
+    SCOPED_TRACE(LayoutOf(k.button).name);
+    Start("keys-" + std::to_string(run++), std::nullopt);
+    ClickOn(Item(Control::ImagesFolderBox));
+    ASSERT_TRUE(WaitFor([&] { return FocusOf(window_) == Item(Control::ImagesFolderBox); }, kReactMs));
+    KeyDown(window_, k.key);
+    EXPECT_TRUE(WaitFor([&] { return FocusOf(window_) == Item(k.button); }, kReactMs)) << "the focus stayed";
+    EXPECT_NE(SendMessageA(Item(k.button), BM_GETSTATE, 0, 0) & BST_PUSHED, 0) << "not pushed";
+    EXPECT_TRUE(kembro_->Running());
+    EXPECT_FALSE(folder_->Exists("Kembro.ini")) << "clicked on the press";
+    KeyUp(window_, k.key);
+    ExpectEnded();
+    EXPECT_EQ(folder_->Exists("Kembro.ini"), k.writes);
+  }
+}
+
 TEST_F(SettingsWindow, OkWithoutASettingsFileCreatesIt) {
   Start("ok-new", std::nullopt);
   PressKey(window_, VK_RETURN);  // the focus is on OK
@@ -380,17 +405,17 @@ TEST_P(SettingsWindowBrowse, SetsTheBoxOnlyWhenConfirmed) {
       << "opened at \"" << SelectedTreeItemText(tree) << "\"";
   ASSERT_TRUE(PressButton(browser, c.confirm ? IDOK : IDCANCEL));
   ASSERT_TRUE(WaitFor([&] { return !IsWindow(browser); }, kReactMs)) << "the browser stayed open";
-  EXPECT_TRUE(WaitFor([&] { return ControlText(box) == c.after; }, kReactMs))
-      << ControlText(box);
+  EXPECT_TRUE(WaitFor([&] { return ControlText(box) == c.after; }, kReactMs)) << ControlText(box);
   EXPECT_TRUE(WaitFor([&] { return FocusOf(window_) == Item(Control::OkButton); }, kReactMs));
   PressKey(window_, VK_ESCAPE);
   ExpectEnded();
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, SettingsWindowBrowse,
-                         testing::Values(BrowseCase{"Cancelled", "C:\\users\\Public\\", "Public", false, "C:\\users\\Public\\"},
-                                         BrowseCase{"Confirmed", "C:\\windows\\Fonts\\", "Fonts", true, "C:\\windows\\Fonts"},
-                                         BrowseCase{"ConfirmedOnADriveRoot", "C:", "C:", true, "C:\\"}),
+                         testing::Values(
+                             BrowseCase{"Cancelled", "C:\\users\\Public\\", "Public", false, "C:\\users\\Public\\"},
+                             BrowseCase{"Confirmed", "C:\\windows\\Fonts\\", "Fonts", true, "C:\\windows\\Fonts"},
+                             BrowseCase{"ConfirmedOnADriveRoot", "C:", "C:", true, "C:\\"}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 // A stand-in for the program that opens .html files, registered in the machine's classes (the

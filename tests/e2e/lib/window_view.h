@@ -40,6 +40,9 @@ HWND FocusOf(HWND window);
 // to the front first.
 void ClickOn(HWND window);
 void PressKey(HWND window, WORD virtualKey);
+// The two halves of a key press, for what happens in between.
+void KeyDown(HWND window, WORD virtualKey);
+void KeyUp(HWND window, WORD virtualKey);
 
 // Polls `condition` until it holds or `timeoutMs` has passed; its last answer.
 bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs);

@@ -143,17 +143,27 @@ void ClickOn(HWND window) {
   Sleep(kInputSettleMs);
 }
 
-void PressKey(HWND window, WORD virtualKey) {
+namespace {
+
+void SendKey(HWND window, WORD virtualKey, DWORD flags) {
   SetForegroundWindow(GetAncestor(window, GA_ROOT));
   Sleep(kPollMs);
-  INPUT input[2]{};
-  input[0].type = INPUT_KEYBOARD;
-  input[0].ki.wVk = virtualKey;
-  input[1].type = INPUT_KEYBOARD;
-  input[1].ki.wVk = virtualKey;
-  input[1].ki.dwFlags = KEYEVENTF_KEYUP;
-  SendInput(2, input, sizeof(INPUT));
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = virtualKey;
+  input.ki.dwFlags = flags;
+  SendInput(1, &input, sizeof(INPUT));
   Sleep(kInputSettleMs);
+}
+
+}  // namespace
+
+void KeyDown(HWND window, WORD virtualKey) { SendKey(window, virtualKey, 0); }
+void KeyUp(HWND window, WORD virtualKey) { SendKey(window, virtualKey, KEYEVENTF_KEYUP); }
+
+void PressKey(HWND window, WORD virtualKey) {
+  KeyDown(window, virtualKey);
+  KeyUp(window, virtualKey);
 }
 
 bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs) {
@@ -180,7 +190,8 @@ Pixels RenderLabel(const std::wstring& text, const char* face, int cellHeight, b
     RECT all{0, 0, width, height};
     FillRect(memory, &all, GetSysColorBrush(COLOR_BTNFACE));
     HFONT font = CreateFontA(cellHeight, 0, 0, 0, FW_NORMAL, FALSE, underlined ? TRUE : FALSE, FALSE, DEFAULT_CHARSET,
-                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                             face);
     {
       ScopedSelection select(memory, font);
       SetTextColor(memory, color);
