@@ -112,13 +112,31 @@ struct FlagCase {
 TEST_F(SettingsTest, BooleansAndIntegersAsWindowsReadsThem) {
   const FlagCase cases[] = {
       {"1", true, 1},     {"0", false, 0},    {"2", true, 2},     {"yes", false, 0}, {"true", false, 0},
-      {"-1", true, -1},   {"", true, 4},      {"12abc", true, 12}, {"0x10", true, 16}, {"\"0\"", false, 0},
+      {"-1", true, 4},   {"", true, 4},      {"12abc", true, 12}, {"0x10", true, 16}, {"\"0\"", false, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
     const Settings s = Read("[Main]\r\nHistory=" + c.value + "\r\nTimeOut=" + c.value + "\r\n");
     EXPECT_EQ(s.History, c.history);
     EXPECT_EQ(s.TimeOut, c.timeOut);
+  }
+}
+
+TEST_F(SettingsTest, TimeOutOutsideWhatMillisecondsHoldGivesTheDefault) {
+  struct Case {
+    std::string value;
+    int32_t timeOut;
+  };
+  const Case cases[] = {
+      {"0", 0},           {"1", 1},          {"-5", 4},          {"-1", 4},
+      {"4294967", 4294967},  // 4294967000 ms still fit in 32 unsigned bits
+      {"4294968", 4},        // would wrap to 704 ms
+      {"2147483647", 4}, {"3000000000", 4},  // wraps to a negative number as read
+      {"0xffffffff", 4},     // -1 as read
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(Read("[Main]\r\nTimeOut=" + c.value + "\r\n").TimeOut, c.timeOut);
   }
 }
 
@@ -140,6 +158,28 @@ TEST(PrepareQuickSaveFolder, CreatesTheFolderWithItsParentsOnly) {
 
   PrepareQuickSaveFolder(fs, s);  // an existing folder is left alone
   EXPECT_EQ(fs.Log().size(), 3u);
+}
+
+// A setting that expands to a path with a drive-like part (QuickSaveDir=Z:/data/x is read as
+// relative to the program folder) or with ".." makes no folder off its path.
+TEST(PrepareQuickSaveFolder, MakesNoFolderOffThePath) {
+  struct Case {
+    const char* folder;
+    std::vector<std::string> log;
+  };
+  const Case cases[] = {
+      {"C:\\Kembro\\Z:/data/x", {}},
+      {"C:\\Kembro\\sand\\side\\..\\target", {"mkdir C:\\Kembro\\sand", "mkdir C:\\Kembro\\sand\\target"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    MemoryFileSystem fs;
+    fs.AddFolder("C:\\Kembro");
+    Settings s;
+    s.QuickSaveFolder = c.folder;
+    PrepareQuickSaveFolder(fs, s);
+    EXPECT_EQ(fs.Log(), c.log) << fs.Tree();
+  }
 }
 
 TEST(PrepareQuickSaveFolder, AFailureIsNotReported) {
