@@ -190,6 +190,13 @@ TEST_F(SettingsWindow, WithoutASettingsFileShowsTheDefaultsInItsLayout) {
     EXPECT_GT(Differences(shown, plain), 20u) << "the test cannot tell underlined text";
   }
 
+  // Over the link the cursor is a cursor of its own (the hand): neither a label's nor a box's.
+  // Cursors of another process cannot be told by shape from here, only apart.
+  const HCURSOR overLink = CursorOver(Item(Control::OpenHistoryLink));
+  EXPECT_NE(overLink, CursorOver(Item(Control::PagesLabel)));
+  EXPECT_NE(overLink, CursorOver(Item(Control::PagesFolderBox)));
+  EXPECT_EQ(overLink, CursorOver(Item(Control::OpenHistoryLink)));
+
   PressKey(window_, VK_ESCAPE);
   ExpectEnded();
   EXPECT_FALSE(folder_->Exists("Kembro.ini")) << "Esc wrote the settings file";

@@ -40,6 +40,8 @@ HWND FocusOf(HWND window);
 // to the front first.
 void ClickOn(HWND window);
 void PressKey(HWND window, WORD virtualKey);
+// The cursor the system shows with the mouse resting in the middle of `window`.
+HCURSOR CursorOver(HWND window);
 // The two halves of a key press, for what happens in between.
 void KeyDown(HWND window, WORD virtualKey);
 void KeyUp(HWND window, WORD virtualKey);

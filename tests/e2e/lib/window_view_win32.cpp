@@ -143,6 +143,17 @@ void ClickOn(HWND window) {
   Sleep(kInputSettleMs);
 }
 
+HCURSOR CursorOver(HWND window) {
+  SetForegroundWindow(GetAncestor(window, GA_ROOT));
+  RECT r{};
+  GetWindowRect(window, &r);
+  SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  Sleep(kInputSettleMs);
+  CURSORINFO info{};
+  info.cbSize = sizeof(info);
+  return GetCursorInfo(&info) ? info.hCursor : nullptr;
+}
+
 namespace {
 
 void SendKey(HWND window, WORD virtualKey, DWORD flags) {
