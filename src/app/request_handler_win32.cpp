@@ -7,11 +7,17 @@
 #include "app/command_line.h"
 #include "app/intake.h"
 #include "app/intake_host_win32.h"
+#include "app/main_window_win32.h"
 #include "app/usage.h"
+#include "job/job_host_win32.h"
+#include "job/save_job.h"
+#include "platform/win32/clock_win32.h"
+#include "platform/win32/desktop_win32.h"
 #include "platform/win32/environment_win32.h"
 #include "platform/win32/file_system_win32.h"
 #include "platform/win32/profile_win32.h"
 #include "platform/win32/program_end_win32.h"
+#include "platform/win32/text_win32.h"
 
 namespace kembro {
 namespace {
@@ -43,13 +49,41 @@ void ApplyWindowPosition(HWND mainWindow, const Settings& settings) {
   SetWindowPos(mainWindow, nullptr, settings.Left, settings.Top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// Hand-over point of the save job: it takes `intake.request` and `intake.settings`, with
-// `mainWindow` as its hidden owner window, and marks the application terminated when it is
-// done. Until the save job exists, the program ends here without saving anything.
-[[noreturn]] void HandOverToSaveJob(HWND mainWindow, const Intake& intake) {
+// The system's conversions behind the code-page seam.
+class SystemCodepage : public Codepage {
+ public:
+  std::string AnsiToUtf8(const std::string& text) override { return kembro::AnsiToUtf8(text); }
+  std::string Utf8ToAnsi(const std::string& text) override { return kembro::Utf8ToAnsi(text); }
+  std::string UnescapeUrl(const std::string& text) override { return kembro::UnescapeUrl(text); }
+};
+
+// The whole save job on the system's seams. Everything it ran on is gone when this returns.
+JobOutcome RunSystemSaveJob(const Intake& intake, FileSystem& fs, Environment& environment) {
+  Win32Desktop desktop;
+  Win32Clock clock;
+  SystemCodepage codepage;
+  Win32JobHost host(codepage);
+  JobWorld world{fs, environment, desktop, clock, codepage, host};
+  return RunSaveJob(intake.request, intake.settings, intake.programFolder, world);
+}
+
+// Hand-over point of the save job (`mainWindow` stays its hidden owner window). It returns
+// only when the job is done, with the application marked terminated, so that the message
+// loop that follows returns at once. A stop shows its message and ends the process, a time-out
+// or a cancelled warning ends it silently, each once the job's objects are gone.
+void HandOverToSaveJob(HWND mainWindow, const Intake& intake, FileSystem& fs, Environment& environment) {
   (void)mainWindow;
-  (void)intake;
-  EndProgram();
+  const JobOutcome outcome = RunSystemSaveJob(intake, fs, environment);
+  switch (outcome.end) {
+    case JobEnd::Stopped:
+      StopWithFailure(outcome.message);
+    case JobEnd::TimedOut:
+    case JobEnd::Cancelled:
+      EndProgram();
+    case JobEnd::Done:
+      break;
+  }
+  MarkApplicationTerminated();
 }
 
 // Hand-over point of the settings window (started without any argument): it is prepared from
@@ -82,7 +116,8 @@ void RunRequestHandler(HWND mainWindow) {
     case IntakeNext::ConverterMissing:
       StopWithFailure(intake.message);
     case IntakeNext::SaveJob:
-      HandOverToSaveJob(mainWindow, intake);
+      HandOverToSaveJob(mainWindow, intake, fs, environment);
+      return;
     case IntakeNext::SettingsWindow:
       HandOverToSettingsWindow(mainWindow, intake);
   }
