@@ -48,8 +48,7 @@ class PlainHost : public JobHost {
   }
   std::string LocalTimeStamp() override { return "20261222100000"; }
   HistoryEnvironment HistoryNow() override {
-    return {template_, "Tuesday 22.12.2026", "10:00:00",
-            [this](const std::string& text) { return codepage_.AnsiToUtf8(text); }};
+    return {template_, "Tuesday 22.12.2026", "10:00:00", &codepage_};
   }
   bool SnapshotWindow(WindowId, const std::string&, bool) override { return false; }
 

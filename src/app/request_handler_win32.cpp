@@ -12,12 +12,12 @@
 #include "job/job_host_win32.h"
 #include "job/save_job.h"
 #include "platform/win32/clock_win32.h"
+#include "platform/win32/codepage_win32.h"
 #include "platform/win32/desktop_win32.h"
 #include "platform/win32/environment_win32.h"
 #include "platform/win32/file_system_win32.h"
 #include "platform/win32/profile_win32.h"
 #include "platform/win32/program_end_win32.h"
-#include "platform/win32/text_win32.h"
 
 namespace kembro {
 namespace {
@@ -49,19 +49,10 @@ void ApplyWindowPosition(HWND mainWindow, const Settings& settings) {
   SetWindowPos(mainWindow, nullptr, settings.Left, settings.Top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// The system's conversions behind the code-page seam.
-class SystemCodepage : public Codepage {
- public:
-  std::string AnsiToUtf8(const std::string& text) override { return kembro::AnsiToUtf8(text); }
-  std::string Utf8ToAnsi(const std::string& text) override { return kembro::Utf8ToAnsi(text); }
-  std::string UnescapeUrl(const std::string& text) override { return kembro::UnescapeUrl(text); }
-};
-
 // The whole save job on the system's seams. Everything it ran on is gone when this returns.
-JobOutcome RunSystemSaveJob(const Intake& intake, FileSystem& fs, Environment& environment) {
+JobOutcome RunSystemSaveJob(const Intake& intake, FileSystem& fs, Environment& environment, Codepage& codepage) {
   Win32Desktop desktop;
   Win32Clock clock;
-  SystemCodepage codepage;
   Win32JobHost host(codepage);
   JobWorld world{fs, environment, desktop, clock, codepage, host};
   return RunSaveJob(intake.request, intake.settings, intake.programFolder, world);
@@ -71,9 +62,10 @@ JobOutcome RunSystemSaveJob(const Intake& intake, FileSystem& fs, Environment& e
 // only when the job is done, with the application marked terminated, so that the message
 // loop that follows returns at once. A stop shows its message and ends the process, a time-out
 // or a cancelled warning ends it silently, each once the job's objects are gone.
-void HandOverToSaveJob(HWND mainWindow, const Intake& intake, FileSystem& fs, Environment& environment) {
+void HandOverToSaveJob(HWND mainWindow, const Intake& intake, FileSystem& fs, Environment& environment,
+                       Codepage& codepage) {
   (void)mainWindow;
-  const JobOutcome outcome = RunSystemSaveJob(intake, fs, environment);
+  const JobOutcome outcome = RunSystemSaveJob(intake, fs, environment, codepage);
   switch (outcome.end) {
     case JobEnd::Stopped:
       StopWithFailure(outcome.message);
@@ -103,8 +95,9 @@ void RunRequestHandler(HWND mainWindow) {
   Win32Profile profile(SettingsFilePath(facts.programPath));
   Win32Environment environment;
   Win32IntakeHost host;
+  Win32Codepage codepage;
 
-  const Intake intake = RunIntake(facts, fs, profile, environment, host);
+  const Intake intake = RunIntake(facts, fs, profile, environment, host, codepage);
   if (intake.settingsRead) ApplyWindowPosition(mainWindow, intake.settings);
 
   switch (intake.next) {
@@ -116,7 +109,7 @@ void RunRequestHandler(HWND mainWindow) {
     case IntakeNext::ConverterMissing:
       StopWithFailure(intake.message);
     case IntakeNext::SaveJob:
-      HandOverToSaveJob(mainWindow, intake, fs, environment);
+      HandOverToSaveJob(mainWindow, intake, fs, environment, codepage);
       return;
     case IntakeNext::SettingsWindow:
       HandOverToSettingsWindow(mainWindow, intake);

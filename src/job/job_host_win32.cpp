@@ -77,10 +77,8 @@ std::string Win32JobHost::LocalTimeStamp() {
 HistoryEnvironment Win32JobHost::HistoryNow() {
   SYSTEMTIME now;
   GetLocalTime(&now);
-  Codepage& codepage = codepage_;
   return HistoryEnvironment{LoadHistoryTemplate().value_or(std::string()), LocalHistoryDate(&now),
-                            LocalHistoryTime(&now),
-                            [&codepage](const std::string& text) { return codepage.AnsiToUtf8(text); }};
+                            LocalHistoryTime(&now), &codepage_};
 }
 
 bool Win32JobHost::SnapshotWindow(WindowId window, const std::string& path, bool wholeWindow) {

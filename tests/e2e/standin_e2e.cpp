@@ -81,8 +81,8 @@ BOOL CALLBACK NoteControl(HWND window, LPARAM data) {
 void Describe(HWND parent, int depth, std::string& out) {
   for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
     char line[300];
-    snprintf(line, sizeof(line), "%*s%p %s id=%d vis=%d text=%s\n", depth * 2, "", static_cast<void*>(child), ClassName(child).c_str(), GetDlgCtrlID(child),
-              IsWindowVisible(child), WindowText(child).c_str());
+    snprintf(line, sizeof(line), "%*s%p %s id=%d visible=%d text=%s\n", depth * 2, "", static_cast<void*>(child),
+             ClassName(child).c_str(), GetDlgCtrlID(child), IsWindowVisible(child), WindowText(child).c_str());
     out += line;
     Describe(child, depth + 1, out);
   }
@@ -165,19 +165,26 @@ void CtrlClick() {
 struct WindowCase {
   const char* className;
   const char* title;
+  bool child;  // else no Kembro is started, and the window is closed
 };
 
 TEST(StandInBrowser, ShowsTheBrowserWindowsAndThePagePicture) {
-  const WindowCase cases[] = {{"OpWindow", "A page"}, {"OperaWindowClass", "Another - Opera page"}};
+  const WindowCase cases[] = {{"OpWindow", "A page", true}, {"OperaWindowClass", "Another - Opera page", false}};
   for (const WindowCase& row : cases) {
     SCOPED_TRACE(row.className);
     StandInFolder run("standin-windows");
-    auto standIn = StartStandIn(run.folder, run.With({{"Class", row.className}, {"Title", row.title}}));
+    StandInSettings settings = {{"Class", row.className}, {"Title", row.title}};
+    if (!row.child) settings.push_back({"Start", "none"});
+    auto standIn = StartStandIn(run.folder, run.With(settings));
     ASSERT_TRUE(standIn.has_value());
     const std::string caption = std::string(row.title) + " - Opera";
     HWND main = WaitForWindow(standIn->id(), row.className, caption.c_str(), kBoundMs);
     ASSERT_NE(main, nullptr);
-    ASSERT_TRUE(run.ChildCommandLine().has_value());
+    // The stand-in starts Kembro once its window is in front; without Kembro, wait for that.
+    if (row.child) {
+      ASSERT_TRUE(run.ChildCommandLine().has_value());
+    }
+    for (DWORD start = GetTickCount(); GetForegroundWindow() != main && GetTickCount() - start < kBoundMs;) Sleep(kPollMs);
     EXPECT_EQ(GetForegroundWindow(), main);
 
     HWND page = GetWindow(main, GW_CHILD);
@@ -195,9 +202,16 @@ TEST(StandInBrowser, ShowsTheBrowserWindowsAndThePagePicture) {
     const struct {
       int x, y;
       COLORREF colour;
-    } spots[] = {{100, 75, RGB(255, 0, 0)}, {300, 75, RGB(0, 255, 0)}, {100, 225, RGB(0, 0, 255)}, {300, 225, RGB(255, 255, 255)},
-                 {0, 0, RGB(255, 0, 0)},    {399, 299, RGB(255, 255, 255)}};
+    } spots[] = {{100, 75, RGB(255, 0, 0)}, {300, 75, RGB(0, 255, 0)}, {100, 225, RGB(0, 0, 255)},
+                 {300, 225, RGB(255, 255, 255)}, {0, 0, RGB(255, 0, 0)}, {399, 299, RGB(255, 255, 255)},
+                 {199, 149, RGB(255, 0, 0)}, {200, 150, RGB(255, 255, 255)}};
     HDC screen = GetDC(nullptr);
+    // What is painted reaches the screen a little later.
+    POINT first{spots[0].x, spots[0].y};
+    ClientToScreen(window, &first);
+    for (DWORD start = GetTickCount(); GetPixel(screen, first.x, first.y) != spots[0].colour && GetTickCount() - start < kBoundMs;) {
+      Sleep(kPollMs);
+    }
     for (const auto& spot : spots) {
       POINT at{spot.x, spot.y};
       ClientToScreen(window, &at);
@@ -205,9 +219,13 @@ TEST(StandInBrowser, ShowsTheBrowserWindowsAndThePagePicture) {
     }
     ReleaseDC(nullptr, screen);
 
-    ASSERT_TRUE(run.EndChild(7));
+    if (row.child) {
+      ASSERT_TRUE(run.EndChild(7));
+    } else {
+      PostMessageA(main, WM_CLOSE, 0, 0);
+    }
     EXPECT_EQ(standIn->WaitExit(kBoundMs), 0u);
-    EXPECT_EQ(StandInLog(run.folder), std::vector<std::string>{"kembro exit 7"});
+    EXPECT_EQ(StandInLog(run.folder), row.child ? std::vector<std::string>{"kembro exit 7"} : std::vector<std::string>{});
   }
 }
 
@@ -324,6 +342,13 @@ TEST(StandInBrowser, LogsWhatItsSaveDialogReceivesAndWritesWhatItSaves) {
        join(join({"click image", "dialog \"Save As\""}, selecting(0)),
             {"name \"{dir}pic.png\"", "press Save", "saved {dir}pic.png", "kembro exit 0"}),
        {{"pic.png", "image png\r\n"}}},
+      {"by itself, an image",
+       {{"Dialogs", "1"}, {"DelayMs", "100"}, {"DialogKind", "image"}, {"ImageType", "gif"}, {"TypeChange", "set"},
+        {"ProposedName", "photo"}},
+       Opening::ByItself, false, 0, "photo", "photo.gif", "save", "photo.gif",
+       join(join({"dialog \"Save As\""}, selecting(0)),
+            {"name \"{dir}photo.gif\"", "press Save", "saved {dir}photo.gif", "kembro exit 0"}),
+       {{"photo.gif", "image gif\r\n"}}},
       {"cancelled",
        {{"ProposedName", "kept.htm"}},
        Opening::CtrlS, false, -1, "kept.htm", "kept.htm", "cancel", "",

@@ -36,19 +36,19 @@ void MemoryDesktop::SetProcesses(uint32_t own, uint32_t parent) {
   parentProcess_ = parent;
 }
 
-WindowId MemoryDesktop::AddWindow(const WindowSpec& spec) {
+WindowId MemoryDesktop::AddWindow(const WindowSetup& setup) {
   const WindowId id = nextId_;
   nextId_ += 0x10;
   Window w;
-  w.parent = spec.parent;
-  w.className = spec.className;
-  w.text = spec.text;
-  w.process = spec.process;
-  w.visible = spec.visible;
-  w.minimized = spec.minimized;
-  w.controlId = spec.controlId;
-  if (spec.parent != 0) {
-    Window* parent = Get(spec.parent, "AddWindow");
+  w.parent = setup.parent;
+  w.className = setup.className;
+  w.text = setup.text;
+  w.process = setup.process;
+  w.visible = setup.visible;
+  w.minimized = setup.minimized;
+  w.controlId = setup.controlId;
+  if (setup.parent != 0) {
+    Window* parent = Get(setup.parent, "AddWindow");
     if (parent == nullptr) return 0;
     parent->children.push_back(id);
     if (w.process == 0) w.process = parent->process;
@@ -59,18 +59,18 @@ WindowId MemoryDesktop::AddWindow(const WindowSpec& spec) {
   return id;
 }
 
-WindowId MemoryDesktop::AddBrowser(const BrowserSpec& spec) {
-  const uint32_t process = spec.process != 0 ? spec.process : parentProcess_;
-  browser_ = AddWindow({spec.className, spec.title + " - Opera", process, 0, true, spec.minimized});
+WindowId MemoryDesktop::AddBrowser(const BrowserSetup& setup) {
+  const uint32_t process = setup.process != 0 ? setup.process : parentProcess_;
+  browser_ = AddWindow({setup.className, setup.title + " - Opera", process, 0, true, setup.minimized});
   innermostPage_ = 0;
-  if (spec.pageWindows) {
+  if (setup.pageWindows) {
     AddWindow({"OpWindow", "tabs", process, browser_});
-    WindowId view = AddWindow({"OpWindow", spec.title, process, browser_});
+    WindowId view = AddWindow({"OpWindow", setup.title, process, browser_});
     static const char* const kNested[] = {"OperaWindowClass", "OpWindow", "OperaWindowClass", "OperaWindowClass"};
     for (const char* className : kNested) view = AddWindow({className, "", process, view});
     innermostPage_ = view;
   }
-  if (spec.foreground) foreground_ = browser_;
+  if (setup.foreground) foreground_ = browser_;
   return browser_;
 }
 
@@ -103,9 +103,9 @@ void MemoryDesktop::Destroy(WindowId window) {
   if (foreground_ == window) foreground_ = 0;
 }
 
-WindowId MemoryDesktop::ScheduleDialog(Opens when, const DialogSpec& spec, uint32_t delayMs) {
-  if (when == Opens::Now) return OpenDialog(spec);
-  Pending p{when, spec, delayMs, when == Opens::AfterDelay, clock_.TickCount()};
+WindowId MemoryDesktop::ScheduleDialog(Opens when, const DialogSetup& setup, uint32_t delayMs) {
+  if (when == Opens::Now) return OpenDialog(setup);
+  Pending p{when, setup, delayMs, when == Opens::AfterDelay, clock_.TickCount()};
   pending_.push_back(p);
   return 0;
 }
@@ -124,9 +124,9 @@ void MemoryDesktop::Pump() {
   const uint32_t now = clock_.TickCount();
   for (size_t i = 0; i < pending_.size();) {
     if (pending_[i].armed && now - pending_[i].armedAt >= pending_[i].delayMs) {
-      const DialogSpec spec = pending_[i].spec;
+      const DialogSetup setup = pending_[i].setup;
       pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(i));
-      OpenDialog(spec);
+      OpenDialog(setup);
       i = 0;
     } else {
       ++i;
@@ -142,25 +142,25 @@ void MemoryDesktop::Pump() {
   }
 }
 
-WindowId MemoryDesktop::OpenDialog(const DialogSpec& spec) {
-  const uint32_t process = spec.process != 0 ? spec.process : (browser_ != 0 ? windows_[browser_].process : parentProcess_);
-  const WindowId dialog = AddWindow({"#32770", spec.caption, process, 0, spec.visible});
+WindowId MemoryDesktop::OpenDialog(const DialogSetup& setup) {
+  const uint32_t process = setup.process != 0 ? setup.process : (browser_ != 0 ? windows_[browser_].process : parentProcess_);
+  const WindowId dialog = AddWindow({"#32770", setup.caption, process, 0, setup.visible});
   // A new window opens on top of the others.
   topLevel_.pop_back();
   topLevel_.insert(topLevel_.begin(), dialog);
   Window& d = windows_[dialog];
   d.isDialog = true;
-  d.dialog = spec;
+  d.dialog = setup;
   if (d.dialog.owner == 0) d.dialog.owner = browser_;
   AddWindow({"Static", "File name:", process, dialog});
-  if (spec.nameBox) AddWindow({"Edit", spec.proposedName, process, dialog, true, false, kNameBoxId});
+  if (setup.nameBox) AddWindow({"Edit", setup.proposedName, process, dialog, true, false, kNameBoxId});
   AddWindow({"Static", "Save as type:", process, dialog});
-  if (spec.typeBox) AddWindow({"ComboBox", "", process, dialog, true, false, kTypeBoxId});
+  if (setup.typeBox) AddWindow({"ComboBox", "", process, dialog, true, false, kTypeBoxId});
   // The browser's Save button follows the dialog's first "Button" child.
   AddWindow({"Button", "Read only", process, dialog, false, false, kReadOnlyId});
   AddWindow({"Button", "Save", process, dialog, true, false, kSaveId});
   AddWindow({"Button", "Cancel", process, dialog, true, false, kCancelId});
-  if (spec.takesForeground) foreground_ = dialog;
+  if (setup.takesForeground) foreground_ = dialog;
   return dialog;
 }
 
@@ -211,7 +211,7 @@ std::string MemoryDesktop::State() const {
   };
   for (WindowId id : topLevel_) dump(id, 0);
   for (const Pending& p : pending_) {
-    out += "  waiting: dialog \"" + p.spec.caption + "\" event " + std::to_string(static_cast<int>(p.when)) +
+    out += "  waiting: dialog \"" + p.setup.caption + "\" event " + std::to_string(static_cast<int>(p.when)) +
            (p.armed ? " armed at " + std::to_string(p.armedAt) : "") + " +" + std::to_string(p.delayMs) + " ms\n";
   }
   out += std::string("  keys down:") + (IsKeyDownConst(InputKey::Control) ? " ctrl" : "") +
@@ -397,11 +397,13 @@ void MemoryDesktop::Command(WindowId dialog, int controlId, int code, WindowId c
     return;
   }
   // A type change: the browser may give the name the extension of the type chosen.
-  if (!d->isDialog || !d->dialog.replaceExtensionOnType || d->selected < 0) return;
+  if (!d->isDialog || d->dialog.typeChange == TypeChange::Keep || d->selected < 0) return;
   Window* nameBox = Get(ControlOf(dialog, kNameBoxId), "Command");
   if (nameBox == nullptr) return;
   const std::string ext = FileExtension(nameBox->text);
-  if (!ext.empty()) nameBox->text = DropLastChars(nameBox->text, ext.size()) + d->dialog.types[d->selected];
+  if (!ext.empty() || d->dialog.typeChange == TypeChange::Set) {
+    nameBox->text = DropLastChars(nameBox->text, ext.size()) + d->dialog.types[d->selected];
+  }
 }
 
 void MemoryDesktop::HotKey(WindowId dialog) {

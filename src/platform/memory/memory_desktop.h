@@ -36,7 +36,7 @@ class MemoryDesktop : public Desktop {
   static constexpr int kSaveId = 1;
   static constexpr int kCancelId = 2;
 
-  struct WindowSpec {
+  struct WindowSetup {
     std::string className;
     std::string text;
     uint32_t process = 0;
@@ -46,7 +46,7 @@ class MemoryDesktop : public Desktop {
     int controlId = 0;
   };
 
-  struct BrowserSpec {
+  struct BrowserSetup {
     std::string className = "OpWindow";
     std::string title = "Page";  // the caption is title + " - Opera"
     uint32_t process = 0;        // 0: the parent process of this one
@@ -55,14 +55,21 @@ class MemoryDesktop : public Desktop {
     bool pageWindows = true;     // the page view and its four nested windows
   };
 
-  struct DialogSpec {
+  // What a type change does to the file-name box, as the stand-in browser's setting says.
+  enum class TypeChange {
+    Keep,     // nothing
+    Replace,  // an extension the name has becomes the new type's
+    Set,      // as Replace, and a name without one gets it
+  };
+
+  struct DialogSetup {
     std::string caption = "Save as";
     uint32_t process = 0;   // 0: the browser's process
     WindowId owner = 0;     // gets the foreground back on close; 0: the browser
     std::string proposedName;
     // The extension of each file type, in the list's order.
     std::vector<std::string> types = {".htm", ".html", ".mht", ".txt"};
-    bool replaceExtensionOnType = false;  // a type change replaces the name's extension
+    TypeChange typeChange = TypeChange::Keep;
     bool takesForeground = true;
     bool visible = true;
     bool nameBox = true;
@@ -83,8 +90,8 @@ class MemoryDesktop : public Desktop {
 
   // The test's layout.
   void SetProcesses(uint32_t own, uint32_t parent);
-  WindowId AddWindow(const WindowSpec& spec);
-  WindowId AddBrowser(const BrowserSpec& spec);
+  WindowId AddWindow(const WindowSetup& setup);
+  WindowId AddBrowser(const BrowserSetup& setup);
   // The innermost page window of the last browser added (0 without page windows).
   WindowId InnermostPageWindow() const { return innermostPage_; }
   WindowId Browser() const { return browser_; }
@@ -97,7 +104,7 @@ class MemoryDesktop : public Desktop {
   // Opens the dialog now, or schedules it. AfterDelay counts from now; OnCtrlS, OnCtrlClick
   // and AfterSavePress count `delayMs` from their event (each event opens the first dialog
   // waiting for it). Returns the dialog's id when it opened now, else 0.
-  WindowId ScheduleDialog(Opens when, const DialogSpec& spec, uint32_t delayMs = 0);
+  WindowId ScheduleDialog(Opens when, const DialogSetup& setup, uint32_t delayMs = 0);
 
   // What the test looks at.
   const std::vector<Save>& Saves() const { return saves_; }
@@ -154,12 +161,12 @@ class MemoryDesktop : public Desktop {
     std::vector<WindowId> children;
     // Save dialogs only.
     bool isDialog = false;
-    DialogSpec dialog;
+    DialogSetup dialog;
     int selected = -1;
   };
   struct Pending {
     Opens when;
-    DialogSpec spec;
+    DialogSetup setup;
     uint32_t delayMs = 0;
     bool armed = false;       // its event came (or AfterDelay: from the start)
     uint32_t armedAt = 0;     // tick of the event
@@ -168,7 +175,7 @@ class MemoryDesktop : public Desktop {
   // Opens every armed dialog whose time has come.
   void Pump();
   void Arm(Opens event);
-  WindowId OpenDialog(const DialogSpec& spec);
+  WindowId OpenDialog(const DialogSetup& setup);
   // The window, or null after reporting: an id never made (0 is "no window" and is not
   // reported when `allowNone`).
   Window* Get(WindowId id, const char* call, bool allowNone = true);

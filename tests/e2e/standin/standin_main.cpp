@@ -43,8 +43,13 @@ bool SelfOpenPending() {
 }
 
 void OpenDialog(DialogKind kind, bool selfOpened) {
-  if (g_app.dialogOpen || g_app.kembroEnded) return;
   const Settings& s = g_app.settings;
+  if (g_app.kembroEnded) return;
+  if (g_app.dialogOpen) {
+    // One dialog at a time: a dialog of its own waits until the one open now has ended.
+    if (selfOpened) SetTimer(g_app.main, kSelfOpenTimer, static_cast<UINT>(s.delayMs), nullptr);
+    return;
+  }
   std::string caption = s.caption;
   if (selfOpened) {
     if (!SelfOpenPending()) return;
@@ -56,7 +61,7 @@ void OpenDialog(DialogKind kind, bool selfOpened) {
   RunSaveDialog(g_app.main, s, kind, caption, s.ProposedName(g_app.dialogsOpened), *g_app.log);
   g_app.dialogOpen = false;
   if (g_app.kembroEnded) {
-    DestroyWindow(g_app.main);
+    PostQuitMessage(kEnded);
   } else if (selfOpened && SelfOpenPending()) {
     SetTimer(g_app.main, kSelfOpenTimer, static_cast<UINT>(s.delayMs), nullptr);
   }
@@ -74,7 +79,7 @@ void Watch() {
   if (g_app.kembroEnded) {
     // A dialog still opening is cancelled once its window is known, on a later tick.
     if (!g_app.dialogOpen) {
-      DestroyWindow(g_app.main);
+      PostQuitMessage(kEnded);
     } else if (HWND dialog = OpenSaveDialog(); dialog && !g_app.cancelPosted) {
       PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
       g_app.cancelPosted = true;
@@ -117,7 +122,9 @@ LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_ACTIVATE:
       if (LOWORD(wParam) != WA_INACTIVE) SetFocus(window);
       return 0;
-    case WM_DESTROY:
+    case WM_CLOSE:
+      // The window stays until the process ends: destroying the active window makes Wine
+      // look for another to activate, which can take seconds.
       PostQuitMessage(kEnded);
       return 0;
     default:
@@ -126,12 +133,33 @@ LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
+// Handles the window's first messages until it is the active window with the keyboard focus
+// (or for a few seconds), so that Kembro, started next, finds a browser that takes its keys.
+void WaitUntilInFront(HWND main) {
+  constexpr DWORD kFrontMs = 3000;
+  for (DWORD start = GetTickCount(); GetTickCount() - start < kFrontMs;) {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (message.message == WM_QUIT) {
+        PostQuitMessage(static_cast<int>(message.wParam));
+        return;
+      }
+      TranslateMessage(&message);
+      DispatchMessageA(&message);
+    }
+    if (GetForegroundWindow() == main && GetFocus() == main) break;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  }
+  UpdateWindow(main);
+}
+
 int Run(const std::string& iniPath) {
   g_app.settings = ReadSettings(iniPath);
   g_app.log.emplace(g_app.settings.log);
   g_app.startTick = GetTickCount();
   g_app.main = CreateBrowserWindow(g_app.settings, MainProc);
   if (!g_app.main) return kStartFailed;
+  WaitUntilInFront(g_app.main);
   if (g_app.settings.start != StartMode::None) {
     auto kembro = StartKembro(g_app.settings);
     if (!kembro) {

@@ -77,7 +77,7 @@
 //   page, older:   "HTML file (*.htm)" *.htm, "HTML file (*.html)" *.html, "Text file (*.txt)" *.txt
 //   image:         "Image (*.<ImageType>)" *.<ImageType>
 // Ctrl+S on the main window opens a page dialog, Ctrl + left click on the page an image dialog,
-// unless a dialog is open already.
+// unless a dialog is open already (a dialog of its own then waits until that one has ended).
 //
 // What a confirmed dialog saves at the chosen path, by the type chosen:
 //   htm, html   an HTML file naming the title, plus the folder "<name>_files" beside it (name:
@@ -93,17 +93,23 @@
 //   select <index>          CB_SETCURSEL to the file-type box
 //   notify selchange        WM_COMMAND CBN_SELCHANGE from the file-type box, to the dialog
 //   notify selendok         WM_COMMAND CBN_SELENDOK from the file-type box, to the dialog
+//   command <id> <code>     any other WM_COMMAND to the dialog (control id, notification code)
 //   name "<text>"           WM_SETTEXT to the file-name box
 //   hotkey                  WM_SYSCOMMAND SC_HOTKEY to the dialog
 //   disable | enable        WM_ENABLE of the dialog (EnableWindow on it)
 //   press <button text>     BM_CLICK to one of the dialog's buttons, its text less "&" ("press Save")
 //   saved <path>            a dialog was confirmed and its file written there
+//   failed <path>           a dialog was confirmed but its file could not be written there
 //   cancelled               a dialog ended without a file
 //   kembro exit <code>      Kembro ended with this exit code (decimal)
 //   start failed            Kembro could not be started (the stand-in then ends with code 2)
 //   timeout                 the bound was reached (the stand-in then ends with code 3)
 // The dialog's messages are logged only when they come from another thread (InSendMessage),
-// that is from Kembro; what the dialog does to its own controls is not logged. When Kembro ends
+// that is from Kembro, and not while one of the logged windows is handling another message:
+// what the dialog does to its own controls, also in answer to Kembro's message, is not logged.
+// The file-name box is the edit control inside the dialog's name combo box (cmb13) where it
+// has one, else its edit control edt1; the file-type box is cmb1; every direct "Button" child
+// of the dialog is watched for BM_CLICK. When Kembro ends
 // while a dialog is open, the dialog is cancelled; dialogs not yet opened are not opened.
 // The stand-in's exit code is 0 once Kembro has ended.
 #pragma once

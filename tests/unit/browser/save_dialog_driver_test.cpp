@@ -263,7 +263,7 @@ TEST(DriveSaveDialogs, DropsTheConverterForGoodAtTheFirstNonPageName) {
   DriverRun run;
   run.job.MethodAll = true;
   run.job.Converter = "hhc.exe";
-  MemoryDesktop::DialogSpec page, image;
+  MemoryDesktop::DialogSetup page, image;
   page.proposedName = "a.html";
   image.proposedName = "b.gif";
   run.world.desktop.ScheduleDialog(MemoryDesktop::Opens::Now, page);
@@ -284,9 +284,9 @@ TEST(DriveSaveDialogs, DropsTheConverterForGoodAtTheFirstNonPageName) {
 TEST(DriveSaveDialogs, HandsAfterSaveTheTextLastReadAndStopsWhenItSaysSo) {
   DriverRun run;
   run.job.MethodAll = true;
-  MemoryDesktop::DialogSpec first, second;
+  MemoryDesktop::DialogSetup first, second;
   first.proposedName = "a.htm";
-  first.replaceExtensionOnType = true;
+  first.typeChange = MemoryDesktop::TypeChange::Replace;
   run.world.desktop.ScheduleDialog(MemoryDesktop::Opens::Now, first);
   run.world.desktop.ScheduleDialog(MemoryDesktop::Opens::AfterSavePress, second);
   run.goOn = false;
@@ -299,7 +299,7 @@ TEST(DriveSaveDialogs, ADialogWithoutItsControlsGetsNothingTypedAndNoPress) {
   // The messages go to the handles the search holds (none for a first dialog): nothing reaches
   // a window, and the save that the browser never made is still handed to AfterSave.
   DriverRun run;
-  MemoryDesktop::DialogSpec bare;
+  MemoryDesktop::DialogSetup bare;
   bare.nameBox = false;
   bare.typeBox = false;
   const WindowId dialog = run.world.desktop.ScheduleDialog(MemoryDesktop::Opens::Now, bare);
@@ -322,10 +322,10 @@ TEST(DriveSaveDialogs, AHiddenOrBackgroundDialogIsNotTaken) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     DriverRun run;
-    MemoryDesktop::DialogSpec spec;
-    spec.visible = c.visible;
-    spec.takesForeground = c.foreground;
-    run.world.desktop.ScheduleDialog(MemoryDesktop::Opens::Now, spec);
+    MemoryDesktop::DialogSetup setup;
+    setup.visible = c.visible;
+    setup.takesForeground = c.foreground;
+    run.world.desktop.ScheduleDialog(MemoryDesktop::Opens::Now, setup);
     EXPECT_EQ(run.Drive(), DialogsEnd::TimedOut);
     EXPECT_EQ(run.world.transcript.Lines(), Lines(11, "sleep 100"));
   }

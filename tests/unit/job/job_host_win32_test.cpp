@@ -300,8 +300,7 @@ TEST(JobHostClock, HistoryTextsAreTodaysAndConvertThroughTheCodepage) {
   ASSERT_EQ(env.time.size(), 8u) << env.time;
   EXPECT_EQ(env.time[2], ':');
   EXPECT_EQ(env.time[5], ':');
-  ASSERT_TRUE(env.ansiToUtf8);
-  EXPECT_EQ(env.ansiToUtf8("Page"), "utf8(Page)");
+  EXPECT_EQ(env.codepage, &codepage);
 }
 
 }  // namespace

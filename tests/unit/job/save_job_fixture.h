@@ -48,7 +48,7 @@ inline Lines Refound() { return Sleeps(200, 2) + kNudge; }
 struct DialogPlan {
   Opens when = Opens::Now;
   uint32_t delayMs = 0;
-  MemoryDesktop::DialogSpec spec;
+  MemoryDesktop::DialogSetup setup;
 };
 
 struct Scenario {
@@ -103,7 +103,7 @@ class SaveJobRun {
     if (!request.converter.empty()) request.format = "html";
     if (s.browser) world.desktop.AddBrowser({"OpWindow", s.title, s.browserProcess, true, s.minimized});
     for (const std::string& f : s.existing) world.fs.AddFile(kQuick + f, "there before");
-    for (const DialogPlan& d : s.dialogs) world.desktop.ScheduleDialog(d.when, d.spec, d.delayMs);
+    for (const DialogPlan& d : s.dialogs) world.desktop.ScheduleDialog(d.when, d.setup, d.delayMs);
   }
 
   JobOutcome Run() { return RunSaveJob(request, settings, "C:\\Kembro\\", jobWorld); }
@@ -147,11 +147,12 @@ class SaveJobRun {
   }
 };
 
-inline MemoryDesktop::DialogSpec Dialog(const std::string& proposedName, bool replaceExtensionOnType = false) {
-  MemoryDesktop::DialogSpec spec;
-  spec.proposedName = proposedName;
-  spec.replaceExtensionOnType = replaceExtensionOnType;
-  return spec;
+inline MemoryDesktop::DialogSetup Dialog(const std::string& proposedName,
+                                         MemoryDesktop::TypeChange typeChange = MemoryDesktop::TypeChange::Keep) {
+  MemoryDesktop::DialogSetup setup;
+  setup.proposedName = proposedName;
+  setup.typeChange = typeChange;
+  return setup;
 }
 
 }  // namespace kembro::testing_job

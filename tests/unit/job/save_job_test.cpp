@@ -32,7 +32,7 @@ void RunCases(const std::vector<Case>& cases) {
 }
 
 TEST(SaveJob, EveryMethodWithHtml) {
-  const auto box = [] { return std::vector<DialogPlan>{{Opens::Now, 0, Dialog("News.htm", true)}}; };
+  const auto box = [] { return std::vector<DialogPlan>{{Opens::Now, 0, Dialog("News.htm", MemoryDesktop::TypeChange::Replace)}}; };
   RunCases({
       {{.name = "quick", .dialogs = box()},
        JobEnd::Done, Sleeps(100, 1) + Types(1) + Press(kQuick + "News.html"), {"News.html"}, Day("News")},
@@ -91,16 +91,16 @@ TEST(SaveJob, EachFormatsTypeIndexAndFinalName) {
        JobEnd::Done, Sleeps(100, 1) + Name("News") + Types(1) + Press(kQuick + "News.html"), {"News.html"},
        Day("News")},
       {{.name = "mht: the browser's .htm proposal loses its extension and dots, then takes the type's",
-        .format = "mht", .dialogs = {{Opens::Now, 0, Dialog("Day.news.htm", true)}}},
+        .format = "mht", .dialogs = {{Opens::Now, 0, Dialog("Day.news.htm", MemoryDesktop::TypeChange::Replace)}}},
        JobEnd::Done, Sleeps(100, 1) + Name("Day_news") + Types(2) + Press(kQuick + "Day_news.mht"), {"Day_news.mht"},
        Day("News")},
   });
 }
 
-MemoryDesktop::DialogSpec OlderDialog(const std::string& proposed) {
-  MemoryDesktop::DialogSpec spec = Dialog(proposed);
-  spec.types = {".htm", ".html", ".txt"};
-  return spec;
+MemoryDesktop::DialogSetup OlderDialog(const std::string& proposed) {
+  MemoryDesktop::DialogSetup setup = Dialog(proposed);
+  setup.types = {".htm", ".html", ".txt"};
+  return setup;
 }
 
 TEST(SaveJob, OlderBrowserMode) {
@@ -153,10 +153,15 @@ TEST(SaveJob, OlderBrowserFolderIsNumberedAndDescribedThroughItsIndexPage) {
 
 TEST(SaveJob, ImagesGoToTheImageFolderWithTheImageNameInTheHistoryTitle) {
   const auto image = [](Opens when) {
-    MemoryDesktop::DialogSpec spec = Dialog("photo.jpg");
-    spec.caption = "Save image";
-    spec.types = {".jpg"};
-    return std::vector<DialogPlan>{{when, 0, spec}};
+    MemoryDesktop::DialogSetup setup = Dialog("photo.jpg");
+    setup.caption = "Save image";
+    setup.types = {".jpg"};
+    return std::vector<DialogPlan>{{when, 0, setup}};
+  };
+  const auto gif = [](MemoryDesktop::TypeChange typeChange) {
+    MemoryDesktop::DialogSetup setup = Dialog("photo", typeChange);
+    setup.types = {".gif"};
+    return setup;
   };
   RunCases({
       {{.name = "img", .format = "img", .dialogs = image(Opens::Now)},
@@ -175,6 +180,14 @@ TEST(SaveJob, ImagesGoToTheImageFolderWithTheImageNameInTheHistoryTitle) {
        JobEnd::TimedOut,
        Sleeps(100, 1) + Sleeps(400, 1) + Refound() + Types(2) + Press(kQuick + "photo.jpg") + Sleeps(200, 7),
        {"photo.jpg"}, Day("photo")},
+      {{.name = "a name without extension gets the default .jpg", .format = "img",
+        .dialogs = {{Opens::Now, 0, gif(MemoryDesktop::TypeChange::Keep)}}},
+       JobEnd::Done, Sleeps(100, 1) + Types(0) + Press(kQuick + "_Images\\photo.jpg"),
+       {"_Images\\", "_Images\\photo.jpg"}, Day("photo (News)")},
+      {{.name = "the browser's own type, given on the type change, wins", .format = "img",
+        .dialogs = {{Opens::Now, 0, gif(MemoryDesktop::TypeChange::Set)}}},
+       JobEnd::Done, Sleeps(100, 1) + Types(0) + Press(kQuick + "_Images\\photo.gif"),
+       {"_Images\\", "_Images\\photo.gif"}, Day("photo.gif (News)")},
       {{.name = "img proposing nothing: the page name with .jpg", .format = "img",
         .dialogs = {{Opens::Now, 0, Dialog(".jpg")}}},
        JobEnd::Done, Sleeps(100, 1) + Name("News") + Types(0) + Press(kQuick + "_Images\\News.jpg"),
@@ -200,9 +213,9 @@ TEST(SaveJob, DataRequestSendsCtrlSForTheFourPageFormatsOnly) {
 }
 
 TEST(SaveJob, MethodAllSavesEveryDialogOfTheFirstCaption) {
-  MemoryDesktop::DialogSpec other = Dialog("x.jpg");
+  MemoryDesktop::DialogSetup other = Dialog("x.jpg");
   other.caption = "Save image";
-  MemoryDesktop::DialogSpec foreign = Dialog("secret.txt");
+  MemoryDesktop::DialogSetup foreign = Dialog("secret.txt");
   foreign.process = 999;
   RunCases({
       {{.name = "three of one caption, then one of another",
@@ -236,7 +249,7 @@ TEST(SaveJob, MethodAllSavesEveryDialogOfTheFirstCaption) {
        {"News.htm"}, Day("News")},
       {{.name = "a dialog still open after its Save is not saved again", .method = "all",
         .dialogs = {{Opens::Now, 0, [] {
-                      MemoryDesktop::DialogSpec refusing = Dialog("News.htm");
+                      MemoryDesktop::DialogSetup refusing = Dialog("News.htm");
                       refusing.closesOnSave = false;
                       return refusing;
                     }()}}},
@@ -279,7 +292,7 @@ TEST(SaveJob, NoBrowserWindowStopsWithTheMessage) {
 }
 
 TEST(SaveJob, AForegroundDialogOfAnotherProcessIsNeverTypedInto) {
-  MemoryDesktop::DialogSpec foreign = Dialog("secret.txt");
+  MemoryDesktop::DialogSetup foreign = Dialog("secret.txt");
   foreign.process = 999;
   foreign.caption = "Save as";
   RunCases({

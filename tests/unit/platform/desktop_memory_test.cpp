@@ -64,10 +64,10 @@ TEST(MemoryDesktop, ASaveDialogSavesAtTheTypedPathAndHandsTheForegroundBack) {
   MemoryDesktop& d = world.desktop;
   world.fs.AddFolder("C:\\S");
   const WindowId browser = d.AddBrowser({});
-  MemoryDesktop::DialogSpec spec;
-  spec.proposedName = "page.htm";
-  spec.replaceExtensionOnType = true;
-  const WindowId dialog = d.ScheduleDialog(Opens::Now, spec);
+  MemoryDesktop::DialogSetup setup;
+  setup.proposedName = "page.htm";
+  setup.typeChange = MemoryDesktop::TypeChange::Replace;
+  const WindowId dialog = d.ScheduleDialog(Opens::Now, setup);
   d.ScheduleDialog(Opens::AfterSavePress, {}, 100);
   EXPECT_EQ(d.Foreground(), dialog);
   EXPECT_EQ(d.TopLevelWindows().front(), dialog);
