@@ -574,6 +574,14 @@ std::vector<SaveCase> WindowCases() {
        {},
        {},
        Extra::ForeignDialog},
+      {"a foreground Save dialog of another process is passed over for the browser's that comes later", {"TimeOut=3"},
+       {{"Title", "Foreign page"}, {"DelayMs", "1200"}, {"Arguments", "/format=html /method=quick"}},
+       Start("dialog \"Save As\"") + "name \"Foreign page\"" + Selecting(1) + Saving("{dir}Saved\\Foreign page.html") +
+           "kembro exit 0",
+       {"Saved\\Foreign page.html", "Saved\\Foreign page" + kPageFiles, "Saved\\KembroHistory.html"},
+       {"Foreign page|Foreign%20page.html"},
+       {},
+       Extra::ForeignDialog},
   };
 }
 
