@@ -58,13 +58,12 @@ JobOutcome RunSystemSaveJob(const Intake& intake, FileSystem& fs, Environment& e
   return RunSaveJob(intake.request, intake.settings, intake.programFolder, world);
 }
 
-// Hand-over point of the save job (`mainWindow` stays its hidden owner window). It returns
-// only when the job is done, with the application marked terminated, so that the message
-// loop that follows returns at once. A stop shows its message and ends the process, a time-out
-// or a cancelled warning ends it silently, each once the job's objects are gone.
-void HandOverToSaveJob(HWND mainWindow, const Intake& intake, FileSystem& fs, Environment& environment,
-                       Codepage& codepage) {
-  (void)mainWindow;
+// Hand-over point of the save job (its own boxes and dialog are owned by the browser window or
+// by none, so the hidden main window is only there). It returns only when the job is done,
+// with the application marked terminated, so that the message loop that follows returns at
+// once. A stop shows its message and ends the process, a time-out or a cancelled warning ends
+// it silently, each once the job's objects are gone.
+void HandOverToSaveJob(const Intake& intake, FileSystem& fs, Environment& environment, Codepage& codepage) {
   const JobOutcome outcome = RunSystemSaveJob(intake, fs, environment, codepage);
   switch (outcome.end) {
     case JobEnd::Stopped:
@@ -109,7 +108,7 @@ void RunRequestHandler(HWND mainWindow) {
     case IntakeNext::ConverterMissing:
       StopWithFailure(intake.message);
     case IntakeNext::SaveJob:
-      HandOverToSaveJob(mainWindow, intake, fs, environment, codepage);
+      HandOverToSaveJob(intake, fs, environment, codepage);
       return;
     case IntakeNext::SettingsWindow:
       HandOverToSettingsWindow(mainWindow, intake);
