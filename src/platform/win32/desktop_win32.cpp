@@ -103,7 +103,12 @@ int Win32Desktop::ControlId(WindowId control) { return GetDlgCtrlID(Handle(contr
 
 void Win32Desktop::Restore(WindowId window) { ShowWindow(Handle(window), SW_RESTORE); }
 
-void Win32Desktop::SetForeground(WindowId window) { SetForegroundWindow(Handle(window)); }
+// Another process's window made the foreground window is not always raised above the windows
+// that cover it (Wine leaves it behind them); a capture of it must show the window itself.
+void Win32Desktop::SetForeground(WindowId window) {
+  SetForegroundWindow(Handle(window));
+  BringWindowToTop(Handle(window));
+}
 
 void Win32Desktop::SetControlText(WindowId control, const std::string& text) {
   SendMessageA(Handle(control), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
