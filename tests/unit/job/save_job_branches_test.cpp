@@ -65,7 +65,9 @@ TEST(SaveJobPageFile, CopiesUnderThePageNameRecordsAndDeletes) {
         EXPECT_EQ(run.Read(kQuick + f), "<html>page</html>") << f;
       }
     }
-    if (c.chosen) EXPECT_EQ(run.host.askOwner, run.world.desktop.Browser());
+    if (c.chosen) {
+      EXPECT_EQ(run.host.askOwner, run.world.desktop.Browser());
+    }
   }
 }
 
