@@ -6,16 +6,16 @@
 namespace kembro {
 
 std::string StagingFolderName(const std::string& targetFolder,
-                              const std::function<bool(const std::string&)>& isFolder) {
+                              const std::function<bool(const std::string&)>& isTaken) {
   const std::string base = WithTrailingBackslash(targetFolder) + kStagingStem;
   std::string candidate = base;
-  for (unsigned long long n = 1; isFolder(candidate); ++n) candidate = base + std::to_string(n);
+  for (unsigned long long n = 1; isTaken(candidate); ++n) candidate = base + std::to_string(n);
   return candidate;
 }
 
 Staging PrepareStaging(FileSystem& fs, const std::string& targetFolder) {
   Staging staging;
-  staging.folder = StagingFolderName(targetFolder, [&fs](const std::string& path) { return fs.IsFolder(path); });
+  staging.folder = StagingFolderName(targetFolder, [&fs](const std::string& path) { return fs.Exists(path); });
   fs.CreateFolder(staging.folder);
   staging.dialogPath = UniqueFileName(fs, StagedPagePath(staging.folder));
   return staging;

@@ -17,11 +17,12 @@ inline constexpr char kStagedPageName[] = "index.htm";
 inline constexpr uint32_t kSettlePollMs = 100;
 inline constexpr uint32_t kSettlePauseMs = 100;
 
-// The first of base, base1, base2 ... that `isFolder` does not report as a folder, where base
-// is the target folder (with or without its trailing backslash) + "\_temp_". Every candidate is
-// built from base. No trailing backslash.
+// The first of base, base1, base2 ... for which `isTaken` is false, where base is the target
+// folder (with or without its trailing backslash) + "\_temp_". Every candidate is built from
+// base. No trailing backslash. PrepareStaging counts a name as taken when anything, file or
+// folder, has it: a folder cannot be made where a file of its name lies.
 std::string StagingFolderName(const std::string& targetFolder,
-                              const std::function<bool(const std::string&)>& isFolder);
+                              const std::function<bool(const std::string&)>& isTaken);
 
 struct Staging {
   std::string folder;      // full path, no trailing backslash

@@ -13,7 +13,7 @@
 namespace kembro {
 namespace {
 
-TEST(StagingFolderName, FirstFreeCandidateBuiltFromTheBase) {
+TEST(PrepareStaging, FirstFreeCandidateBuiltFromTheBase) {
   struct Case {
     const char* name;
     std::string target;
@@ -28,7 +28,8 @@ TEST(StagingFolderName, FirstFreeCandidateBuiltFromTheBase) {
       {"a gap is taken first", "C:\\web\\", {"C:\\web\\_temp_", "C:\\web\\_temp_2"}, {}, "C:\\web\\_temp_1"},
       {"never built from the previous candidate", "C:\\web\\",
        {"C:\\web\\_temp_", "C:\\web\\_temp_1", "C:\\web\\_temp_12"}, {}, "C:\\web\\_temp_2"},
-      {"a file does not count as taken", "C:\\web\\", {}, {"C:\\web\\_temp_"}, "C:\\web\\_temp_"},
+      {"a file counts as taken: no folder can be made there", "C:\\web\\", {"C:\\web\\_temp_"},
+       {"C:\\web\\_temp_1", "C:\\web\\_temp_2.htm"}, "C:\\web\\_temp_2"},
       {"other case counts as taken", "C:\\web\\", {"C:\\web\\_TEMP_"}, {}, "C:\\web\\_temp_1"},
       {"a sibling of the target does not count", "C:\\web\\", {"C:\\web_temp_"}, {}, "C:\\web\\_temp_"},
   };
@@ -38,7 +39,8 @@ TEST(StagingFolderName, FirstFreeCandidateBuiltFromTheBase) {
     fs.AddFolder("C:\\web");
     for (const auto& f : c.folders) fs.AddFolder(f);
     for (const auto& f : c.files) fs.AddFile(f, "x");
-    EXPECT_EQ(StagingFolderName(c.target, [&fs](const std::string& p) { return fs.IsFolder(p); }), c.expected);
+    EXPECT_EQ(PrepareStaging(fs, c.target).folder, c.expected);
+    EXPECT_TRUE(fs.IsFolder(c.expected));
   }
 }
 
