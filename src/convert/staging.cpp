@@ -1,5 +1,7 @@
 #include "convert/staging.h"
 
+#include <algorithm>
+
 #include "paths/paths.h"
 #include "platform/file_helpers.h"
 
@@ -53,7 +55,9 @@ std::string ListStagedFiles(FileSystem& fs, const std::string& folder) {
 }
 
 void WaitForSettledTree(Clock& clock, uint32_t timeoutMs, const std::function<uint64_t()>& treeSize) {
-  const uint32_t deadline = clock.TickCount() + 3u * timeoutMs;
+  // The bound is kept below 2^31 ms, the farthest a deadline on the wrapping tick count can lie.
+  const uint64_t boundMs = std::min<uint64_t>(3ull * timeoutMs, 0x7FFFFFFFu);
+  const uint32_t deadline = clock.TickCount() + static_cast<uint32_t>(boundMs);
   for (;;) {
     const uint64_t first = treeSize();
     clock.Sleep(kSettlePollMs);

@@ -146,6 +146,7 @@ TEST(WaitForSettledTree, TwoEqualReadingsAboveZeroOrTheBound) {
                                                57, 58, 59, 60, 61, 62, 63, 64, 65, 66, 67, 68}, 62, 3200},
       {"zero then data", 4000, {0, 0, 800, 800}, 4, 400},
       {"time-out 0 still takes one pass", 0, {0}, 1, 200},
+      {"a time-out whose triple passes 2^32 does not end the wait early", 1431655766, {1000, 1500, 1500}, 4, 300},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
