@@ -9,11 +9,14 @@
 
 #include <string>
 
+#include "convert/converter.h"
+#include "convert/converter_project.h"
 #include "convert/page_script.h"
 #include "convert/staging.h"
 #include "platform/file_helpers.h"
 #include "platform/win32/file_system_win32.h"
 #include "platform/win32/scoped_win32.h"
+#include "platform/win32/text_win32.h"
 #include "support/file_tree.h"
 
 namespace kembro {
@@ -223,6 +226,60 @@ TEST(StagingOnWindows, PrepareListAndInjectOverTheRealFolders) {
   EXPECT_EQ(fs.ReadWhole(staging.folder + "\\index_files\\style.css"), "<head>");
   EXPECT_EQ(fs.ReadWhole(staging.folder + "\\index_files\\frame.html"), std::string("<head>") + kOnErrorScript);
   EXPECT_FALSE(fs.Exists(staging.folder + "\\index_files\\frame.html.~tmp"));
+}
+
+// The system's conversions, for the iSiloX list's character references.
+class SystemCodepage : public Codepage {
+ public:
+  std::string AnsiToUtf8(const std::string& text) override { return kembro::AnsiToUtf8(text); }
+  std::string Utf8ToAnsi(const std::string& text) override { return kembro::Utf8ToAnsi(text); }
+  std::string UnescapeUrl(const std::string& text) override { return kembro::UnescapeUrl(text); }
+};
+
+// The stand-ins read the project files the builders write, in the code page of the run, and
+// write the document where the project names it; told so, they write nothing.
+TEST(StandInConverters, WriteTheDocumentTheProjectNames) {
+  struct Case {
+    const char* name;
+    const char* converter;
+    const char* mode;
+    bool writes;
+  };
+  const Case cases[] = {
+      {"help compiler", "hhc.exe", "", true},
+      {"iSiloX", "isiloxc.exe", "", true},
+      {"help compiler told to write nothing", "hhc.exe", "nothing", false},
+      {"iSiloX told to write nothing", "isiloxc.exe", "nothing", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder temp;
+    Win32FileSystem& fs = temp.fs();
+    const std::string base = std::string(c.converter).substr(0, std::string(c.converter).find('.'));
+    ASSERT_TRUE(CopyFileA(StandIn(c.converter).c_str(), (temp.path() + c.converter).c_str(), FALSE));
+    if (*c.mode != 0) fs.WriteWhole(temp.path() + base + ".mode", c.mode);
+    // A folder and a document name with "&" and a letter beyond ASCII in either code page.
+    const std::string target = temp.path() + "A & B \xE9\\";
+    const Staging staging = PrepareStaging(fs, (CreateFolderTree(fs, target), target));
+    fs.WriteWhole(staging.dialogPath, "<html><head></head></html>");
+    CreateFolderTree(fs, staging.folder + "\\index_files");
+    fs.WriteWhole(staging.folder + "\\index_files\\a b.gif", "GIF");
+    const std::string document = target + "T & \xE9" + FindConverter(c.converter)->extension;
+    SystemCodepage codepage;
+    const ConverterProject project =
+        std::string(c.converter) == kHelpCompiler
+            ? BuildHelpProject(staging.folder, document, "T", "", ListStagedFiles(fs, staging.folder))
+            : BuildIsiloList(staging.folder, document, "T", "", codepage);
+    fs.WriteWhole(project.projectPath, project.projectText);
+
+    RunAndWait(ConverterCommandLine(temp.path(), c.converter, project.argumentText), SW_HIDE);
+
+    const std::string log = fs.ReadWhole(temp.path() + base + ".log").value_or("");
+    EXPECT_NE(log.find("staged complete\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("file index.htm 26 plain\r\nfile index_files\\a b.gif 3 plain\r\n"), std::string::npos) << log;
+    EXPECT_EQ(fs.ReadWhole(temp.path() + base + ".project.1"), project.projectText);
+    EXPECT_EQ(FileExists(fs, document), c.writes) << log;
+  }
 }
 
 }  // namespace
