@@ -14,6 +14,12 @@
 
 namespace kembro {
 
+// What a converter that works does: reads the project file named last in `commandLine` (in
+// double quotes) and writes `content` at the document path the project names: after
+// "Compiled file=" in a help project, in the <Files> path of an iSiloX list (its three
+// entities read back). Writes nothing when the project cannot be read or names no document.
+void WriteNamedDocument(FileSystem& fs, const std::string& commandLine, const std::string& content);
+
 class MemoryConverterRun : public ConverterRun {
  public:
   using Converter = std::function<void(const std::string& commandLine)>;
@@ -22,6 +28,8 @@ class MemoryConverterRun : public ConverterRun {
 
   // What a run does; without one a run does nothing (a converter that writes nothing).
   void SetConverter(Converter converter) { converter_ = std::move(converter); }
+  // Every run from now on is WriteNamedDocument with `content`.
+  void WriteNamedDocuments(const std::string& content = "converted");
   // The command lines run so far, in order.
   const std::vector<std::string>& Runs() const { return runs_; }
 

@@ -22,27 +22,6 @@ const std::string kFrame = "<HTML><HEAD></HEAD></HTML>";
 
 enum class Writes { Document, Nothing, Elsewhere };
 
-// The path the project file names for the document: after "Compiled file=" in a help project,
-// in the second <Path> of an iSiloX list; what a converter reads to know where to write.
-std::string DocumentNamedBy(const std::string& project) {
-  const std::string key = "Compiled file=";
-  size_t at = project.find(key);
-  if (at != std::string::npos) {
-    at += key.size();
-    return project.substr(at, project.find("\r\n", at) - at);
-  }
-  at = project.find("<Files>\r\n<Path>");
-  if (at == std::string::npos) return "";
-  at += 15;
-  std::string path = project.substr(at, project.find("</Path>", at) - at);
-  for (const auto& [entity, c] : {std::pair{"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}}) {
-    for (size_t e = path.find(entity); e != std::string::npos; e = path.find(entity, e + 1)) {
-      path.replace(e, std::string(entity).size(), c);
-    }
-  }
-  return path;
-}
-
 struct Fixture {
   Transcript transcript;
   MemoryFileSystem fs;
@@ -75,9 +54,9 @@ struct Fixture {
   }
 
   void Converter(Writes writes) {
-    run.SetConverter([this, writes](const std::string&) {
+    run.SetConverter([this, writes](const std::string& commandLine) {
       projectAtRun = fs.ReadWhole(projectPath()).value_or("<none>");
-      if (writes == Writes::Document) fs.AddFile(DocumentNamedBy(projectAtRun), "DOC");
+      if (writes == Writes::Document) WriteNamedDocument(fs, commandLine, "DOC");
       if (writes == Writes::Elsewhere) fs.AddFile("C:\\elsewhere.chm", "DOC");
     });
   }
