@@ -22,6 +22,7 @@ Settings ReadSettings(Profile& profile, const std::string& programFolder, Enviro
   s.History = ReadBoolean(profile, kMainSection, "History", s.History);
   s.English = ReadBoolean(profile, kMainSection, "English", s.English);
   s.TimeOut = profile.ReadInteger(kMainSection, "TimeOut", s.TimeOut);
+  if (s.TimeOut < 0 || s.TimeOut > kMaxTimeOut) s.TimeOut = kDefaultTimeOut;
   s.CheckParent = ReadBoolean(profile, kMainSection, "CheckParent", s.CheckParent);
   s.ChmOptions = profile.ReadText(kMainSection, "ChmOptions", s.ChmOptions);
   s.IsiloOptions = profile.ReadText(kMainSection, "IsiloOptions", s.IsiloOptions);

@@ -17,6 +17,9 @@ inline constexpr char kDefaultChmOptions[] = "262432,,1056828,[10,10,810,610],,,
 inline constexpr char kDefaultIsiloOptions[] = "<LinkOptions><FollowOffsite value=\"no\"/></LinkOptions>";
 inline constexpr int32_t kDefaultLeft = 497;  // the settings window's left edge as created
 inline constexpr int32_t kDefaultTop = 387;   // and its top edge
+inline constexpr int32_t kDefaultTimeOut = 4;  // seconds
+// The longest TimeOut whose milliseconds fit in 32 unsigned bits.
+inline constexpr int32_t kMaxTimeOut = 4294967;
 
 // The values of the sections "Main" and "Position", and the two folders expanded from them.
 struct Settings {
@@ -28,7 +31,7 @@ struct Settings {
   bool ReverseOrder = false;
   bool History = true;
   bool English = true;
-  int32_t TimeOut = 4;           // seconds
+  int32_t TimeOut = kDefaultTimeOut;  // seconds, 0 to kMaxTimeOut
   bool CheckParent = true;
   std::string ChmOptions = kDefaultChmOptions;
   std::string IsiloOptions = kDefaultIsiloOptions;
@@ -49,7 +52,8 @@ std::string DefaultImageFolder(const std::string& quickSaveFolder);
 // Reads every key, in the order QuickSaveDir, QuickSaveImgDir, OperaVersion, Description,
 // ReverseOrder, History, English, TimeOut, CheckParent, ChmOptions, IsiloOptions (section
 // "Main"), Left, Top (section "Position"), and expands the two folders. Missing keys give
-// their defaults; nothing is written.
+// their defaults; nothing is written. A TimeOut below 0, or one whose milliseconds do not fit
+// in 32 unsigned bits, gives the default: every wait stays bounded as the file means it.
 Settings ReadSettings(Profile& profile, const std::string& programFolder, Environment& environment);
 
 // Creates the quick-save folder with all its missing parents when it is not a folder yet.

@@ -112,13 +112,31 @@ struct FlagCase {
 TEST_F(SettingsTest, BooleansAndIntegersAsWindowsReadsThem) {
   const FlagCase cases[] = {
       {"1", true, 1},     {"0", false, 0},    {"2", true, 2},     {"yes", false, 0}, {"true", false, 0},
-      {"-1", true, -1},   {"", true, 4},      {"12abc", true, 12}, {"0x10", true, 16}, {"\"0\"", false, 0},
+      {"-1", true, 4},   {"", true, 4},      {"12abc", true, 12}, {"0x10", true, 16}, {"\"0\"", false, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
     const Settings s = Read("[Main]\r\nHistory=" + c.value + "\r\nTimeOut=" + c.value + "\r\n");
     EXPECT_EQ(s.History, c.history);
     EXPECT_EQ(s.TimeOut, c.timeOut);
+  }
+}
+
+TEST_F(SettingsTest, TimeOutOutsideWhatMillisecondsHoldGivesTheDefault) {
+  struct Case {
+    std::string value;
+    int32_t timeOut;
+  };
+  const Case cases[] = {
+      {"0", 0},           {"1", 1},          {"-5", 4},          {"-1", 4},
+      {"4294967", 4294967},  // 4294967000 ms still fit in 32 unsigned bits
+      {"4294968", 4},        // would wrap to 704 ms
+      {"2147483647", 4}, {"3000000000", 4},  // wraps to a negative number as read
+      {"0xffffffff", 4},     // -1 as read
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(Read("[Main]\r\nTimeOut=" + c.value + "\r\n").TimeOut, c.timeOut);
   }
 }
 

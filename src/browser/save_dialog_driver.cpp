@@ -1,0 +1,231 @@
+#include "browser/save_dialog_driver.h"
+
+#include <algorithm>
+
+#include "paths/names.h"
+#include "paths/paths.h"
+#include "platform/file_helpers.h"
+
+namespace kembro {
+namespace {
+
+constexpr size_t kFilesFolderNameChars = 64;
+constexpr char kUntitled[] = "untitled";
+
+std::string Cut255(std::string text) {
+  if (text.size() > kWindowTextBufferChars) text.resize(kWindowTextBufferChars);
+  return text;
+}
+
+// The first visible foreground "#32770" of the browser's process, looked at once.
+WindowId ForegroundDialog(Desktop& desktop, uint32_t browserProcess, bool allCurrent, Clock& clock,
+                          std::string& caption) {
+  clock.Sleep(kFirstPollMs);
+  const WindowId window = desktop.Foreground();
+  const std::string className = Cut255(desktop.ClassName(window));
+  caption = Cut255(desktop.Text(window));
+  if (allCurrent) clock.Sleep(kFirstPollAllExtraMs);
+  if (window == 0 || !desktop.IsVisible(window) || className != kDialogClass || desktop.Foreground() != window) {
+    return 0;
+  }
+  // Another program's box or Save dialog in front is never typed into.
+  if (desktop.ProcessOf(window) != browserProcess) return 0;
+  return window;
+}
+
+// FindWindowA("#32770", caption) among the windows of the browser's process only, `passedOver`
+// excepted.
+WindowId FindBrowserDialog(Desktop& desktop, const std::string& caption, uint32_t browserProcess,
+                           WindowId passedOver) {
+  for (WindowId window : desktop.TopLevelWindows()) {
+    if (window == passedOver || desktop.ProcessOf(window) != browserProcess) continue;
+    if (desktop.ClassName(window) == kDialogClass && Cut255(desktop.Text(window)) == caption) return window;
+  }
+  return 0;
+}
+
+// The older browser's "_files" folder: the first free candidate, made (one level).
+std::string MakeFilesFolder(FileSystem& fs, const std::string& targetFolder, const std::string& pageName) {
+  unsigned n = 0;
+  std::string folder = FilesFolderCandidate(targetFolder, pageName, n);
+  // A file of that name takes the name as much as a folder does: the folder could not be made.
+  while (fs.Exists(folder)) folder = FilesFolderCandidate(targetFolder, pageName, ++n);
+  fs.CreateFolder(folder);
+  return folder;
+}
+
+// Where the browser is told to save. A converter's staging folder takes the place of the
+// target folder here once the converter run exists; until then such a save goes where an
+// "html" save goes.
+std::string SavePath(FileSystem& fs, const SaveJob& job, const std::string& cleanName) {
+  return UniqueFileName(fs, job.TargetFolder + cleanName);
+}
+
+}  // namespace
+
+uint32_t WaitDeadline(uint32_t now, uint64_t budgetMs) {
+  return now + static_cast<uint32_t>(std::min<uint64_t>(budgetMs, 0x7FFFFFFFu));
+}
+
+void SendPageKeystroke(Desktop& desktop, Clock& clock) {
+  clock.Sleep(kInputPauseMs);
+  if (!desktop.IsKeyDown(InputKey::Control)) desktop.SendInput(InputKey::Control, false);
+  if (!desktop.IsKeyDown(InputKey::S)) desktop.SendInput(InputKey::S, false);
+  clock.Sleep(kInputPauseMs);
+  desktop.SendInput(InputKey::S, true);
+  desktop.SendInput(InputKey::Control, true);
+}
+
+void SendImageClick(Desktop& desktop, Clock& clock) {
+  clock.Sleep(kInputPauseMs);
+  if (!desktop.IsKeyDown(InputKey::Control)) desktop.SendInput(InputKey::Control, false);
+  if (!desktop.IsKeyDown(InputKey::LeftButton)) desktop.SendInput(InputKey::LeftButton, false);
+  clock.Sleep(kInputPauseMs);
+  desktop.SendInput(InputKey::LeftButton, true);
+  desktop.SendInput(InputKey::Control, true);
+}
+
+int FileTypeIndexFor(const std::string& format, bool oldBrowser, int current) {
+  if (format == "htm") return 0;
+  if (format == "html") return 1;
+  if (format == "mht") return 2;
+  if (format == "txt") return oldBrowser ? 2 : 3;
+  return current;
+}
+
+std::string TypeExtension(int fileTypeIndex, const std::string& defaultExtension, bool oldBrowser) {
+  switch (fileTypeIndex) {
+    case 0: return defaultExtension;
+    case 1: return ".html";
+    case 2: return oldBrowser ? ".txt" : ".mht";
+    case 3: return ".txt";
+    default: return "";
+  }
+}
+
+std::optional<std::string> NameBoxText(const SaveJob& job, const std::string& format,
+                                       const std::string& proposedName) {
+  if (job.MethodSimple && !job.TextName.empty()) return DotsToUnderscores(job.TextName);
+  const std::string pageName = DotsToUnderscores(job.PageName);
+  if (proposedName.empty() || proposedName == job.DefaultExtension) return pageName;
+  if (job.OldBrowser && job.MethodSimple && job.PageTitle.find(proposedName) == std::string::npos) return pageName;
+  if (job.MethodSimple && NeedsRenaming(proposedName)) return pageName;
+  if (!job.OldBrowser && ExtensionMismatch(proposedName, format)) {
+    return DotsToUnderscores(SanitizeName(NameWithoutExtension(proposedName)));
+  }
+  return std::nullopt;
+}
+
+std::string FilesFolderCandidate(const std::string& targetFolder, const std::string& pageName, unsigned n) {
+  const std::string base = targetFolder + TrimNameRight(pageName.substr(0, kFilesFolderNameChars));
+  return n == 0 ? base + "_files\\" : base + "_" + std::to_string(n) + "_files\\";
+}
+
+bool RereadsNameBox(const std::string& proposedName, const std::string& defaultExtension) {
+  return !proposedName.empty() && proposedName != defaultExtension;
+}
+
+std::string CurrentName(const SaveJob& job, const std::string& nameBoxOrPageName) {
+  if (!job.TextName.empty() && (!job.OldBrowser || job.MethodAll)) return job.TextName;
+  return nameBoxOrPageName;
+}
+
+std::string NameWithExtension(const SaveJob& job, const std::string& name, const std::string& url) {
+  const std::string own = FileExtension(name);
+  if (IsPageExtension(own) || IsMediaExtension(own)) return name;
+  const std::string address = job.MethodAll ? std::string() : FileExtension(url);
+  if (IsMediaExtension(address)) return name + address;
+  return name + TypeExtension(job.FileTypeIndex, job.DefaultExtension, job.OldBrowser);
+}
+
+std::string CleanFileName(const std::string& name) {
+  std::string ext = FileExtension(name);
+  std::string base = SanitizeName(DropLastChars(name, ext.size()));
+  if (base.empty()) base = kUntitled;
+  for (char& c : ext) {
+    if (IsForbiddenNameChar(c)) c = '_';
+  }
+  return base + ext;
+}
+
+bool DropsConverter(const std::string& cleanName) { return !IsPageExtension(FileExtension(cleanName)); }
+
+DialogsEnd DriveSaveDialogs(SaveJob& job, TEnumData& data, const std::string& format, const std::string& url,
+                            FileSystem& fs, Desktop& desktop, Clock& clock, const AfterSaveStep& afterSave) {
+  const uint32_t browserProcess = desktop.ProcessOf(data.BrowserWindow);
+  const bool allCurrent = job.MethodAll && !job.OldBrowser;
+
+  // First wait: the browser's Save dialog in front.
+  const uint64_t firstBudget = allCurrent ? 3ull * job.TimeoutMs : job.TimeoutMs;
+  uint32_t deadline = WaitDeadline(clock.TickCount(), firstBudget);
+  std::string dialogCaption;
+  WindowId dialog = 0;
+  while (dialog == 0) {
+    if (IsPast(clock.TickCount(), deadline)) return DialogsEnd::TimedOut;
+    dialog = ForegroundDialog(desktop, browserProcess, allCurrent, clock, dialogCaption);
+  }
+
+  // The dialog whose Save was pressed last. Should it still be open (the browser refused the
+  // save), it is not saved again, so method "all" cannot go round one dialog forever.
+  WindowId pressed = 0;
+  for (;;) {
+    if (job.MethodAll) {
+      clock.Sleep(kRefindPauseMs);
+      deadline = WaitDeadline(clock.TickCount(), job.TimeoutMs);
+      for (;;) {
+        if (IsPast(clock.TickCount(), deadline)) return DialogsEnd::TimedOut;
+        clock.Sleep(kRefindPauseMs);
+        dialog = FindBrowserDialog(desktop, dialogCaption, browserProcess, pressed);
+        if (dialog != 0 && !job.OldBrowser) {
+          desktop.HotKey(dialog);
+          clock.Sleep(kNudgePauseMs);
+          desktop.Enable(dialog, false);
+          clock.Sleep(kNudgePauseMs);
+          desktop.Enable(dialog, true);
+        }
+        if (dialog != 0 && desktop.IsVisible(dialog)) break;
+      }
+    }
+
+    job.FileTypeIndex = FileTypeIndexFor(format, job.OldBrowser, job.FileTypeIndex);
+    FindDialogControls(desktop, dialog, data);
+    const std::string proposedName = desktop.ControlText(data.EditBox);
+    if (const auto text = NameBoxText(job, format, proposedName)) desktop.SetControlText(data.EditBox, *text);
+
+    const int comboId = desktop.ControlId(data.TypeCombo);
+    for (int index : {0, job.FileTypeIndex}) {
+      desktop.SelectIndex(data.TypeCombo, index);
+      desktop.Command(dialog, comboId, kSelChange, data.TypeCombo);
+      desktop.Command(dialog, comboId, kSelEndOk, data.TypeCombo);
+    }
+    if (!job.AutoSave) return DialogsEnd::Done;  // left to the user
+
+    if (job.OldBrowser && !job.MethodAll) {
+      if (!job.TextName.empty()) job.PageName = job.TextName;
+      job.TargetFolder = MakeFilesFolder(fs, job.TargetFolder, job.PageName);
+    }
+
+    std::string nameBoxText = proposedName;
+    std::string name = job.PageName;
+    if (RereadsNameBox(proposedName, job.DefaultExtension)) {
+      nameBoxText = desktop.ControlText(data.EditBox);
+      name = nameBoxText;
+    }
+    name = CleanFileName(NameWithExtension(job, CurrentName(job, name), url));
+    job.PageName = name;
+    if (DropsConverter(name)) job.Converter.clear();
+    job.SavedPath = SavePath(fs, job, name);
+
+    desktop.SetControlText(data.EditBox, job.SavedPath);
+    clock.Sleep(kBeforeSavePressMs);
+    const WindowId firstButton = desktop.FindChild(dialog, "Button");
+    const WindowId saveButton = firstButton != 0 ? desktop.NextWindow(firstButton) : 0;
+    if (saveButton != 0) desktop.Click(saveButton);
+    pressed = dialog;
+    if (!afterSave(nameBoxText)) return DialogsEnd::Stopped;
+
+    if (!job.MethodAll) return DialogsEnd::Done;
+  }
+}
+
+}  // namespace kembro

@@ -1,0 +1,106 @@
+// The Save-dialog driver: the browser's own Save dialog is opened (by the browser, or by the
+// keystroke or click sent here), waited for, given its file type and a file name, and, unless
+// the method leaves it to the user, saved. In method "all" every later dialog of the same
+// caption is saved too, until none comes within the time-out.
+//
+// The decisions are the pure functions below; DriveSaveDialogs runs them over the Desktop,
+// the Clock and the FileSystem with the pauses the browser relies on.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "browser/save_job_state.h"
+#include "browser/window_search.h"
+#include "platform/clock.h"
+#include "platform/desktop.h"
+#include "platform/file_system.h"
+
+namespace kembro {
+
+// Pauses of the contract with the browser, in milliseconds.
+inline constexpr uint32_t kInputPauseMs = 50;         // around the synthetic input
+inline constexpr uint32_t kFirstPollMs = 100;         // each poll of the first wait
+inline constexpr uint32_t kFirstPollAllExtraMs = 400; // and more per poll in method "all"
+inline constexpr uint32_t kRefindPauseMs = 200;       // before and during the re-find
+inline constexpr uint32_t kNudgePauseMs = 100;        // between the nudge's steps
+inline constexpr uint32_t kBeforeSavePressMs = 100;   // between typing the path and Save
+inline constexpr int kSelChange = 1;                  // CBN_SELCHANGE
+inline constexpr int kSelEndOk = 9;                   // CBN_SELENDOK
+
+// The deadline of a wait of `budgetMs` that starts at `now` on the wrapping tick count, for
+// IsPast. A budget beyond 2^31 - 1 ms (about 24.8 days) is cut to that, the farthest deadline
+// that IsPast can still tell from one in the past.
+uint32_t WaitDeadline(uint32_t now, uint64_t budgetMs);
+
+// Ctrl+S to whatever has the focus: 50 ms; Ctrl down unless it is down, S down unless it is
+// down; 50 ms; S up and Ctrl up in every case.
+void SendPageKeystroke(Desktop& desktop, Clock& clock);
+// Ctrl + left click wherever the pointer is: 50 ms; Ctrl down unless down, button down unless
+// down; 50 ms; button up, Ctrl up.
+void SendImageClick(Desktop& desktop, Clock& clock);
+
+// The file-type index for `format`: "htm" 0, "html" 1, "mht" 2, "txt" 3 (2 for the older
+// browser); any other format keeps `current`.
+int FileTypeIndexFor(const std::string& format, bool oldBrowser, int current);
+
+// The extension given to a name that has none of its own, for a 0-based file-type index:
+// 0 the default extension, 1 ".html", 2 ".mht" (".txt" for the older browser), 3 ".txt";
+// empty outside 0 to 3.
+std::string TypeExtension(int fileTypeIndex, const std::string& defaultExtension, bool oldBrowser);
+
+// What goes into the name box before the type is chosen, from the name the browser proposed
+// (`proposedName`, at most 255 bytes) and the job; nothing when the proposed name stays.
+std::optional<std::string> NameBoxText(const SaveJob& job, const std::string& format,
+                                       const std::string& proposedName);
+
+// The older browser's "_files" folder for a save: the base is `targetFolder` followed by the
+// first 64 bytes of `pageName` with trailing trim characters removed; candidate 0 is base +
+// "_files\", candidate n base + "_" + n + "_files\".
+std::string FilesFolderCandidate(const std::string& targetFolder, const std::string& pageName,
+                                 unsigned n);
+
+// True when the name box is read again after the type change (the browser may have changed the
+// extension): the proposed name is neither empty nor the default extension.
+bool RereadsNameBox(const std::string& proposedName, const std::string& defaultExtension);
+
+// The current name before its extension is checked: `nameBoxOrPageName` (the re-read name box,
+// or PageName), unless a text name overrides it (not for the older browser's single saves).
+std::string CurrentName(const SaveJob& job, const std::string& nameBoxOrPageName);
+
+// `name` with an extension appended when its own is neither a page nor a media extension: the
+// address's media extension (none in method "all"), else the type's extension.
+std::string NameWithExtension(const SaveJob& job, const std::string& name, const std::string& url);
+
+// The clean file name: SanitizeName of the name less its extension (or "untitled" when that is
+// empty), followed by the extension with every forbidden name character as "_", so the name
+// names one file inside the target folder.
+std::string CleanFileName(const std::string& name);
+
+// True when a save under this clean name leaves the converter out (its extension is not a page
+// extension); the converter then stays dropped for the rest of the job.
+bool DropsConverter(const std::string& cleanName);
+
+// How the dialogs' run ended.
+enum class DialogsEnd {
+  Done,      // one dialog handled (every method but "all")
+  TimedOut,  // no (further) dialog came in time; in method "all" the normal end
+  Stopped,   // AfterSave asked to stop the job
+};
+
+// Called right after each Save press with the text last read from the name box; false stops
+// the job (the caller keeps the reason).
+using AfterSaveStep = std::function<bool(const std::string& nameBoxText)>;
+
+// Runs the first wait, then the per-dialog steps once (or, in method "all", until a re-find
+// runs out), calling `afterSave` after each Save press. `data.BrowserWindow` is set; the dialog
+// is looked for only among the windows of the browser window's process. Every wait is bounded
+// on `clock` by job.TimeoutMs (three times that for the first wait of method "all" with the
+// current browser).
+DialogsEnd DriveSaveDialogs(SaveJob& job, TEnumData& data, const std::string& format,
+                            const std::string& url, FileSystem& fs, Desktop& desktop, Clock& clock,
+                            const AfterSaveStep& afterSave);
+
+}  // namespace kembro

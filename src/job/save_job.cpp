@@ -1,0 +1,218 @@
+#include "job/save_job.h"
+
+#include "app/folder_setting.h"
+#include "browser/save_dialog_driver.h"
+#include "paths/names.h"
+#include "paths/paths.h"
+#include "platform/file_helpers.h"
+#include "records/description_list.h"
+#include "records/frameset_index.h"
+#include "records/history_page.h"
+
+namespace kembro {
+namespace {
+
+JobOutcome Stopped(const std::string& message) { return {JobEnd::Stopped, message}; }
+
+bool IsBrowserSavedFormat(const std::string& format) {
+  return format == "htm" || format == "html" || format == "mht" || format == "txt";
+}
+
+// The history entry; false when the page could not be upgraded, which stops the job.
+bool RecordInHistory(SaveJob& job, const SaveRequest& request, JobWorld& world, const std::string& title,
+                     bool methodIsAll) {
+  if (!job.History) return true;
+  const HistoryResult result = AddHistoryEntry(world.fs, world.host.HistoryNow(), title, job.SavedPath, request.url,
+                                               job.QuickSaveFolder, methodIsAll, job.ReverseOrder);
+  return result != HistoryResult::UpgradeImpossible;
+}
+
+// Brings the browser window to the front for the capture: restored when minimised, asked to
+// the front, polled until it is there or 2 x TimeoutMs have passed, then given 500 ms to paint.
+// Nothing happens when it is in front already.
+void BringToFront(const SaveJob& job, WindowId browser, Desktop& desktop, Clock& clock) {
+  if (desktop.Foreground() == browser) return;
+  if (desktop.IsMinimized(browser)) desktop.Restore(browser);
+  desktop.SetForeground(browser);
+  const uint32_t deadline = WaitDeadline(clock.TickCount(), 2ull * job.TimeoutMs);
+  while (desktop.Foreground() != browser && !IsPast(clock.TickCount(), deadline)) clock.Sleep(kForegroundPollMs);
+  clock.Sleep(kForegroundSettleMs);
+}
+
+JobOutcome SnapshotBranch(SaveJob& job, TEnumData& data, const SaveRequest& request, JobWorld& world) {
+  const WindowId capture = job.MethodAll ? data.BrowserWindow : FindSnapshotWindow(world.desktop, data);
+  BringToFront(job, data.BrowserWindow, world.desktop, world.clock);
+  if (!job.TextName.empty()) job.PageName = job.TextName;
+  if (job.AutoSave && !job.MethodAll) {
+    job.SavedPath = UniqueFileName(world.fs, job.TargetFolder + job.PageName + ".png");
+    // Only a picture that was written is recorded.
+    if (!world.host.SnapshotWindow(capture, job.SavedPath, false)) return {};
+    if (!RecordInHistory(job, request, world, job.PageName, false)) return Stopped(kHistoryUpgradeFailedText);
+    if (job.Description) AddDescription(world.fs, job.SavedPath, request.url, false);
+    return {};
+  }
+  const auto chosen = world.host.AskSavePath(data.BrowserWindow, kSnapshotFilter, job.PageName + ".png");
+  if (!chosen) return {};
+  world.clock.Sleep(kAfterOwnDialogMs);
+  world.host.SnapshotWindow(capture, *chosen, job.MethodAll);
+  return {};
+}
+
+JobOutcome PageFileBranch(SaveJob& job, const TEnumData& data, const SaveRequest& request, JobWorld& world) {
+  const std::string& pageFile = request.argument;
+  if (!job.TextName.empty()) job.PageName = job.TextName;
+  JobOutcome outcome;
+  // The page file is the only copy of the page until a copy of it is made: it is kept when
+  // the copy fails, and then nothing is recorded.
+  bool keep = false;
+  if (job.AutoSave) {
+    job.SavedPath = UniqueFileName(world.fs, job.TargetFolder + job.PageName + ".html");
+    if (world.fs.Copy(pageFile, job.SavedPath, true)) {
+      if (!RecordInHistory(job, request, world, job.PageName, job.MethodAll)) {
+        outcome = Stopped(kHistoryUpgradeFailedText);
+      } else if (job.Description) {
+        AddDescription(world.fs, job.SavedPath, request.url, false);
+      }
+    } else {
+      keep = true;
+    }
+  } else if (const auto chosen = world.host.AskSavePath(data.BrowserWindow, kPageFileFilter, job.PageName + ".html")) {
+    // Chosen as the page file itself, the copy would be the file that is deleted next.
+    keep = LowerCaseAscii(*chosen) == LowerCaseAscii(pageFile) || !world.fs.Copy(pageFile, *chosen, true);
+  }
+  if (!keep) world.fs.Delete(pageFile);
+  return outcome;
+}
+
+}  // namespace
+
+std::string PageTitleFromCaption(const std::string& caption) {
+  const size_t at = LastPosition(kCaptionSuffix, caption);
+  return at == std::string::npos ? caption : caption.substr(0, at);
+}
+
+std::string PageNameFromTitle(Codepage& codepage, const std::string& pageTitle) {
+  const std::string name = SanitizeName(codepage.UnescapeUrl(SanitizeName(pageTitle)));
+  return name.empty() ? kUntitledName : name;
+}
+
+std::string VolumeRoot(const std::string& folder) {
+  std::string root = folder.substr(0, RootLength(folder));
+  if (root.empty()) return root;
+  if (root.back() != '\\') root += '\\';
+  return root;
+}
+
+void SetJobFlags(SaveJob& job, const SaveRequest& request, const Settings& settings) {
+  const std::string& m = request.method;
+  job.MethodSimple = m == "simple";
+  job.MethodAll = m == "all";
+  job.MethodFolder = m == "folder";
+  job.MethodFolderTime = m == "folder-time";
+  job.MethodFolderName = m == "folder-name";
+  job.AutoSave = m == "quick" || job.MethodFolder || job.MethodFolderTime || job.MethodFolderName || job.MethodAll;
+  job.ImageMode = (request.format == "img" || request.format == "imgs") && !job.MethodAll;
+  job.OldBrowser = settings.OperaVersion < 9 && request.converter.empty() && !job.ImageMode;
+}
+
+std::string HistoryTitle(Codepage& codepage, const std::string& pageTitle) {
+  const std::string title = codepage.UnescapeUrl(TrimNameLeft(TrimNameRight(pageTitle)));
+  return title.empty() ? kUntitledName : title;
+}
+
+JobOutcome AfterSave(SaveJob& job, const SaveRequest& request, JobWorld& world, const std::string& nameBoxText) {
+  std::string title = HistoryTitle(world.codepage, job.PageTitle);
+  // The converter run belongs here: with job.Converter still set, the staged page is converted
+  // and the converted document becomes SavedPath (and may rename PageName and the title).
+  if (!job.MethodAll) {
+    if (job.OldBrowser) WriteFramesetIndex(world.fs, job.SavedPath, request.url);
+    if (job.Description) AddDescription(world.fs, job.SavedPath, request.url, job.OldBrowser);
+  }
+  if (job.ImageMode) title = nameBoxText + " (" + title + ")";
+  if (!RecordInHistory(job, request, world, title, job.MethodAll)) return Stopped(kHistoryUpgradeFailedText);
+  return {};
+}
+
+JobOutcome RunSaveJob(const SaveRequest& request, const Settings& settings, const std::string& programFolder,
+                      JobWorld& world) {
+  (void)programFolder;  // the converters live there
+  SaveJob job;
+  TEnumData data;
+  job.QuickSaveFolder = WithTrailingBackslash(settings.QuickSaveFolder);
+  job.TargetFolder = job.QuickSaveFolder;
+  job.Converter = request.converter;
+  job.History = settings.History;
+  job.Description = settings.Description;
+  job.ReverseOrder = settings.ReverseOrder;
+
+  // 1. The browser window.
+  data.ProcessId = settings.CheckParent ? GetParentProcessId(world.desktop) : 0;
+  FindBrowserWindow(world.desktop, data);
+  if (data.BrowserWindow == 0) return Stopped(kWindowNotFoundText);
+
+  // 2. Free space on the quick-save folder's volume; a failed query counts as none.
+  const std::string root = VolumeRoot(job.QuickSaveFolder);
+  const uint64_t freeBytes = root.empty() ? 0 : world.fs.FreeBytes(root).value_or(0);
+  if (freeBytes < kMinFreeBytes && !world.host.ConfirmLowFreeSpace(kLowFreeSpaceText)) return {JobEnd::Cancelled, ""};
+
+  // 3, 4. Page title and name.
+  job.PageTitle = PageTitleFromCaption(world.desktop.Text(data.BrowserWindow));
+  data.Title = job.PageTitle;
+  job.PageName = PageNameFromTitle(world.codepage, job.PageTitle);
+
+  // 5. A data: request opens the page's Save dialog itself.
+  job.DataRequest = request.source == RequestSource::DataAddress;
+  if (job.DataRequest && IsBrowserSavedFormat(request.format)) SendPageKeystroke(world.desktop, world.clock);
+
+  // 6, 7. Flags, names, time-out; image mode.
+  SetJobFlags(job, request, settings);
+  job.TextName = SanitizeName(request.text);
+  job.TimeoutMs = static_cast<uint32_t>(settings.TimeOut) * 1000u;
+  if (job.ImageMode) {
+    job.TargetFolder = WithTrailingBackslash(settings.ImageFolder);
+    job.DefaultExtension = ".jpg";
+    job.FileTypeIndex = 0;
+    if (request.format == "imgs") {
+      SendImageClick(world.desktop, world.clock);
+      job.TimeoutMs /= 2;
+    }
+  } else {
+    job.DefaultExtension = ".htm";
+    job.FileTypeIndex = 2;
+  }
+
+  // 8. The path option, relative to the folder chosen so far.
+  if (!request.path.empty()) {
+    job.TargetFolder = WithTrailingBackslash(ExpandFolderSetting(request.path, job.TargetFolder, world.environment));
+  }
+
+  // 9. The method's subfolder.
+  if (job.MethodFolder && !request.url.empty()) {
+    job.TargetFolder += FolderNameFromAddress(request.url);
+  } else if (job.MethodFolderTime) {
+    job.TargetFolder += world.host.LocalTimeStamp() + "\\";
+  } else if (job.MethodFolderName) {
+    if (!job.TextName.empty()) {
+      job.PageName = job.TextName;
+      job.TextName.clear();
+    }
+    job.TargetFolder += WithTrailingBackslash(job.PageName);
+  }
+
+  // 10. The target folder; a failure shows later as a save that did not happen.
+  if (!world.fs.IsFolder(job.TargetFolder)) CreateFolderTree(world.fs, job.TargetFolder);
+
+  // 11. Dispatch by format.
+  if (request.format == "png") return SnapshotBranch(job, data, request, world);
+  if (request.format == "phf") return PageFileBranch(job, data, request, world);
+  JobOutcome outcome;
+  const DialogsEnd end = DriveSaveDialogs(job, data, request.format, request.url, world.fs, world.desktop, world.clock,
+                                          [&](const std::string& nameBoxText) {
+                                            outcome = AfterSave(job, request, world, nameBoxText);
+                                            return outcome.end == JobEnd::Done;
+                                          });
+  if (end == DialogsEnd::TimedOut) return {JobEnd::TimedOut, ""};
+  return outcome;
+}
+
+}  // namespace kembro

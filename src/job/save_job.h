@@ -1,0 +1,77 @@
+// The save job: what one run does after intake when it was started with a request. It finds
+// the browser window, checks the disk, names the page, decides the target folder, and then
+// takes a snapshot (format "png"), copies the page file ("phf"), or lets the browser save
+// through its Save dialog (every other format), recording each save. It returns how it ended;
+// the caller shows the message of a stop and ends the process.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/request.h"
+#include "app/settings.h"
+#include "browser/save_job_state.h"
+#include "browser/window_search.h"
+#include "job/job_host.h"
+#include "platform/clock.h"
+#include "platform/codepage.h"
+#include "platform/desktop.h"
+#include "platform/environment.h"
+#include "platform/file_system.h"
+
+namespace kembro {
+
+inline constexpr char kWindowNotFoundText[] = "The window of Opera is not found!";
+// The two lines of the free-space warning, joined by a single CR.
+inline constexpr char kLowFreeSpaceText[] =
+    "There is not enough free space on the disk!\rAre you sure what want to continue?";
+inline constexpr uint64_t kMinFreeBytes = 4194304;  // 4 MiB
+inline constexpr char kUntitledName[] = "untitled";
+inline constexpr char kSnapshotFilter[] = "Portable Network Graphics (*.png)|*.png";
+inline constexpr char kPageFileFilter[] = "HTML Document (*.html)|*.html";
+// Snapshot branch: the browser window is polled every 200 ms while it comes to the front,
+// then given 500 ms more; after the own Save dialog, 100 ms before the capture.
+inline constexpr uint32_t kForegroundPollMs = 200;
+inline constexpr uint32_t kForegroundSettleMs = 500;
+inline constexpr uint32_t kAfterOwnDialogMs = 100;
+
+// What the job runs on. The references stay valid for the whole job.
+struct JobWorld {
+  FileSystem& fs;
+  Environment& environment;
+  Desktop& desktop;
+  Clock& clock;
+  Codepage& codepage;
+  JobHost& host;
+};
+
+// Runs the whole job for `request` with `settings`; `programFolder` ends in "\". Returns Done
+// (also after the user's Cancel of the own Save dialog), Stopped with the message to show
+// (no browser window; a history page that cannot be upgraded), TimedOut (no Save dialog in
+// time; in method "all" the normal end) or Cancelled (Cancel at the free-space warning).
+JobOutcome RunSaveJob(const SaveRequest& request, const Settings& settings,
+                      const std::string& programFolder, JobWorld& world);
+
+// The records after one save through the browser's dialog, `nameBoxText` the text last read
+// from the name box: history title, the older browser's index page and the description line
+// (not in method "all"), the image-mode title, the history entry. Stopped when the history
+// page cannot be upgraded.
+JobOutcome AfterSave(SaveJob& job, const SaveRequest& request, JobWorld& world,
+                     const std::string& nameBoxText);
+
+// The pure rules of the job, in the order it uses them.
+
+// The caption less its last " - Opera"; the whole caption when it holds none.
+std::string PageTitleFromCaption(const std::string& caption);
+// SanitizeName of the unescaped SanitizeName(pageTitle); "untitled" when that is empty.
+std::string PageNameFromTitle(Codepage& codepage, const std::string& pageTitle);
+// The root of the volume that holds `folder`: "C:\" for a drive path, "\\server\share\" for a
+// network path; empty when it has neither.
+std::string VolumeRoot(const std::string& folder);
+// The method flags, AutoSave, ImageMode and OldBrowser from the request and the settings.
+void SetJobFlags(SaveJob& job, const SaveRequest& request, const Settings& settings);
+// The title of a history entry: the page title trimmed of name trim characters at both ends
+// and unescaped; "untitled" when that is empty.
+std::string HistoryTitle(Codepage& codepage, const std::string& pageTitle);
+
+}  // namespace kembro

@@ -1,0 +1,491 @@
+#include "platform/memory/memory_desktop.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "paths/paths.h"
+
+namespace kembro {
+namespace {
+
+std::string Id(WindowId id) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "0x%llx", static_cast<unsigned long long>(id));
+  return buffer;
+}
+
+std::string Cut255(const std::string& text) { return text.size() > 255 ? text.substr(0, 255) : text; }
+
+}  // namespace
+
+MemoryDesktop::MemoryDesktop(Transcript& transcript, Clock& clock, FileSystem* files)
+    : transcript_(transcript), clock_(clock), files_(files) {}
+
+void MemoryDesktop::Fail(const std::string& what) {
+  if (onFailure_) {
+    onFailure_(what + "\n" + State());
+    return;
+  }
+  std::fprintf(stderr, "MemoryDesktop: %s\n%s", what.c_str(), State().c_str());
+  std::abort();
+}
+
+void MemoryDesktop::SetProcesses(uint32_t own, uint32_t parent) {
+  ownProcess_ = own;
+  parentProcess_ = parent;
+}
+
+WindowId MemoryDesktop::AddWindow(const WindowSetup& setup) {
+  const WindowId id = nextId_;
+  nextId_ += 0x10;
+  Window w;
+  w.parent = setup.parent;
+  w.className = setup.className;
+  w.text = setup.text;
+  w.process = setup.process;
+  w.visible = setup.visible;
+  w.minimized = setup.minimized;
+  w.controlId = setup.controlId;
+  if (setup.parent != 0) {
+    Window* parent = Get(setup.parent, "AddWindow");
+    if (parent == nullptr) return 0;
+    parent->children.push_back(id);
+    if (w.process == 0) w.process = parent->process;
+  } else {
+    topLevel_.push_back(id);
+  }
+  windows_[id] = w;
+  return id;
+}
+
+WindowId MemoryDesktop::AddBrowser(const BrowserSetup& setup) {
+  const uint32_t process = setup.process != 0 ? setup.process : parentProcess_;
+  browser_ = AddWindow({setup.className, setup.title + " - Opera", process, 0, true, setup.minimized});
+  innermostPage_ = 0;
+  if (setup.pageWindows) {
+    AddWindow({"OpWindow", "tabs", process, browser_});
+    WindowId view = AddWindow({"OpWindow", setup.title, process, browser_});
+    static const char* const kNested[] = {"OperaWindowClass", "OpWindow", "OperaWindowClass", "OperaWindowClass"};
+    for (const char* className : kNested) view = AddWindow({className, "", process, view});
+    innermostPage_ = view;
+  }
+  if (setup.foreground) foreground_ = browser_;
+  return browser_;
+}
+
+void MemoryDesktop::MakeForeground(WindowId window) {
+  if (Get(window, "MakeForeground") != nullptr || window == 0) foreground_ = window;
+}
+
+void MemoryDesktop::DelayForeground(WindowId window, std::optional<uint32_t> delayMs) {
+  foregroundDelay_[window] = delayMs;
+}
+
+void MemoryDesktop::HoldKey(InputKey key, bool down) {
+  switch (key) {
+    case InputKey::Control: ctrlHeld_ = down; break;
+    case InputKey::S: sHeld_ = down; break;
+    case InputKey::LeftButton: leftHeld_ = down; break;
+  }
+}
+
+void MemoryDesktop::Destroy(WindowId window) {
+  Window* w = Get(window, "Destroy");
+  if (w == nullptr) return;
+  for (WindowId child : std::vector<WindowId>(w->children)) Destroy(child);
+  w->destroyed = true;
+  topLevel_.erase(std::remove(topLevel_.begin(), topLevel_.end(), window), topLevel_.end());
+  if (w->parent != 0) {
+    auto& siblings = windows_[w->parent].children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), window), siblings.end());
+  }
+  if (foreground_ == window) foreground_ = 0;
+}
+
+WindowId MemoryDesktop::ScheduleDialog(Opens when, const DialogSetup& setup, uint32_t delayMs) {
+  if (when == Opens::Now) return OpenDialog(setup);
+  Pending p{when, setup, delayMs, when == Opens::AfterDelay, clock_.TickCount()};
+  pending_.push_back(p);
+  return 0;
+}
+
+void MemoryDesktop::Arm(Opens event) {
+  for (Pending& p : pending_) {
+    if (!p.armed && p.when == event) {
+      p.armed = true;
+      p.armedAt = clock_.TickCount();
+      return;
+    }
+  }
+}
+
+void MemoryDesktop::Pump() {
+  const uint32_t now = clock_.TickCount();
+  for (size_t i = 0; i < pending_.size();) {
+    if (pending_[i].armed && now - pending_[i].armedAt >= pending_[i].delayMs) {
+      const DialogSetup setup = pending_[i].setup;
+      pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(i));
+      OpenDialog(setup);
+      i = 0;
+    } else {
+      ++i;
+    }
+  }
+  if (foregroundRequest_) {
+    const auto [window, askedAt] = *foregroundRequest_;
+    const auto delay = foregroundDelay_.find(window);
+    if (delay != foregroundDelay_.end() && delay->second && now - askedAt >= *delay->second) {
+      foreground_ = window;
+      foregroundRequest_.reset();
+    }
+  }
+}
+
+WindowId MemoryDesktop::OpenDialog(const DialogSetup& setup) {
+  const uint32_t process = setup.process != 0 ? setup.process : (browser_ != 0 ? windows_[browser_].process : parentProcess_);
+  const WindowId dialog = AddWindow({"#32770", setup.caption, process, 0, setup.visible});
+  // A new window opens on top of the others.
+  topLevel_.pop_back();
+  topLevel_.insert(topLevel_.begin(), dialog);
+  Window& d = windows_[dialog];
+  d.isDialog = true;
+  d.dialog = setup;
+  if (d.dialog.owner == 0) d.dialog.owner = browser_;
+  AddWindow({"Static", "File name:", process, dialog});
+  if (setup.nameBox) AddWindow({"Edit", setup.proposedName, process, dialog, true, false, kNameBoxId});
+  AddWindow({"Static", "Save as type:", process, dialog});
+  if (setup.typeBox) AddWindow({"ComboBox", "", process, dialog, true, false, kTypeBoxId});
+  // The browser's Save button follows the dialog's first "Button" child.
+  AddWindow({"Button", "Read only", process, dialog, false, false, kReadOnlyId});
+  AddWindow({"Button", "Save", process, dialog, true, false, kSaveId});
+  AddWindow({"Button", "Cancel", process, dialog, true, false, kCancelId});
+  if (setup.takesForeground) foreground_ = dialog;
+  return dialog;
+}
+
+MemoryDesktop::Window* MemoryDesktop::Get(WindowId id, const char* call, bool allowNone) {
+  if (id == 0) {
+    if (!allowNone) Fail(std::string(call) + "(0): no window given");
+    return nullptr;
+  }
+  auto it = windows_.find(id);
+  if (it == windows_.end()) {
+    Fail(std::string(call) + "(" + Id(id) + "): no window of that id was ever made");
+    return nullptr;
+  }
+  return it->second.destroyed ? nullptr : &it->second;
+}
+
+const MemoryDesktop::Window* MemoryDesktop::Peek(WindowId id) const {
+  auto it = windows_.find(id);
+  return it == windows_.end() || it->second.destroyed ? nullptr : &it->second;
+}
+
+std::string MemoryDesktop::TextOf(WindowId window) const {
+  const Window* w = Peek(window);
+  return w == nullptr ? std::string() : w->text;
+}
+
+WindowId MemoryDesktop::ControlOf(WindowId dialog, int controlId) const {
+  const Window* d = Peek(dialog);
+  if (d == nullptr) return 0;
+  for (WindowId child : d->children) {
+    if (windows_.at(child).controlId == controlId) return child;
+  }
+  return 0;
+}
+
+bool MemoryDesktop::IsOpen(WindowId window) const { return Peek(window) != nullptr; }
+
+std::string MemoryDesktop::State() const {
+  std::string out = "time " + std::to_string(clock_.TickCount()) + ", foreground " + Id(foreground_) +
+                    ", processes own " + std::to_string(ownProcess_) + " parent " + std::to_string(parentProcess_) + "\n";
+  std::function<void(WindowId, int)> dump = [&](WindowId id, int depth) {
+    const Window& w = windows_.at(id);
+    out += std::string(2 * depth + 2, ' ') + Id(id) + " " + w.className + " \"" + w.text + "\" pid " +
+           std::to_string(w.process) + (w.visible ? "" : " hidden") + (w.minimized ? " minimized" : "") +
+           (w.enabled ? "" : " disabled") + (w.controlId != 0 ? " id " + std::to_string(w.controlId) : "") +
+           (w.isDialog ? " selected " + std::to_string(w.selected) : "") + "\n";
+    for (WindowId child : w.children) dump(child, depth + 1);
+  };
+  for (WindowId id : topLevel_) dump(id, 0);
+  for (const Pending& p : pending_) {
+    out += "  waiting: dialog \"" + p.setup.caption + "\" event " + std::to_string(static_cast<int>(p.when)) +
+           (p.armed ? " armed at " + std::to_string(p.armedAt) : "") + " +" + std::to_string(p.delayMs) + " ms\n";
+  }
+  out += std::string("  keys down:") + (IsKeyDownConst(InputKey::Control) ? " ctrl" : "") +
+         (IsKeyDownConst(InputKey::S) ? " s" : "") + (IsKeyDownConst(InputKey::LeftButton) ? " left" : "") + "\n";
+  return out;
+}
+
+bool MemoryDesktop::IsKeyDownConst(InputKey key) const {
+  switch (key) {
+    case InputKey::Control: return ctrlDown_ || ctrlHeld_;
+    case InputKey::S: return sDown_ || sHeld_;
+    case InputKey::LeftButton: return leftDown_ || leftHeld_;
+  }
+  return false;
+}
+
+// Desktop: finding windows.
+
+std::vector<WindowId> MemoryDesktop::TopLevelWindows() {
+  Pump();
+  return topLevel_;
+}
+
+std::vector<WindowId> MemoryDesktop::Descendants(WindowId parent) {
+  Pump();
+  std::vector<WindowId> out;
+  if (parent == 0) return topLevel_;
+  if (Get(parent, "Descendants") == nullptr) return out;
+  std::function<void(WindowId)> walk = [&](WindowId id) {
+    for (WindowId child : windows_.at(id).children) {
+      out.push_back(child);
+      walk(child);
+    }
+  };
+  walk(parent);
+  return out;
+}
+
+WindowId MemoryDesktop::FindTopLevel(const std::string& className, const std::string& caption) {
+  Pump();
+  for (WindowId id : topLevel_) {
+    const Window& w = windows_.at(id);
+    if (w.className == className && w.text == caption) return id;
+  }
+  return 0;
+}
+
+WindowId MemoryDesktop::FindChild(WindowId parent, const std::string& className) {
+  Pump();
+  const std::vector<WindowId>* list = &topLevel_;
+  if (parent != 0) {
+    Window* p = Get(parent, "FindChild");
+    if (p == nullptr) return 0;
+    list = &p->children;
+  }
+  for (WindowId id : *list) {
+    if (windows_.at(id).className == className) return id;
+  }
+  return 0;
+}
+
+WindowId MemoryDesktop::NextWindow(WindowId window) {
+  Pump();
+  Window* w = Get(window, "NextWindow");
+  if (w == nullptr) return 0;
+  const std::vector<WindowId>& siblings = w->parent != 0 ? windows_.at(w->parent).children : topLevel_;
+  auto it = std::find(siblings.begin(), siblings.end(), window);
+  return it == siblings.end() || it + 1 == siblings.end() ? 0 : *(it + 1);
+}
+
+WindowId MemoryDesktop::Foreground() {
+  Pump();
+  return foreground_;
+}
+
+// Desktop: reading windows.
+
+bool MemoryDesktop::IsWindow(WindowId window) {
+  Pump();
+  return Get(window, "IsWindow") != nullptr;
+}
+
+bool MemoryDesktop::IsVisible(WindowId window) {
+  Pump();
+  const Window* w = Get(window, "IsVisible");
+  return w != nullptr && w->visible;
+}
+
+bool MemoryDesktop::IsMinimized(WindowId window) {
+  Pump();
+  const Window* w = Get(window, "IsMinimized");
+  return w != nullptr && w->minimized;
+}
+
+uint32_t MemoryDesktop::ProcessOf(WindowId window) {
+  Pump();
+  const Window* w = Get(window, "ProcessOf");
+  return w == nullptr ? 0 : w->process;
+}
+
+std::string MemoryDesktop::ClassName(WindowId window) {
+  Pump();
+  const Window* w = Get(window, "ClassName");
+  return w == nullptr ? std::string() : Cut255(w->className);
+}
+
+std::string MemoryDesktop::Text(WindowId window) {
+  Pump();
+  const Window* w = Get(window, "Text");
+  return w == nullptr ? std::string() : w->text;
+}
+
+std::string MemoryDesktop::ControlText(WindowId control) {
+  Pump();
+  const Window* w = Get(control, "ControlText");
+  return w == nullptr ? std::string() : Cut255(w->text);
+}
+
+int MemoryDesktop::ControlId(WindowId control) {
+  Pump();
+  const Window* w = Get(control, "ControlId");
+  return w == nullptr ? 0 : w->controlId;
+}
+
+// Desktop: acting on windows.
+
+void MemoryDesktop::Restore(WindowId window) {
+  Pump();
+  Window* w = Get(window, "Restore");
+  if (w == nullptr) return;
+  transcript_.Add("restore");
+  w->minimized = false;
+}
+
+void MemoryDesktop::SetForeground(WindowId window) {
+  Pump();
+  if (Get(window, "SetForeground") == nullptr) return;
+  transcript_.Add("foreground");
+  const auto delay = foregroundDelay_.find(window);
+  if (delay == foregroundDelay_.end()) {
+    foreground_ = window;
+  } else {
+    foregroundRequest_ = std::make_pair(window, clock_.TickCount());
+    Pump();
+  }
+}
+
+void MemoryDesktop::SetControlText(WindowId control, const std::string& text) {
+  Pump();
+  Window* w = Get(control, "SetControlText");
+  if (w == nullptr) return;
+  if (w->className == "Edit") {
+    transcript_.Add("name \"" + text + "\"");
+  } else {
+    transcript_.Add("text " + std::to_string(w->controlId) + " \"" + text + "\"");
+  }
+  w->text = text;
+}
+
+void MemoryDesktop::SelectIndex(WindowId comboBox, int index) {
+  Pump();
+  Window* w = Get(comboBox, "SelectIndex");
+  if (w == nullptr) return;
+  transcript_.Add("select " + std::to_string(index));
+  Window* dialog = w->parent != 0 ? Get(w->parent, "SelectIndex") : nullptr;
+  if (dialog != nullptr && dialog->isDialog) {
+    const bool inRange = index >= 0 && static_cast<size_t>(index) < dialog->dialog.types.size();
+    dialog->selected = inRange ? index : -1;
+  }
+}
+
+void MemoryDesktop::Command(WindowId dialog, int controlId, int code, WindowId control) {
+  Pump();
+  Window* d = Get(dialog, "Command");
+  if (d == nullptr) return;
+  if (control != 0) Get(control, "Command");
+  if (code == 1) {
+    transcript_.Add("notify selchange");
+  } else if (code == 9) {
+    transcript_.Add("notify selendok");
+  } else {
+    transcript_.Add("command " + std::to_string(controlId) + " " + std::to_string(code));
+    return;
+  }
+  // A type change: the browser may give the name the extension of the type chosen.
+  if (!d->isDialog || d->dialog.typeChange == TypeChange::Keep || d->selected < 0) return;
+  Window* nameBox = Get(ControlOf(dialog, kNameBoxId), "Command");
+  if (nameBox == nullptr) return;
+  const std::string ext = FileExtension(nameBox->text);
+  if (!ext.empty() || d->dialog.typeChange == TypeChange::Set) {
+    nameBox->text = DropLastChars(nameBox->text, ext.size()) + d->dialog.types[d->selected];
+  }
+}
+
+void MemoryDesktop::HotKey(WindowId dialog) {
+  Pump();
+  if (Get(dialog, "HotKey") == nullptr) return;
+  transcript_.Add("hotkey");
+}
+
+void MemoryDesktop::Enable(WindowId window, bool enable) {
+  Pump();
+  Window* w = Get(window, "Enable");
+  if (w == nullptr) return;
+  transcript_.Add(enable ? "enable" : "disable");
+  w->enabled = enable;
+}
+
+void MemoryDesktop::Click(WindowId button) {
+  Pump();
+  Window* w = Get(button, "Click");
+  if (w == nullptr) return;
+  transcript_.Add("press " + w->text);
+  const WindowId dialog = w->parent;
+  const Window* d = Peek(dialog);
+  if (d == nullptr || !d->isDialog) return;
+  if (w->controlId == kSaveId) {
+    PressSave(dialog);
+  } else if (w->controlId == kCancelId) {
+    CloseDialog(dialog);
+  }
+}
+
+void MemoryDesktop::PressSave(WindowId dialog) {
+  const Window& d = windows_.at(dialog);
+  Save save;
+  save.path = TextOf(ControlOf(dialog, kNameBoxId));
+  save.caption = d.text;
+  save.typeIndex = d.selected;
+  const bool fullPath = RootLength(save.path) >= 3 || (save.path.size() > 2 && save.path.compare(0, 2, "\\\\") == 0);
+  if (files_ != nullptr && fullPath && d.dialog.closesOnSave) {
+    const std::string type = d.selected >= 0 ? d.dialog.types[d.selected] : std::string("none");
+    save.written = files_->WriteWhole(save.path, "saved by the browser as type " + type);
+  }
+  saves_.push_back(save);
+  if (!d.dialog.closesOnSave) return;
+  CloseDialog(dialog);
+  Arm(Opens::AfterSavePress);
+}
+
+void MemoryDesktop::CloseDialog(WindowId dialog) {
+  const WindowId owner = windows_.at(dialog).dialog.owner;
+  const bool hadForeground = foreground_ == dialog;
+  Destroy(dialog);
+  if (hadForeground && Peek(owner) != nullptr) foreground_ = owner;
+}
+
+// Desktop: input.
+
+bool MemoryDesktop::IsKeyDown(InputKey key) {
+  Pump();
+  return IsKeyDownConst(key);
+}
+
+void MemoryDesktop::SendInput(InputKey key, bool up) {
+  Pump();
+  const char* state = up ? "up" : "down";
+  switch (key) {
+    case InputKey::Control:
+      transcript_.Add(std::string("key ctrl ") + state);
+      ctrlDown_ = !up;
+      break;
+    case InputKey::S:
+      transcript_.Add(std::string("key s ") + state);
+      sDown_ = !up;
+      if (!up && IsKeyDownConst(InputKey::Control)) Arm(Opens::OnCtrlS);
+      break;
+    case InputKey::LeftButton:
+      transcript_.Add(std::string("mouse left ") + state);
+      leftDown_ = !up;
+      if (!up && IsKeyDownConst(InputKey::Control)) Arm(Opens::OnCtrlClick);
+      break;
+  }
+  Pump();
+}
+
+}  // namespace kembro

@@ -1,0 +1,208 @@
+// A Desktop for tests: a window tree the test lays out, and scripted reactions with which the
+// test plays the browser. Every act on a window or the input queue is written into the
+// Transcript in the words of platform/desktop.h; reading windows writes nothing.
+//
+// A test adds the browser (main window, page view and its nested page windows) and Save
+// dialogs, each opened at once, after a delay, on Ctrl+S, on Ctrl + left click, or after the
+// previous dialog's Save press. A dialog keeps its file-type list; on a type change it may
+// replace the name's extension; "Save" writes a file at the full path in its name box into the
+// FileSystem given and closes the dialog, giving the foreground back to its owner.
+//
+// Time comes from the Clock given: scheduled dialogs open when the clock has passed their time,
+// looked at on every call. A call with a window id that was never made fails loudly through the
+// failure handler (by default: the message and State() on stderr, then abort).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/desktop.h"
+#include "platform/file_system.h"
+#include "platform/transcript.h"
+
+namespace kembro {
+
+class MemoryDesktop : public Desktop {
+ public:
+  // Class names and control ids of the parts of a Save dialog.
+  static constexpr int kNameBoxId = 0x480;
+  static constexpr int kTypeBoxId = 0x470;
+  static constexpr int kReadOnlyId = 0x410;
+  static constexpr int kSaveId = 1;
+  static constexpr int kCancelId = 2;
+
+  struct WindowSetup {
+    std::string className;
+    std::string text;
+    uint32_t process = 0;
+    WindowId parent = 0;       // 0: a top-level window, placed below the others
+    bool visible = true;
+    bool minimized = false;
+    int controlId = 0;
+  };
+
+  struct BrowserSetup {
+    std::string className = "OpWindow";
+    std::string title = "Page";  // the caption is title + " - Opera"
+    uint32_t process = 0;        // 0: the parent process of this one
+    bool foreground = true;
+    bool minimized = false;
+    bool pageWindows = true;     // the page view and its four nested windows
+  };
+
+  // What a type change does to the file-name box, as the stand-in browser's setting says.
+  enum class TypeChange {
+    Keep,     // nothing
+    Replace,  // an extension the name has becomes the new type's
+    Set,      // as Replace, and a name without one gets it
+  };
+
+  struct DialogSetup {
+    std::string caption = "Save as";
+    uint32_t process = 0;   // 0: the browser's process
+    WindowId owner = 0;     // gets the foreground back on close; 0: the browser
+    std::string proposedName;
+    // The extension of each file type, in the list's order.
+    std::vector<std::string> types = {".htm", ".html", ".mht", ".txt"};
+    TypeChange typeChange = TypeChange::Keep;
+    bool takesForeground = true;
+    bool visible = true;
+    bool nameBox = true;
+    bool typeBox = true;
+    bool closesOnSave = true;  // false: a refused save, the dialog stays open
+  };
+
+  enum class Opens { Now, AfterDelay, OnCtrlS, OnCtrlClick, AfterSavePress };
+
+  struct Save {
+    std::string path;      // the name box's text at the Save press
+    std::string caption;   // of the dialog
+    int typeIndex = -1;    // selected at the press; -1 none
+    bool written = false;  // a file was written (a full path in an existing folder)
+  };
+
+  MemoryDesktop(Transcript& transcript, Clock& clock, FileSystem* files = nullptr);
+
+  // The test's layout.
+  void SetProcesses(uint32_t own, uint32_t parent);
+  WindowId AddWindow(const WindowSetup& setup);
+  WindowId AddBrowser(const BrowserSetup& setup);
+  // The innermost page window of the last browser added (0 without page windows).
+  WindowId InnermostPageWindow() const { return innermostPage_; }
+  WindowId Browser() const { return browser_; }
+  void MakeForeground(WindowId window);
+  // SetForeground on `window` brings it to the front only after `delayMs`; nothing: never.
+  void DelayForeground(WindowId window, std::optional<uint32_t> delayMs);
+  void HoldKey(InputKey key, bool down);
+  void Destroy(WindowId window);
+
+  // Opens the dialog now, or schedules it. AfterDelay counts from now; OnCtrlS, OnCtrlClick
+  // and AfterSavePress count `delayMs` from their event (each event opens the first dialog
+  // waiting for it). Returns the dialog's id when it opened now, else 0.
+  WindowId ScheduleDialog(Opens when, const DialogSetup& setup, uint32_t delayMs = 0);
+
+  // What the test looks at.
+  const std::vector<Save>& Saves() const { return saves_; }
+  std::string TextOf(WindowId window) const;
+  // The dialog's child of that control id (kNameBoxId ...), 0 when none.
+  WindowId ControlOf(WindowId dialog, int controlId) const;
+  bool IsOpen(WindowId window) const;
+  // The window tree, the foreground, the keys down and the dialogs still waiting.
+  std::string State() const;
+
+  // Called with a description of a call the test did not set up; the fake then goes on with a
+  // harmless answer.
+  void SetFailureHandler(std::function<void(const std::string&)> handler) { onFailure_ = std::move(handler); }
+
+  // Desktop
+  std::vector<WindowId> TopLevelWindows() override;
+  std::vector<WindowId> Descendants(WindowId parent) override;
+  WindowId FindTopLevel(const std::string& className, const std::string& caption) override;
+  WindowId FindChild(WindowId parent, const std::string& className) override;
+  WindowId NextWindow(WindowId window) override;
+  WindowId Foreground() override;
+  bool IsWindow(WindowId window) override;
+  bool IsVisible(WindowId window) override;
+  bool IsMinimized(WindowId window) override;
+  uint32_t ProcessOf(WindowId window) override;
+  std::string ClassName(WindowId window) override;
+  std::string Text(WindowId window) override;
+  std::string ControlText(WindowId control) override;
+  int ControlId(WindowId control) override;
+  void Restore(WindowId window) override;
+  void SetForeground(WindowId window) override;
+  void SetControlText(WindowId control, const std::string& text) override;
+  void SelectIndex(WindowId comboBox, int index) override;
+  void Command(WindowId dialog, int controlId, int code, WindowId control) override;
+  void HotKey(WindowId dialog) override;
+  void Enable(WindowId window, bool enable) override;
+  void Click(WindowId button) override;
+  bool IsKeyDown(InputKey key) override;
+  void SendInput(InputKey key, bool up) override;
+  uint32_t OwnProcessId() override { return ownProcess_; }
+  uint32_t ParentProcessId() override { return parentProcess_; }
+
+ private:
+  struct Window {
+    WindowId parent = 0;
+    std::string className;
+    std::string text;
+    uint32_t process = 0;
+    bool visible = true;
+    bool minimized = false;
+    bool enabled = true;
+    bool destroyed = false;
+    int controlId = 0;
+    std::vector<WindowId> children;
+    // Save dialogs only.
+    bool isDialog = false;
+    DialogSetup dialog;
+    int selected = -1;
+  };
+  struct Pending {
+    Opens when;
+    DialogSetup setup;
+    uint32_t delayMs = 0;
+    bool armed = false;       // its event came (or AfterDelay: from the start)
+    uint32_t armedAt = 0;     // tick of the event
+  };
+
+  // Opens every armed dialog whose time has come.
+  void Pump();
+  void Arm(Opens event);
+  WindowId OpenDialog(const DialogSetup& setup);
+  // The window, or null after reporting: an id never made (0 is "no window" and is not
+  // reported when `allowNone`).
+  Window* Get(WindowId id, const char* call, bool allowNone = true);
+  const Window* Peek(WindowId id) const;
+  void CloseDialog(WindowId dialog);
+  void PressSave(WindowId dialog);
+  void Fail(const std::string& what);
+  bool IsKeyDownConst(InputKey key) const;
+
+  Transcript& transcript_;
+  Clock& clock_;
+  FileSystem* files_;
+  std::map<WindowId, Window> windows_;
+  std::vector<WindowId> topLevel_;  // Z order, topmost first
+  std::vector<Pending> pending_;
+  std::vector<Save> saves_;
+  std::map<WindowId, std::optional<uint32_t>> foregroundDelay_;
+  std::optional<std::pair<WindowId, uint32_t>> foregroundRequest_;  // window, tick asked
+  WindowId nextId_ = 0x100;
+  WindowId foreground_ = 0;
+  WindowId browser_ = 0;
+  WindowId innermostPage_ = 0;
+  uint32_t ownProcess_ = 4000;
+  uint32_t parentProcess_ = 3000;
+  bool ctrlDown_ = false, sDown_ = false, leftDown_ = false;        // sent by the program
+  bool ctrlHeld_ = false, sHeld_ = false, leftHeld_ = false;        // held by the user
+  std::function<void(const std::string&)> onFailure_;
+};
+
+}  // namespace kembro

@@ -1,0 +1,335 @@
+#include "browser/save_dialog_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/desktop_world.h"
+
+namespace kembro {
+namespace {
+
+using testing_support::DesktopWorld;
+using Lines = std::vector<std::string>;
+
+TEST(FileTypeIndexFor, FollowsTheBrowsersTypeList) {
+  struct Case {
+    std::string format;
+    bool oldBrowser;
+    int current;
+    int expected;
+  };
+  const Case cases[] = {
+      {"htm", false, 2, 0},  {"html", false, 2, 1}, {"mht", false, 2, 2},  {"txt", false, 2, 3},
+      {"txt", true, 2, 2},   {"mht", true, 2, 2},   {"html", true, 2, 1},  {"img", false, 0, 0},
+      {"", false, 2, 2},     {"other", false, 2, 2}, {"HTML", false, 2, 2}, {"imgs", false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format + (c.oldBrowser ? " older browser" : ""));
+    EXPECT_EQ(FileTypeIndexFor(c.format, c.oldBrowser, c.current), c.expected);
+  }
+}
+
+TEST(TypeExtension, IsTheExtensionOfTheTypeChosen) {
+  struct Case {
+    int index;
+    std::string defaultExtension;
+    bool oldBrowser;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {0, ".htm", false, ".htm"}, {0, ".jpg", false, ".jpg"}, {1, ".htm", false, ".html"},
+      {2, ".htm", false, ".mht"}, {2, ".htm", true, ".txt"},  {3, ".htm", false, ".txt"},
+      {3, ".htm", true, ".txt"},  {4, ".htm", false, ""},     {-1, ".htm", false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.index);
+    EXPECT_EQ(TypeExtension(c.index, c.defaultExtension, c.oldBrowser), c.expected);
+  }
+}
+
+SaveJob Job(const std::string& method, bool oldBrowser = false, const std::string& textName = "") {
+  SaveJob job;
+  job.MethodSimple = method == "simple";
+  job.MethodAll = method == "all";
+  job.AutoSave = method != "simple" && method != "other";
+  job.OldBrowser = oldBrowser;
+  job.TextName = textName;
+  job.PageTitle = "News of the day";
+  job.PageName = "news.site";
+  job.DefaultExtension = ".htm";
+  return job;
+}
+
+TEST(NameBoxText, TheFirstCaseThatAppliesDecides) {
+  struct Case {
+    const char* name;
+    SaveJob job;
+    std::string format;
+    std::string proposed;
+    std::optional<std::string> expected;
+  };
+  const Case cases[] = {
+      {"simple with a text: the text, dots as underscores", Job("simple", false, "my.notes"), "html", "x.html", "my_notes"},
+      {"proposed nothing: the page name, dots as underscores", Job("quick"), "html", "", "news_site"},
+      {"proposed the default extension", Job("quick"), "html", ".htm", "news_site"},
+      {"quick with a text: the text is not typed first", Job("quick", false, "t"), "html", "", "news_site"},
+      {"older simple, proposal not in the title", Job("simple", true), "html", "Other.htm", "news_site"},
+      {"older simple, proposal in the title: stays", Job("simple", true), "html", "News", std::nullopt},
+      {"simple, proposal needs renaming", Job("simple"), "html", "a#b.html", "news_site"},
+      {"simple, proposal of 201 bytes", Job("simple"), "html", std::string(201, 'a'), "news_site"},
+      {"simple, proposal of 200 bytes stays", Job("simple"), "html", std::string(200, 'a'), std::nullopt},
+      {"htm proposed for mht: the name less its extension", Job("quick"), "mht", "Day.news.htm", "Day_news"},
+      {"MHT proposed for htm", Job("quick"), "htm", "Page.MHT", "Page"},
+      {"htm proposed for html: stays", Job("quick"), "html", "page.htm", std::nullopt},
+      {"txt proposed for html: the part after a colon", Job("all"), "html", "a: b.txt", "b"},
+      {"older browser: a mismatch stays", Job("quick", true), "mht", "page.htm", std::nullopt},
+      {"html proposed: never a mismatch", Job("quick"), "mht", "page.html", std::nullopt},
+      {"image proposed: stays", Job("quick"), "img", "photo.jpg", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(NameBoxText(c.job, c.format, c.proposed), c.expected);
+  }
+}
+
+TEST(FilesFolderCandidate, IsThePageNameCutTo64BytesAndTrimmed) {
+  EXPECT_EQ(FilesFolderCandidate("C:\\S\\", "News", 0), "C:\\S\\News_files\\");
+  EXPECT_EQ(FilesFolderCandidate("C:\\S\\", "News", 1), "C:\\S\\News_1_files\\");
+  EXPECT_EQ(FilesFolderCandidate("C:\\S\\", "News", 12), "C:\\S\\News_12_files\\");
+  const std::string cut = std::string(63, 'a') + ". tail";  // byte 64 is the dot
+  EXPECT_EQ(FilesFolderCandidate("C:\\S\\", cut, 0), "C:\\S\\" + std::string(63, 'a') + "_files\\");
+}
+
+TEST(CurrentName, ATextNameWinsExceptForTheOlderBrowsersSingleSave) {
+  struct Case {
+    const char* name;
+    SaveJob job;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"no text", Job("quick"), "box.html"},
+      {"text, current browser", Job("quick", false, "T"), "T"},
+      {"text, older browser, quick", Job("quick", true, "T"), "box.html"},
+      {"text, older browser, all", Job("all", true, "T"), "T"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(CurrentName(c.job, "box.html"), c.expected);
+  }
+  EXPECT_TRUE(RereadsNameBox("a.htm", ".htm"));
+  EXPECT_FALSE(RereadsNameBox("", ".htm"));
+  EXPECT_FALSE(RereadsNameBox(".htm", ".htm"));
+  EXPECT_TRUE(RereadsNameBox(".jpg", ".htm"));
+}
+
+TEST(NameWithExtension, KeepsAPageOrMediaExtensionElseAddsTheAddresssOrTheTypes) {
+  struct Case {
+    const char* name;
+    std::string method;
+    int index;
+    bool oldBrowser;
+    std::string fileName;
+    std::string url;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"page extension kept", "quick", 1, false, "a.HTM", "", "a.HTM"},
+      {"media extension kept", "quick", 1, false, "a.png", "", "a.png"},
+      {"no extension: the type's", "quick", 1, false, "a", "", "a.html"},
+      {"a dotted name gets the type's too", "quick", 1, false, "www.site.com", "", "www.site.com.html"},
+      {"the address's .jpg wins over the type", "quick", 1, false, "a", "http://x/p.jpg", "a.jpg"},
+      {"the address's .jpg is ignored in method all", "all", 1, false, "a", "http://x/p.jpg", "a.html"},
+      {"an address's page extension does not count", "quick", 3, false, "a", "http://x/p.php", "a.txt"},
+      {"mht", "quick", 2, false, "a", "", "a.mht"},
+      {"older browser: index 2 is text", "quick", 2, true, "a", "", "a.txt"},
+      {"htm: the default extension", "quick", 0, false, "a", "", "a.htm"},
+      {"index outside the list: nothing", "quick", 7, false, "a", "", "a"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SaveJob job = Job(c.method, c.oldBrowser);
+    job.FileTypeIndex = c.index;
+    EXPECT_EQ(NameWithExtension(job, c.fileName, c.url), c.expected);
+  }
+}
+
+TEST(CleanFileName, SanitizesTheNameAndKeepsItsExtension) {
+  struct Case {
+    std::string name;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"News of the day.html", "News of the day.html"},
+      {"a: b?.mht", "a_ b.mht"},
+      {"..news...html", "news.html"},  // base "..news.." trims to "news"
+      {"CON.html", "CON-.html"},       // a device name is saved as a file
+      {"nul.txt", "nul-.txt"},
+      {".html", "untitled.html"},      // nothing left of the name
+      {"a.b\\..\\x", "a.b._x"},        // extension ".\x": no separator survives
+      {"noext", "noext"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(CleanFileName(c.name), c.expected);
+  }
+  EXPECT_FALSE(DropsConverter("a.html"));
+  EXPECT_FALSE(DropsConverter("a.MHT"));
+  EXPECT_TRUE(DropsConverter("a.jpg"));
+  EXPECT_TRUE(DropsConverter("a"));
+}
+
+TEST(WaitDeadline, HoldsAcrossTheWrapAndCutsBudgetsIsPastCannotTell) {
+  EXPECT_EQ(WaitDeadline(1000, 4000), 5000u);
+  EXPECT_EQ(WaitDeadline(0xFFFFF000u, 0x2000), 0x1000u);
+  EXPECT_FALSE(IsPast(0xFFFFFFFFu, WaitDeadline(0xFFFFF000u, 0x2000)));
+  EXPECT_TRUE(IsPast(0x1001u, WaitDeadline(0xFFFFF000u, 0x2000)));
+  // 3 x 4294967000 ms: cut to the farthest deadline that still lies ahead.
+  const uint32_t far = WaitDeadline(1000, 3ull * 4294967000u);
+  EXPECT_EQ(far, 1000u + 0x7FFFFFFFu);
+  EXPECT_FALSE(IsPast(1000 + 0x7FFFFFFEu, far));
+}
+
+TEST(SendPageKeystroke, PressesOnlyTheKeysNotDownAndAlwaysReleasesBoth) {
+  struct Case {
+    const char* name;
+    bool ctrlHeld, sHeld;
+    Lines expected;
+  };
+  const Case cases[] = {
+      {"nothing held", false, false,
+       {"sleep 50", "key ctrl down", "key s down", "sleep 50", "key s up", "key ctrl up"}},
+      {"ctrl held", true, false, {"sleep 50", "key s down", "sleep 50", "key s up", "key ctrl up"}},
+      {"both held", true, true, {"sleep 50", "sleep 50", "key s up", "key ctrl up"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DesktopWorld world;
+    world.desktop.HoldKey(InputKey::Control, c.ctrlHeld);
+    world.desktop.HoldKey(InputKey::S, c.sHeld);
+    SendPageKeystroke(world.desktop, world.clock);
+    EXPECT_EQ(world.transcript.Lines(), c.expected) << world.transcript.Text();
+  }
+}
+
+TEST(SendImageClick, ClicksWithCtrlWhereThePointerIs) {
+  struct Case {
+    const char* name;
+    bool ctrlHeld, leftHeld;
+    Lines expected;
+  };
+  const Case cases[] = {
+      {"nothing held", false, false,
+       {"sleep 50", "key ctrl down", "mouse left down", "sleep 50", "mouse left up", "key ctrl up"}},
+      {"button held", false, true, {"sleep 50", "key ctrl down", "sleep 50", "mouse left up", "key ctrl up"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DesktopWorld world;
+    world.desktop.HoldKey(InputKey::Control, c.ctrlHeld);
+    world.desktop.HoldKey(InputKey::LeftButton, c.leftHeld);
+    SendImageClick(world.desktop, world.clock);
+    EXPECT_EQ(world.transcript.Lines(), c.expected) << world.transcript.Text();
+  }
+}
+
+// The driver on its own: a job as the save job leaves it for a quick html save into C:\S\.
+struct DriverRun {
+  DriverRun() {
+    world.fs.AddFolder("C:\\S");
+    data.BrowserWindow = world.desktop.AddBrowser({});
+    job.TargetFolder = "C:\\S\\";
+    job.PageTitle = "Page";
+    job.PageName = "Page";
+    job.TimeoutMs = 1000;
+    job.AutoSave = true;
+  }
+  DialogsEnd Drive(const std::string& format = "html") {
+    return DriveSaveDialogs(job, data, format, "", world.fs, world.desktop, world.clock,
+                            [this](const std::string& text) {
+                              afterSave.push_back(text);
+                              return goOn;
+                            });
+  }
+  DesktopWorld world;
+  SaveJob job;
+  TEnumData data;
+  std::vector<std::string> afterSave;
+  bool goOn = true;
+};
+
+TEST(DriveSaveDialogs, DropsTheConverterForGoodAtTheFirstNonPageName) {
+  DriverRun run;
+  run.job.MethodAll = true;
+  run.job.Converter = "hhc.exe";
+  MemoryDesktop::DialogSetup page, image;
+  page.proposedName = "a.html";
+  image.proposedName = "b.gif";
+  run.world.desktop.ScheduleDialog(MemoryDesktop::Opens::Now, page);
+  run.world.desktop.ScheduleDialog(MemoryDesktop::Opens::AfterSavePress, image);
+  run.world.desktop.ScheduleDialog(MemoryDesktop::Opens::AfterSavePress, page);
+  std::vector<std::string> converters;
+  const DialogsEnd end = DriveSaveDialogs(run.job, run.data, "html", "", run.world.fs, run.world.desktop,
+                                          run.world.clock, [&](const std::string&) {
+                                            converters.push_back(run.job.Converter);
+                                            return true;
+                                          });
+  EXPECT_EQ(end, DialogsEnd::TimedOut);
+  EXPECT_EQ(converters, (Lines{"hhc.exe", "", ""}));
+  EXPECT_EQ(run.job.PageName, "a.html");  // the clean name; the path is made unique
+  EXPECT_EQ(run.job.SavedPath, "C:\\S\\a_1.html");
+}
+
+TEST(DriveSaveDialogs, HandsAfterSaveTheTextLastReadAndStopsWhenItSaysSo) {
+  DriverRun run;
+  run.job.MethodAll = true;
+  MemoryDesktop::DialogSetup first, second;
+  first.proposedName = "a.htm";
+  first.typeChange = MemoryDesktop::TypeChange::Replace;
+  run.world.desktop.ScheduleDialog(MemoryDesktop::Opens::Now, first);
+  run.world.desktop.ScheduleDialog(MemoryDesktop::Opens::AfterSavePress, second);
+  run.goOn = false;
+  EXPECT_EQ(run.Drive(), DialogsEnd::Stopped);
+  EXPECT_EQ(run.afterSave, Lines{"a.html"});  // re-read after the type change
+  EXPECT_EQ(run.world.desktop.Saves().size(), 1u);
+}
+
+TEST(DriveSaveDialogs, ADialogWithoutItsControlsGetsNothingTypedAndNoPress) {
+  // The messages go to the handles the search holds (none for a first dialog): nothing reaches
+  // a window, and the save that the browser never made is still handed to AfterSave.
+  DriverRun run;
+  MemoryDesktop::DialogSetup bare;
+  bare.nameBox = false;
+  bare.typeBox = false;
+  const WindowId dialog = run.world.desktop.ScheduleDialog(MemoryDesktop::Opens::Now, bare);
+  EXPECT_EQ(run.Drive(), DialogsEnd::Done);
+  EXPECT_EQ(run.world.transcript.Lines(),
+            (Lines{"sleep 100", "notify selchange", "notify selendok", "notify selchange", "notify selendok",
+                   "sleep 100", "press Save"}));
+  EXPECT_EQ(run.job.SavedPath, "C:\\S\\Page.html");
+  EXPECT_EQ(run.afterSave, Lines{""});
+  EXPECT_TRUE(run.world.desktop.Saves()[0].path.empty());
+  EXPECT_FALSE(run.world.desktop.IsOpen(dialog));
+}
+
+TEST(DriveSaveDialogs, AHiddenOrBackgroundDialogIsNotTaken) {
+  struct Case {
+    const char* name;
+    bool visible, foreground;
+  };
+  const Case cases[] = {{"hidden", false, true}, {"behind the browser", true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DriverRun run;
+    MemoryDesktop::DialogSetup setup;
+    setup.visible = c.visible;
+    setup.takesForeground = c.foreground;
+    run.world.desktop.ScheduleDialog(MemoryDesktop::Opens::Now, setup);
+    EXPECT_EQ(run.Drive(), DialogsEnd::TimedOut);
+    EXPECT_EQ(run.world.transcript.Lines(), Lines(11, "sleep 100"));
+  }
+}
+
+}  // namespace
+}  // namespace kembro

@@ -1,0 +1,143 @@
+#include "platform/memory/memory_desktop.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/desktop_world.h"
+
+namespace kembro {
+namespace {
+
+using testing_support::DesktopWorld;
+using Opens = MemoryDesktop::Opens;
+
+TEST(MemoryDesktop, WritesEveryActInTheSharedWords) {
+  DesktopWorld world;
+  MemoryDesktop& d = world.desktop;
+  d.AddBrowser({});
+  const WindowId dialog = d.ScheduleDialog(Opens::Now, {});
+  const WindowId name = d.ControlOf(dialog, MemoryDesktop::kNameBoxId);
+  const WindowId type = d.ControlOf(dialog, MemoryDesktop::kTypeBoxId);
+  const WindowId label = d.FindChild(dialog, "Static");
+  struct Case {
+    std::function<void()> act;
+    std::string line;
+  };
+  const Case cases[] = {
+      {[&] { d.SelectIndex(type, 2); }, "select 2"},
+      {[&] { d.Command(dialog, MemoryDesktop::kTypeBoxId, 1, type); }, "notify selchange"},
+      {[&] { d.Command(dialog, MemoryDesktop::kTypeBoxId, 9, type); }, "notify selendok"},
+      {[&] { d.Command(dialog, 1, 0, 0); }, "command 1 0"},
+      {[&] { d.SetControlText(name, "a b"); }, "name \"a b\""},
+      {[&] { d.SetControlText(label, "x"); }, "text 0 \"x\""},
+      {[&] { d.HotKey(dialog); }, "hotkey"},
+      {[&] { d.Enable(dialog, false); }, "disable"},
+      {[&] { d.Enable(dialog, true); }, "enable"},
+      {[&] { d.SendInput(InputKey::Control, false); }, "key ctrl down"},
+      {[&] { d.SendInput(InputKey::S, true); }, "key s up"},
+      {[&] { d.SendInput(InputKey::LeftButton, false); }, "mouse left down"},
+      {[&] { d.Restore(d.Browser()); }, "restore"},
+      {[&] { d.SetForeground(d.Browser()); }, "foreground"},
+      {[&] { world.clock.Sleep(30); }, "sleep 30"},
+      {[&] { d.Click(d.ControlOf(dialog, MemoryDesktop::kCancelId)); }, "press Cancel"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    world.transcript.Clear();
+    c.act();
+    EXPECT_EQ(world.transcript.Lines(), std::vector<std::string>{c.line});
+  }
+  // Reading writes nothing; acts on "no window" reach nobody.
+  world.transcript.Clear();
+  d.Text(d.Browser());
+  d.ControlText(0);
+  d.SetControlText(0, "lost");
+  d.Click(0);
+  EXPECT_TRUE(world.transcript.Lines().empty());
+}
+
+TEST(MemoryDesktop, ASaveDialogSavesAtTheTypedPathAndHandsTheForegroundBack) {
+  DesktopWorld world;
+  MemoryDesktop& d = world.desktop;
+  world.fs.AddFolder("C:\\S");
+  const WindowId browser = d.AddBrowser({});
+  MemoryDesktop::DialogSetup setup;
+  setup.proposedName = "page.htm";
+  setup.typeChange = MemoryDesktop::TypeChange::Replace;
+  const WindowId dialog = d.ScheduleDialog(Opens::Now, setup);
+  d.ScheduleDialog(Opens::AfterSavePress, {}, 100);
+  EXPECT_EQ(d.Foreground(), dialog);
+  EXPECT_EQ(d.TopLevelWindows().front(), dialog);
+
+  const WindowId type = d.ControlOf(dialog, MemoryDesktop::kTypeBoxId);
+  const WindowId name = d.ControlOf(dialog, MemoryDesktop::kNameBoxId);
+  d.SelectIndex(type, 2);
+  d.Command(dialog, MemoryDesktop::kTypeBoxId, 1, type);
+  EXPECT_EQ(d.ControlText(name), "page.mht");  // the type's extension replaced the name's
+
+  d.SetControlText(name, "C:\\S\\page.mht");
+  const WindowId first = d.FindChild(dialog, "Button");
+  EXPECT_EQ(d.Text(first), "Read only");
+  d.Click(d.NextWindow(first));
+  ASSERT_EQ(d.Saves().size(), 1u);
+  EXPECT_EQ(d.Saves()[0].path, "C:\\S\\page.mht");
+  EXPECT_EQ(d.Saves()[0].typeIndex, 2);
+  EXPECT_TRUE(d.Saves()[0].written);
+  EXPECT_EQ(world.fs.ReadWhole("C:\\S\\page.mht"), "saved by the browser as type .mht");
+  EXPECT_FALSE(d.IsOpen(dialog));
+  EXPECT_FALSE(d.IsWindow(dialog));  // a closed window reads as none, and is no failure
+  EXPECT_EQ(d.Foreground(), browser);
+
+  // The next dialog waits for its time after the press.
+  world.clock.Advance(99);
+  EXPECT_EQ(d.Foreground(), browser);
+  world.clock.Advance(1);
+  EXPECT_NE(d.Foreground(), browser);
+  EXPECT_EQ(d.ClassName(d.Foreground()), "#32770");
+}
+
+TEST(MemoryDesktop, OpensDialogsOnCtrlSAndOnCtrlClickOnly) {
+  DesktopWorld world;
+  MemoryDesktop& d = world.desktop;
+  const WindowId browser = d.AddBrowser({});
+  d.ScheduleDialog(Opens::OnCtrlS, {});
+  d.SendInput(InputKey::S, false);  // S without Ctrl
+  d.SendInput(InputKey::S, true);
+  d.SendInput(InputKey::LeftButton, false);
+  EXPECT_EQ(d.Foreground(), browser);
+  d.HoldKey(InputKey::Control, true);
+  EXPECT_TRUE(d.IsKeyDown(InputKey::Control));
+  d.SendInput(InputKey::S, false);
+  EXPECT_NE(d.Foreground(), browser);
+}
+
+TEST(MemoryDesktop, FailsLoudlyOnAWindowNeverMade) {
+  DesktopWorld world;
+  std::vector<std::string> failures;
+  world.desktop.SetFailureHandler([&](const std::string& what) { failures.push_back(what); });
+  world.desktop.AddBrowser({});
+  EXPECT_EQ(world.desktop.ClassName(0x7777), "");
+  world.desktop.SetControlText(0x7777, "x");
+  ASSERT_EQ(failures.size(), 2u);
+  EXPECT_NE(failures[0].find("ClassName(0x7777)"), std::string::npos) << failures[0];
+  EXPECT_NE(failures[0].find("OpWindow \"Page - Opera\""), std::string::npos) << failures[0];  // the state
+  EXPECT_TRUE(world.transcript.Lines().empty());
+}
+
+TEST(MemoryDesktop, BringsAWindowToTheFrontLateOrNever) {
+  DesktopWorld world;
+  MemoryDesktop& d = world.desktop;
+  const WindowId browser = d.AddBrowser({.foreground = false});
+  d.DelayForeground(browser, 300);
+  d.SetForeground(browser);
+  world.clock.Advance(299);
+  EXPECT_NE(d.Foreground(), browser);
+  world.clock.Advance(1);
+  EXPECT_EQ(d.Foreground(), browser);
+}
+
+}  // namespace
+}  // namespace kembro
