@@ -536,7 +536,7 @@ TEST(HistoryTemplate, HoldsTheLinesIdsAndTextsThePageRelyOn) {
            "id=\"searchpanel\"", "id=\"searchbox\"", "value=\"Quick find\"", "id=\"showall\"",
            "> Show all</label>", "var keyTimerId", "function prevEle(", "function nextEle(",
            "function isVisible(", "function find(", "function show(", "function init(",
-           "onload=\"show(false); document.getElementById('content').className = 'visible';\"",
+           "onload=\"prepare(); show(false); document.getElementById('content').className = 'visible';\"",
            ".hidden", "@media print", "604800000", "setTimeout(find, 500)",
            "\xD0\x98\xD1\x81\xD1\x82\xD0\xBE\xD1\x80\xD0\xB8\xD1\x8F",  // История
        }) {
