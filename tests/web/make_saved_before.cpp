@@ -6,63 +6,13 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/codepage.h"
+#include "platform/memory/memory_codepage.h"
 #include "platform/memory/memory_file_system.h"
 #include "records/history_page.h"
 
 namespace {
 
 using namespace kembro;
-
-// Code page 1251 to UTF-8 for ASCII, the Cyrillic letters and the few signs used here.
-std::string Cp1251ToUtf8(const std::string& ansi) {
-  std::string out;
-  for (unsigned char c : ansi) {
-    unsigned code = c;
-    if (c >= 0xC0) {
-      code = 0x0410 + (c - 0xC0);
-    } else if (c == 0xA8) {
-      code = 0x0401;
-    } else if (c == 0xB8) {
-      code = 0x0451;
-    } else if (c == 0x97) {
-      code = 0x2014;
-    } else if (c >= 0x80) {
-      code = 0xFFFD;
-    }
-    if (code < 0x80) {
-      out.push_back(static_cast<char>(code));
-    } else if (code < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    }
-  }
-  return out;
-}
-
-// The writer's code page: 1251 for the titles and headings here; the other directions are
-// not used by the writer.
-class Cp1251 : public Codepage {
- public:
-  std::string AnsiToUtf8(const std::string& text) override { return Cp1251ToUtf8(text); }
-  std::string Utf8ToAnsi(const std::string& text) override { return text; }
-  std::string UnescapeUrl(const std::string& text) override { return text; }
-};
-
-// Hands the code page to the writer's surroundings, which take it as a Codepage or as a
-// conversion function.
-template <typename Environment>
-void UseCodepage(Environment& env, Codepage& codepage) {
-  if constexpr (requires { env.codepage; }) {
-    env.codepage = &codepage;
-  } else {
-    env.ansiToUtf8 = [&codepage](const std::string& text) { return codepage.AnsiToUtf8(text); };
-  }
-}
 
 struct Save {
   const char* date;
@@ -125,10 +75,10 @@ int main(int argc, char** argv) {
   }
   MemoryFileSystem fs;
   fs.AddFolder("C:\\Web");
-  Cp1251 codepage;
+  MemoryCodepage codepage(MemoryCodepage::Table::Windows1251);
   HistoryEnvironment env;
   env.templateText = templateText;
-  UseCodepage(env, codepage);
+  env.codepage = &codepage;
   for (const Save& save : kSaves) {
     env.date = save.date;
     env.time = save.time;

@@ -17,6 +17,7 @@
 #include "app/usage.h"
 #include "job/save_job.h"
 #include "platform/codepage.h"
+#include "platform/memory/memory_codepage.h"
 #include "platform/memory/memory_environment.h"
 #include "platform/memory/memory_file_system.h"
 #include "platform/memory/memory_profile.h"
@@ -45,51 +46,11 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-// The system's URL unescaping as the intake asks for it: %XX up to the first "?" or "#".
-// Bytes pass unconverted between UTF-8 and ANSI (the guides' commands are ASCII).
-class GuideCodepage : public Codepage {
- public:
-  std::string AnsiToUtf8(const std::string& text) override { return text; }
-  std::string Utf8ToAnsi(const std::string& text) override { return text; }
-  std::string UnescapeUrl(const std::string& text) override {
-    std::string out;
-    size_t i = 0;
-    for (; i < text.size() && text[i] != '?' && text[i] != '#'; ++i) {
-      if (text[i] == '%' && i + 2 < text.size() && isxdigit(static_cast<unsigned char>(text[i + 1])) &&
-          isxdigit(static_cast<unsigned char>(text[i + 2]))) {
-        out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
-        i += 2;
-      } else {
-        out += text[i];
-      }
-    }
-    return out + text.substr(i);
-  }
-};
-
-// The intake's host. The conversions are offered here too, for an intake that asks its host
-// for them rather than a code page.
+// The intake's host: the guides' commands never meet another running instance.
 class GuideHost : public IntakeHost {
  public:
-  explicit GuideHost(Codepage& codepage) : codepage_(codepage) {}
-  std::string UnescapeUrl(const std::string& text) { return codepage_.UnescapeUrl(text); }
-  std::string Utf8ToAnsi(const std::string& text) { return codepage_.Utf8ToAnsi(text); }
   bool TakeSingleInstanceGuard() override { return true; }
-
- private:
-  Codepage& codepage_;
 };
-
-// Runs the intake with the code page as a seam of its own where it takes one.
-template <typename Host>
-Intake RunGuideIntake(const StartFacts& facts, FileSystem& fs, Profile& profile, Environment& env, Host& host,
-                      Codepage& codepage) {
-  if constexpr (requires { RunIntake(facts, fs, profile, env, host, codepage); }) {
-    return RunIntake(facts, fs, profile, env, host, codepage);
-  } else {
-    return RunIntake(facts, fs, profile, env, host);
-  }
-}
 
 // The C runtime's split of a command line into arguments, for what the guides hold: blanks
 // separate, double quotes group and are dropped.
@@ -178,9 +139,9 @@ Outcome RunCommand(const std::string& command, bool fill) {
 
   MemoryProfile profile;
   MemoryEnvironment env;
-  GuideCodepage codepage;
-  GuideHost host(codepage);
-  const Intake intake = RunGuideIntake(facts, fs, profile, env, host, codepage);
+  MemoryCodepage codepage;
+  GuideHost host;
+  const Intake intake = RunIntake(facts, fs, profile, env, host, codepage);
   if (intake.next != IntakeNext::SaveJob) return {{}, "the intake does not go on to a save job"};
   const SaveRequest& r = intake.request;
   const char* source = r.source == RequestSource::DataAddress ? "data"
