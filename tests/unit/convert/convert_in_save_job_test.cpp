@@ -64,7 +64,7 @@ TEST(ConvertInSaveJob, QuickSaves) {
        true,
        Sleeps(100, 1) + Name("Say _Hi") + Types(1) + Press(kStaged) + Settled() + Converter("isiloxc.exe", kStaging, "isiloxc.ixl") +
            Removed(kStaging),
-       {"Say _Hi.pdb"}, Day("Say \"Hi\""), {"Say%20_Hi.pdb"}, ""},
+       {"Say _Hi.pdb"}, Day("Say &quot;Hi&quot;"), {"Say%20_Hi.pdb"}, ""},
       {{.name = "the text name names the document, made unique", .format = "chm", .text = "Report",
         .dialogs = page(), .existing = {"Report.chm"}},
        true,

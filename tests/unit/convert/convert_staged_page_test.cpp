@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "convert/cp1251_codepage.h"
+#include "platform/memory/memory_codepage.h"
 #include "convert/memory_converter_run.h"
 #include "convert/page_script.h"
 #include "platform/memory/memory_clock.h"
@@ -27,7 +27,7 @@ struct Fixture {
   MemoryFileSystem fs;
   MemoryClock clock{1000, &transcript};
   MemoryConverterRun run{fs, &transcript};
-  Cp1251Codepage codepage;
+  MemoryCodepage codepage{MemoryCodepage::Table::Windows1251};
   ConvertRequest request;
   std::string projectAtRun;  // the project file as the converter found it
   std::vector<std::string> treeAtRun;

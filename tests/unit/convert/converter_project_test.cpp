@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "convert/cp1251_codepage.h"
+#include "platform/memory/memory_codepage.h"
 
 namespace kembro {
 namespace {
@@ -92,7 +92,7 @@ TEST(BuildIsiloList, ExactTextAndArguments) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Cp1251Codepage codepage;
+    MemoryCodepage codepage{MemoryCodepage::Table::Windows1251};
     const ConverterProject p = BuildIsiloList(c.staging, c.document, c.title, c.options, codepage);
     EXPECT_EQ(p.projectPath, c.staging + "\\isiloxc.ixl");
     EXPECT_EQ(p.projectText, c.expectedText);
@@ -100,19 +100,25 @@ TEST(BuildIsiloList, ExactTextAndArguments) {
   }
 }
 
-// A code page whose conversion hands back bytes that are no UTF-8 (the system could not
-// convert): each such byte is written as the replacement character, never raw.
-class BrokenCodepage : public Cp1251Codepage {
+// A code page whose conversion hands back its input (as the system does with a text it cannot
+// convert), counting the calls.
+class UnconvertingCodepage : public MemoryCodepage {
  public:
-  std::string AnsiToUtf8(const std::string& text) override { return text; }
+  std::string AnsiToUtf8(const std::string& text) override {
+    ++conversions;
+    return text;
+  }
+  int conversions = 0;
 };
 
 TEST(XmlCharacterData, IsPlainAsciiWhateverTheConversionGives) {
-  BrokenCodepage broken;
-  EXPECT_EQ(XmlCharacterData("a\xFF\xC3z", broken), "a&#65533;&#65533;z");
-  Cp1251Codepage cp;
+  UnconvertingCodepage cp;
+  EXPECT_EQ(XmlCharacterData("a\xFF\xC3z", cp), "a&#65533;&#65533;z") << "bytes that are no UTF-8, never raw";
+  EXPECT_EQ(cp.conversions, 1);
   EXPECT_EQ(XmlCharacterData("plain & <ascii>", cp), "plain &amp; &lt;ascii&gt;");
-  EXPECT_EQ(cp.conversions, 0) << "ASCII needs no conversion";
+  EXPECT_EQ(cp.conversions, 1) << "ASCII needs no conversion";
+  MemoryCodepage western;  // the same bytes in code page 1252
+  EXPECT_EQ(XmlCharacterData("caf\xE9 \x80", western), "caf&#233; &#8364;");
 }
 
 }  // namespace

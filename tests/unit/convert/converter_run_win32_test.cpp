@@ -16,7 +16,7 @@
 #include "platform/file_helpers.h"
 #include "platform/win32/file_system_win32.h"
 #include "platform/win32/scoped_win32.h"
-#include "platform/win32/text_win32.h"
+#include "platform/win32/codepage_win32.h"
 #include "support/file_tree.h"
 
 namespace kembro {
@@ -228,14 +228,6 @@ TEST(StagingOnWindows, PrepareListAndInjectOverTheRealFolders) {
   EXPECT_FALSE(fs.Exists(staging.folder + "\\index_files\\frame.html.~tmp"));
 }
 
-// The system's conversions, for the iSiloX list's character references.
-class SystemCodepage : public Codepage {
- public:
-  std::string AnsiToUtf8(const std::string& text) override { return kembro::AnsiToUtf8(text); }
-  std::string Utf8ToAnsi(const std::string& text) override { return kembro::Utf8ToAnsi(text); }
-  std::string UnescapeUrl(const std::string& text) override { return kembro::UnescapeUrl(text); }
-};
-
 // The stand-ins read the project files the builders write, in the code page of the run, and
 // write the document where the project names it; told so, they write nothing.
 TEST(StandInConverters, WriteTheDocumentTheProjectNames) {
@@ -265,7 +257,7 @@ TEST(StandInConverters, WriteTheDocumentTheProjectNames) {
     CreateFolderTree(fs, staging.folder + "\\index_files");
     fs.WriteWhole(staging.folder + "\\index_files\\a b.gif", "GIF");
     const std::string document = target + "T & \xE9" + FindConverter(c.converter)->extension;
-    SystemCodepage codepage;
+    Win32Codepage codepage;
     const ConverterProject project =
         std::string(c.converter) == kHelpCompiler
             ? BuildHelpProject(staging.folder, document, "T", "", ListStagedFiles(fs, staging.folder))

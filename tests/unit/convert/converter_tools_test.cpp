@@ -15,7 +15,7 @@
 
 #include "convert/convert_staged_page.h"
 #include "convert/converter_project.h"
-#include "convert/cp1251_codepage.h"
+#include "platform/memory/memory_codepage.h"
 #include "convert/memory_converter_run.h"
 #include "convert/page_script.h"
 #include "platform/memory/memory_clock.h"
@@ -132,7 +132,7 @@ TEST(HelpProjectWithChmcmd, AConversionCompilesEveryStagedFileWithTheScriptInThe
 
   MemoryClock clock;
   MemoryConverterRun run(memory);
-  Cp1251Codepage codepage;
+  MemoryCodepage codepage{MemoryCodepage::Table::Windows1251};
   ToolRun compiled;
   run.SetConverter([&](const std::string& commandLine) {
     EXPECT_EQ(commandLine, "\"C:\\Kembro\\hhc.exe\" \"C:\\web\\_temp_\\default.hhp\"");
@@ -228,7 +228,7 @@ TEST(IsiloListWithXmllint, EveryEdgeCaseIsWellFormed) {
   ASSERT_FALSE(temp.path().empty());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Cp1251Codepage codepage;
+    MemoryCodepage codepage{MemoryCodepage::Table::Windows1251};
     const std::string document = c.staging.substr(0, c.staging.size() - 7) + "\\Page.pdb";
     const ConverterProject list = BuildIsiloList(c.staging, document, c.title, c.options, codepage);
     const ToolRun lint = Xmllint(temp.path(), list.projectText);
