@@ -6,12 +6,15 @@
 //                     (the show state of its start-up information, or "show default"),
 //                     "project <path>", one "file <path relative to the project's folder>
 //                     <size> script|plain" per file of the staged tree in listing order,
-//                     "staged complete" or "staged missing <path>", then "wrote <path>",
-//                     "wrote nothing" or "ran on", and "end <n>".
+//                     "staged complete" or "staged missing <path>", for a help project one
+//                     "unlisted <path>" per staged file its list does not name, then
+//                     "wrote <path>", "wrote nothing" or "ran on", and "end <n>".
 //   <name>.project.<n> the project file's bytes as it found them in run n.
 //
-// "Complete" means the project's folder holds index.htm, every file the project names exists,
-// and (help projects) every file of the staged tree is named. It then writes a small document
+// "Complete" means the project's folder holds index.htm and every file the project names
+// exists. (A file the browser wrote after the list was taken is reported as unlisted: the
+// settle wait ends once two readings 100 ms apart agree, so a browser that pauses longer
+// between its files can leave one out.) It then writes a small document
 // at the path the project names ("Compiled file=" of a help project, the <Files> path of an
 // iSiloX list, its character data unescaped).
 //
@@ -189,6 +192,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   }
 
   std::string missing;
+  std::string unlisted;
   std::string document;
   if (!haveProject) {
     missing = projectPath;
@@ -211,7 +215,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
       if (file == "default.hhp") continue;
       bool listed = false;
       for (const std::string& n : named) listed = listed || LowerAscii(n) == LowerAscii(stagingFolder + file);
-      if (!listed && missing.empty()) missing = "unlisted " + stagingFolder + file;
+      if (!listed) unlisted += "unlisted " + stagingFolder + file + "\r\n";
     }
   }
 #else
@@ -222,6 +226,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   }
 #endif
   log += missing.empty() ? std::string("staged complete\r\n") : "staged missing " + missing + "\r\n";
+  log += unlisted;
 
   if (mode == "run-on") {
     Write(folder + kName + ".running", "", false);
