@@ -1,5 +1,5 @@
 # The front door: each target names steps; CMake presets do the configuring.
-.PHONY: all setup build test demo bench fuzz clean
+.PHONY: all setup build test demo bench fuzz dist clean
 
 all: build
 
@@ -25,6 +25,10 @@ bench: setup
 
 fuzz: setup
 	bash scripts/fuzz
+
+# The release zip, dist/Kembro-<version>.zip, from the two Windows builds and docs/.
+dist: build
+	python3 scripts/dist
 
 clean:
 	rm -rf build dist

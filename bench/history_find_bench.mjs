@@ -1,15 +1,22 @@
 // The history page with 50,000 entries in headless Chromium: the page's load (navigation
-// start to the end of its load handler, which runs show(false)) and find() over every entry
-// with the layout it causes. Medians; ends with
-//   ms history-load-50k <value>
-//   ms history-find-first-50k <value>, ms history-find-slowest-50k <value>
-//   ms history-find-50k <value>
+// start to the end of its load handler, which reads every entry and marks those saved before,
+// then runs show(false)) and find() over every entry with the layout it causes. Two pages:
+// every address once, and a fifth of the entries repeating an address saved elsewhere on the
+// page. Loads alternate between the two; medians. Ends with
+//   ms history-load-50k <value>                 every address once
+//   ms history-load-saved-before-50k <value>    a fifth of the entries repeat an address
+//   ratio history-load-saved-before-50k <value> the second over the first
+//   ms history-ready-50k, ms history-ready-saved-before-50k <value>   reading and marking done
+//   ms history-find-first-50k <value>           the first search, 500 ms after load
+//   ms history-find-slowest-50k <value>
+//   ms history-find-50k <value>                 on the page with repeats
+//   ms history-show-group-50k <value>           "show these" of one group, the slowest
 // Uses playwright-core from tests/web (scripts/setup installs it) and Debian's Chromium.
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { dirname, join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
 const require = createRequire(new URL('../tests/web/package.json', import.meta.url));
@@ -20,18 +27,22 @@ const perDay = 100;
 const closing = '</div></body></html>\r\n';
 const template = readFileSync(new URL('../res/kembro_history.html', import.meta.url), 'latin1');
 
-// Laid out as the writer lays out its rows (see records/history_page.cpp).
-function bigPage() {
+// Laid out as the writer lays out its rows (see records/history_page.cpp). With `repeats`,
+// every fifth entry carries the address of another entry of the page (10,000 of 50,000).
+function bigPage(repeats) {
   const parts = [template.slice(0, template.length - closing.length)];
   const two = (n) => String(n).padStart(2, '0');
+  // The j-th entry that is no repeat.
+  const plainEntry = (j) => 5 * Math.floor(j / 4) + (j % 4) + 1;
   for (let day = 0; day < entries / perDay; day++) {
     parts.push(`<h2>Monday ${two(day % 28 + 1)}.${two(Math.floor(day / 28) % 12 + 1)}.${2000 + Math.floor(day / 336)}</h2>\r\n<table>\r\n`);
     for (let i = 0; i < perDay; i++) {
       const n = day * perDay + i;
+      const page = repeats && n % 5 === 0 ? plainEntry((n / 5 * 13) % 40000) : n;
       const title = `Article number ${n} about something worth reading again`;
       const link = `news.example.com/${title.replaceAll('%', '%25').replaceAll(' ', '%20')}.html`;
       parts.push(`<tr><td>${two(Math.floor(i / 60) % 24)}:${two(i % 60)}:${two(n % 60)}</td>\r\n` +
-                 `<td><a href="${link}" target="_blank"><b>${title}</b><br>https://news.example.com/section-${n % 37}/2024/article-${n}.html</a>\r\n` +
+                 `<td><a href="${link}" target="_blank"><b>${title}</b><br>https://news.example.com/section-${page % 37}/2024/article-${page}.html</a>\r\n` +
                  '</td></tr>\r\n');
     }
     parts.push('</table>\r\n');
@@ -47,8 +58,12 @@ function chromiumPath() {
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 const folder = mkdtempSync(join(tmpdir(), 'kembro-find-bench-'));
-const file = join(folder, 'KembroHistory.html');
-writeFileSync(file, bigPage(), 'latin1');
+const plainFile = join(folder, 'plain', 'KembroHistory.html');
+const repeatsFile = join(folder, 'repeats', 'KembroHistory.html');
+mkdirSync(dirname(plainFile));
+mkdirSync(dirname(repeatsFile));
+writeFileSync(plainFile, bigPage(false), 'latin1');
+writeFileSync(repeatsFile, bigPage(true), 'latin1');
 
 const browser = await chromium.launch({
   executablePath: chromiumPath(),
@@ -57,13 +72,45 @@ const browser = await chromium.launch({
 });
 try {
   const page = await browser.newPage({ viewport: { width: 1280, height: 900 } });
-  const loads = [];
-  for (let i = 0; i < 5; i++) {
+  // The load handler's end, and the end of the reading and marking that follow it in slices,
+  // both in ms from navigation start.
+  const load = async (file) => {
     await page.goto(pathToFileURL(file).href, { waitUntil: 'load' });
-    loads.push(await page.evaluate(() => performance.getEntriesByType('navigation')[0].loadEventEnd));
+    await page.waitForFunction(() => window.kembroPreparedAt !== undefined, null, { polling: 20 });
+    return page.evaluate(() => [performance.getEntriesByType('navigation')[0].loadEventEnd,
+                                window.kembroPreparedAt - performance.timeOrigin]);
+  };
+  const plainLoads = [];
+  const repeatLoads = [];
+  const plainReady = [];
+  const repeatReady = [];
+  await load(plainFile);  // warm the browser's caches once
+  for (let i = 0; i < 9; i++) {
+    const [plainLoad, plainDone] = await load(plainFile);
+    plainLoads.push(plainLoad);
+    plainReady.push(plainDone);
+    const [repeatLoad, repeatDone] = await load(repeatsFile);
+    repeatLoads.push(repeatLoad);
+    repeatReady.push(repeatDone);
   }
+  // A quick find runs 500 ms after the key that asked for it, at the earliest: load once more
+  // and search as soon as the page lets a key through.
+  await page.goto(pathToFileURL(repeatsFile).href, { waitUntil: 'load' });
+  const firstFind = await page.evaluate(() => new Promise((resolve) => {
+    setTimeout(() => {
+      document.getElementById('searchbox').value = 'article number 49999';
+      const start = performance.now();
+      find();
+      void document.body.offsetHeight;
+      resolve(performance.now() - start);
+    }, 500);
+  }));
+  await page.waitForFunction(() => window.kembroPreparedAt !== undefined, null, { polling: 20 });
   const rows = await page.locator('#content tr').count();
   if (rows !== entries) throw new Error(`page holds ${rows} rows`);
+  const marked = await page.locator('#content .again').count();
+  const groups = await page.evaluate(() => savedGroups.length);
+  if (marked < entries / 5) throw new Error(`only ${marked} entries are marked as saved before`);
 
   const queries = ['article number 49999', 'section-3/', 'no such text', 'https', '', 'worth reading'];
   const finds = [];
@@ -78,14 +125,38 @@ try {
       }, query));
     }
   }
-  console.log(`history page: ${entries} entries, ${(readFileSync(file).length / 1e6).toFixed(1)} MB`);
-  console.log(`load runs (ms): ${loads.map((v) => v.toFixed(0)).join(' ')}`);
+  // "show these" of the first, a middle and the last group, after a search that shows all.
+  const showGroups = [];
+  for (const which of [0, 0.5, 1]) {
+    showGroups.push(await page.evaluate((w) => {
+      document.getElementById('searchbox').value = '';
+      find();
+      void document.body.offsetHeight;
+      const g = Math.round((savedGroups.length - 1) * w);
+      const start = performance.now();
+      showGroup(g);
+      void document.body.offsetHeight;
+      return performance.now() - start;
+    }, which));
+  }
+  console.log(`history page: ${entries} entries, ${(readFileSync(repeatsFile).length / 1e6).toFixed(1)} MB; ` +
+              `${marked} entries in ${groups} groups saved more than once`);
+  console.log(`load runs, every address once (ms): ${plainLoads.map((v) => v.toFixed(0)).join(' ')}`);
+  console.log(`load runs, a fifth repeated (ms): ${repeatLoads.map((v) => v.toFixed(0)).join(' ')}`);
+  console.log(`ready runs, every address once (ms): ${plainReady.map((v) => v.toFixed(0)).join(' ')}`);
+  console.log(`ready runs, a fifth repeated (ms): ${repeatReady.map((v) => v.toFixed(0)).join(' ')}`);
   console.log(`find runs (ms): ${finds.map((v) => v.toFixed(1)).join(' ')}`);
-  // The first search also reads every link once; the slowest one shows all 50,000 rows again.
-  console.log(`ms history-load-50k ${median(loads).toFixed(0)}`);
-  console.log(`ms history-find-first-50k ${finds[0].toFixed(1)}`);
-  console.log(`ms history-find-slowest-50k ${Math.max(...finds.slice(1)).toFixed(1)}`);
+  console.log(`show-group runs (ms): ${showGroups.map((v) => v.toFixed(1)).join(' ')}`);
+  // The first search runs right after load; the slowest one shows all 50,000 rows again.
+  console.log(`ms history-load-50k ${median(plainLoads).toFixed(0)}`);
+  console.log(`ms history-load-saved-before-50k ${median(repeatLoads).toFixed(0)}`);
+  console.log(`ratio history-load-saved-before-50k ${(median(repeatLoads) / median(plainLoads)).toFixed(3)}`);
+  console.log(`ms history-ready-50k ${median(plainReady).toFixed(0)}`);
+  console.log(`ms history-ready-saved-before-50k ${median(repeatReady).toFixed(0)}`);
+  console.log(`ms history-find-first-50k ${firstFind.toFixed(1)}`);
+  console.log(`ms history-find-slowest-50k ${Math.max(...finds).toFixed(1)}`);
   console.log(`ms history-find-50k ${median(finds).toFixed(1)}`);
+  console.log(`ms history-show-group-50k ${Math.max(...showGroups).toFixed(1)}`);
 } finally {
   await browser.close();
   rmSync(folder, { recursive: true, force: true });

@@ -8,6 +8,9 @@ if(WIN32)
     _WIN32_WINNT=0x0501 WINVER=0x0501 WIN32_LEAN_AND_MEAN NOMINMAX STRICT)
   # One self-contained executable: the C++ runtime, libgcc and zlib linked in.
   target_link_options(kembro_options INTERFACE -static -static-libgcc -static-libstdc++)
+  # No link time in the PE header, so that the same sources give the same executable bytes
+  # (and the same release zip).
+  target_link_options(kembro_options INTERFACE -Wl,--no-insert-timestamp)
   set(KEMBRO_SMALL_FLAGS -Os -ffunction-sections -fdata-sections)
   set(KEMBRO_SMALL_LINK -Wl,--gc-sections -s)
 elseif(KEMBRO_SANITIZE)

@@ -12,11 +12,24 @@
 
 using kembro::fuzz::Check;
 
+namespace {
+
+// Passes the body through unchanged, so that the promises are about bytes.
+class SameBytes : public kembro::Codepage {
+ public:
+  std::string AnsiToUtf8(const std::string& text) override { return text; }
+  std::string Utf8ToAnsi(const std::string& text) override { return text; }
+  std::string UnescapeUrl(const std::string& text) override { return text; }
+};
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace kembro;
   const std::string content(reinterpret_cast<const char*>(data), size);
   const std::string tail = " C:\\page.tmp";
-  const PageFileRequest page = ReadPageFileRequest(content, tail, [](const std::string& s) { return s; });
+  SameBytes sameBytes;
+  const PageFileRequest page = ReadPageFileRequest(content, tail, sameBytes);
 
   const std::string base = !content.empty() && content[0] == '<' ? "/format=phf" : tail;
   const std::string marker = kSettingsCommentMarker;

@@ -1,6 +1,9 @@
-// AddHistoryEntry over any existing page: it never fails to return, leaves the page exactly
-// as it was unless it recorded the entry, and, unless the page is upgraded, keeps every row
-// line of its day sections. The line list gives back its lines after a save and a load.
+// AddHistoryEntry over any existing page, whatever its line breaks: it never fails to return,
+// leaves the page exactly as it was unless it recorded the entry, and never loses an entry row
+// of the page, counted by content ("<tr" to the first "</tr>" after it, CR and LF left out,
+// each as many times as it occurs), whether it adds to the page, upgrades or rebuilds it. Until
+// a page with all of them is written, the page as it was stays whole in some file. The line
+// list gives back its lines after a save and a load.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/memory/memory_codepage.h"
 #include "platform/memory/memory_file_system.h"
 #include "records/history_page.h"
 #include "records/line_list.h"
@@ -26,10 +30,46 @@ const std::string kTemplate =
     "<meta name=\"description\" content=\"Kembro history ver 2.4+\">\r\n</head><body>\r\n" +
     std::string(kHistoryContentLine) + "\r\n" + kHistoryClosingLine + "\r\n";
 
-bool Kept(const std::string& line) {
-  const std::string closing = kHistoryClosingLine;
-  return line.find("</body>") == std::string::npos && line.find("</html>") == std::string::npos &&
-         closing.rfind(line, 0) != 0;
+std::string WithoutLineBreaks(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c != '\r' && c != '\n') out.push_back(c);
+  }
+  return out;
+}
+
+// The rows of a page by content; a row that no "</tr>" ends comes back in `cut`.
+std::map<std::string, int> RowsOf(const std::string& text, std::string* cut) {
+  std::map<std::string, int> rows;
+  for (size_t at = text.find("<tr"); at != std::string::npos;) {
+    const size_t close = text.find("</tr>", at + 3);
+    if (close == std::string::npos) {
+      if (cut) *cut = WithoutLineBreaks(text.substr(at));
+      break;
+    }
+    ++rows[WithoutLineBreaks(text.substr(at, close + 5 - at))];
+    at = text.find("<tr", close + 5);
+  }
+  return rows;
+}
+
+bool EveryRowKept(const std::string& before, const std::string& after) {
+  std::string cut;
+  const std::map<std::string, int> old = RowsOf(before, &cut);
+  const std::map<std::string, int> now = RowsOf(after, nullptr);
+  for (const auto& [row, count] : old) {
+    const auto it = now.find(row);
+    if (it == now.end() || it->second < count) return false;
+  }
+  return cut.empty() || WithoutLineBreaks(after).find(cut) != std::string::npos;
+}
+
+// True when some file of the folder holds exactly `bytes`.
+bool KeptWhole(MemoryFileSystem& fs, const std::string& folder, const std::string& bytes) {
+  for (const FolderEntry& entry : fs.List(folder).value_or(std::vector<FolderEntry>{})) {
+    if (!entry.isFolder && fs.ReadWhole(folder + entry.name) == bytes) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -50,8 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MemoryFileSystem fs;
   const std::string path = "C:\\Q\\KembroHistory.html";
   fs.AddFile(path, page);
+  MemoryCodepage codepage;
   HistoryEnvironment env{kTemplate, sameDay ? "Monday 04.03.2024" : "Tuesday 05.03.2024", "12:00:00",
-                         [](const std::string& s) { return s; }};
+                         &codepage};
   const HistoryResult result =
       AddHistoryEntry(fs, env, "Title", "C:\\Q\\saved.html", "http://example.com/", "C:\\Q\\", methodIsAll,
                       reverseOrder);
@@ -61,6 +102,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(after == page);
     return 0;
   }
+  const bool allRows = EveryRowKept(page, after);
+  Check(allRows || KeptWhole(fs, "C:\\Q\\", page));
+  Check(allRows);
   Check(!fs.Exists(path + ".tmp"));
   const std::vector<std::string> out = SplitLines(after);
   bool closing = false;
@@ -68,16 +112,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(closing);
   Check(after.find(std::string("<h2>") + env.date + "</h2>") != std::string::npos);
   Check(after.find("<b>" + std::string(methodIsAll ? "saved" : "Title") + "</b>") != std::string::npos);
-
-  const bool upgraded = lines.size() > 4 && lines[4].find(kHistoryMarker) == std::string::npos;
-  if (!upgraded) {
-    std::map<std::string, int> count;
-    for (const std::string& line : out) ++count[line];
-    bool inDays = false;
-    for (const std::string& line : lines) {
-      if (line.rfind("<h2>", 0) == 0) inDays = true;
-      if (inDays && line.rfind("<tr><td>", 0) == 0 && Kept(line)) Check(count[line]-- > 0);
-    }
-  }
   return 0;
 }

@@ -11,18 +11,17 @@ namespace {
 
 // The request text; sets the request's source. A page file's settings comment is taken out of
 // the file here.
-std::string ReadRequestText(const StartFacts& facts, FileSystem& fs, IntakeHost& host, SaveRequest& request) {
+std::string ReadRequestText(const StartFacts& facts, FileSystem& fs, Codepage& codepage, SaveRequest& request) {
   std::string requestText = CommandLineTail(facts.commandLine);
   request.source = RequestSource::CommandLine;
 
   if (IsDataAddress(request.argument)) {
     request.source = RequestSource::DataAddress;
-    requestText = host.UnescapeUrl(request.argument);
+    requestText = codepage.UnescapeUrl(request.argument);
   } else if (HasDrivePathShape(request.argument) && FileExists(fs, request.argument)) {
     request.source = RequestSource::PageFile;
     const std::string content = fs.ReadWhole(request.argument).value_or(std::string());
-    PageFileRequest page =
-        ReadPageFileRequest(content, requestText, [&host](const std::string& body) { return host.Utf8ToAnsi(body); });
+    PageFileRequest page = ReadPageFileRequest(content, requestText, codepage);
     requestText = std::move(page.requestText);
     if (page.newContent) SafeReplaceFile(fs, request.argument, *page.newContent);
   }
@@ -32,7 +31,7 @@ std::string ReadRequestText(const StartFacts& facts, FileSystem& fs, IntakeHost&
 }  // namespace
 
 Intake RunIntake(const StartFacts& facts, FileSystem& fs, Profile& profile, Environment& environment,
-                 IntakeHost& host) {
+                 IntakeHost& host, Codepage& codepage) {
   Intake intake;
   SaveRequest& request = intake.request;
   request.argument = facts.argumentCount == 1 ? facts.argument : std::string();
@@ -44,7 +43,7 @@ Intake RunIntake(const StartFacts& facts, FileSystem& fs, Profile& profile, Envi
   intake.programFolder = ProgramFolder(facts.programPath);
   intake.settingsPath = SettingsFilePath(facts.programPath);
 
-  ReadOptions(ReadRequestText(facts, fs, host, request), request);
+  ReadOptions(ReadRequestText(facts, fs, codepage, request), request);
 
   if (NeedsSingleInstanceGuard(request) && !host.TakeSingleInstanceGuard()) {
     intake.next = IntakeNext::SecondInstance;

@@ -7,6 +7,7 @@
 
 #include "app/request.h"
 #include "app/settings.h"
+#include "platform/codepage.h"
 #include "platform/environment.h"
 #include "platform/file_system.h"
 #include "platform/profile.h"
@@ -21,14 +22,10 @@ struct StartFacts {
   std::string programPath;  // the executable's full path
 };
 
-// What the intake needs of the system besides files, settings and environment.
+// What the intake needs of the system besides files, settings, environment and code page.
 class IntakeHost {
  public:
   virtual ~IntakeHost() = default;
-  // The system's URL unescaping of a data: address, escapes after the first "?" or "#" kept.
-  virtual std::string UnescapeUrl(const std::string& text) = 0;
-  // The system's conversion of UTF-8 text to the ANSI code page.
-  virtual std::string Utf8ToAnsi(const std::string& text) = 0;
   // Takes the single-instance guard of method "all" and holds it until the process ends.
   // False when another instance holds it, or it cannot be made.
   virtual bool TakeSingleInstanceGuard() = 0;
@@ -57,8 +54,9 @@ struct Intake {
 // file (whose settings comment is taken out of the file through SafeReplaceFile); the five
 // options; the single-instance guard for method "all" (before any setting is read); the
 // settings and the quick-save folder; the converter and its presence in the program folder;
-// the default method. `profile` is the settings file at SettingsFilePath(programPath).
+// the default method. `profile` is the settings file at SettingsFilePath(programPath);
+// `codepage` unescapes a data: address and converts a page file's settings comment.
 Intake RunIntake(const StartFacts& facts, FileSystem& fs, Profile& profile, Environment& environment,
-                 IntakeHost& host);
+                 IntakeHost& host, Codepage& codepage);
 
 }  // namespace kembro

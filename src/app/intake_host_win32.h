@@ -1,5 +1,4 @@
-// The IntakeHost of the real program: the system's unescaping and code-page conversion, and
-// the named mutex of method "all".
+// The IntakeHost of the real program: the named mutex of method "all".
 #pragma once
 
 #include "app/intake.h"
@@ -9,8 +8,6 @@ namespace kembro {
 
 class Win32IntakeHost : public IntakeHost {
  public:
-  std::string UnescapeUrl(const std::string& text) override;
-  std::string Utf8ToAnsi(const std::string& text) override;
   // The guard stays taken for as long as this host lives.
   bool TakeSingleInstanceGuard() override { return guard_.Take(); }
 

@@ -7,7 +7,7 @@ bool IsDataAddress(const std::string& argument) { return argument.rfind(kDataAdd
 bool HasDrivePathShape(const std::string& argument) { return argument.find(":\\") == 1; }
 
 PageFileRequest ReadPageFileRequest(const std::string& content, const std::string& commandLineTail,
-                                    const TextConversion& utf8ToAnsi) {
+                                    Codepage& codepage) {
   PageFileRequest result;
   result.requestText = !content.empty() && content[0] == '<' ? std::string("/format=phf") : commandLineTail;
 
@@ -18,7 +18,7 @@ PageFileRequest ReadPageFileRequest(const std::string& content, const std::strin
   const size_t end = content.find(kSettingsCommentEnd, bodyStart);
   const std::string body = end == std::string::npos ? std::string() : content.substr(bodyStart, end - bodyStart);
   result.requestText += ' ';
-  result.requestText += utf8ToAnsi(body);
+  result.requestText += codepage.Utf8ToAnsi(body);
 
   // Without a closing " -->" the exact text marker + body + " -->" does not occur, so nothing
   // is taken out and the file stays as it is.

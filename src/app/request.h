@@ -3,9 +3,10 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <optional>
 #include <string>
+
+#include "platform/codepage.h"
 
 namespace kembro {
 
@@ -28,9 +29,6 @@ inline constexpr char kDataAddressPrefix[] = "data:text/kembro;charset=UTF-8,";
 inline constexpr char kSettingsCommentMarker[] = "<!-- Kembro settings ";
 inline constexpr char kSettingsCommentEnd[] = " -->";
 
-// A conversion of a whole text from one encoding into another (for example UTF-8 to ANSI).
-using TextConversion = std::function<std::string(const std::string&)>;
-
 // True when the argument begins, at its first byte, with kDataAddressPrefix (exact case).
 bool IsDataAddress(const std::string& argument);
 
@@ -50,11 +48,12 @@ struct PageFileRequest {
 };
 
 // Reads the settings comment of a page file. The comment body is the text after the first
-// marker up to the first " -->" after it, or empty when none follows; it is passed through
-// `utf8ToAnsi` before it joins the request text. Never fails: empty content (a file that
+// marker up to the first " -->" after it, or empty when none follows; it is converted from
+// UTF-8 to ANSI (no best fit: a look-alike never becomes option syntax) before it joins the
+// request text. Never fails: empty content (a file that
 // could not be read) leaves the tail as the request text and nothing to write.
 PageFileRequest ReadPageFileRequest(const std::string& content, const std::string& commandLineTail,
-                                    const TextConversion& utf8ToAnsi);
+                                    Codepage& codepage);
 
 // "hhc.exe" for format "chm", "isiloxc.exe" for format "pdb" (exact case), else empty.
 std::string ConverterFor(const std::string& format);

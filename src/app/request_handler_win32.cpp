@@ -8,6 +8,7 @@
 #include "app/intake.h"
 #include "app/intake_host_win32.h"
 #include "app/usage.h"
+#include "platform/win32/codepage_win32.h"
 #include "platform/win32/environment_win32.h"
 #include "platform/win32/file_system_win32.h"
 #include "platform/win32/profile_win32.h"
@@ -69,8 +70,9 @@ void RunRequestHandler(HWND mainWindow) {
   Win32Profile profile(SettingsFilePath(facts.programPath));
   Win32Environment environment;
   Win32IntakeHost host;
+  Win32Codepage codepage;
 
-  const Intake intake = RunIntake(facts, fs, profile, environment, host);
+  const Intake intake = RunIntake(facts, fs, profile, environment, host, codepage);
   if (intake.settingsRead) ApplyWindowPosition(mainWindow, intake.settings);
 
   switch (intake.next) {

@@ -1,5 +1,8 @@
 #include "paths/paths.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace kembro {
 namespace {
 
@@ -73,6 +76,55 @@ std::string StripTrailingSeparators(const std::string& path) {
   size_t end = path.size();
   while (end > root && IsSeparator(path[end - 1])) --end;
   return path.substr(0, end);
+}
+
+bool IsForbiddenInWindowsName(char c) {
+  const unsigned char byte = static_cast<unsigned char>(c);
+  return byte < 0x20 || c == '"' || c == '*' || c == '/' || c == ':' || c == '<' || c == '>' || c == '?' ||
+         c == '\\' || c == '|';
+}
+
+std::optional<std::string> NormalisedAbsolutePath(const std::string& path) {
+  std::string p = path;
+  std::replace(p.begin(), p.end(), '/', '\\');
+  const size_t rootLength = RootLength(p);
+  std::string root;
+  if (rootLength == 3 && p[1] == ':') {
+    root = p.substr(0, 3);
+  } else if (rootLength > 2 && p[0] == '\\' && p[1] == '\\') {
+    // \\host\share: both named.
+    const size_t hostEnd = p.find('\\', 2);
+    if (hostEnd == std::string::npos || hostEnd == 2) return std::nullopt;
+    const size_t shareEnd = std::min(p.find('\\', hostEnd + 1), p.size());
+    if (shareEnd == hostEnd + 1) return std::nullopt;
+    root = p.substr(0, shareEnd) + "\\";
+    for (size_t i = 2; i < shareEnd; ++i) {
+      if (i != hostEnd && IsForbiddenInWindowsName(p[i])) return std::nullopt;
+    }
+  } else {
+    return std::nullopt;
+  }
+  std::vector<std::string> parts;
+  size_t start = rootLength;
+  while (start <= p.size()) {
+    const size_t end = std::min(p.find('\\', start), p.size());
+    const std::string part = p.substr(start, end - start);
+    start = end + 1;
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (parts.empty()) return std::nullopt;
+      parts.pop_back();
+      continue;
+    }
+    if (std::any_of(part.begin(), part.end(), IsForbiddenInWindowsName)) return std::nullopt;
+    parts.push_back(part);
+  }
+  std::string out = root;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) out += '\\';
+    out += parts[i];
+  }
+  return out;
 }
 
 }  // namespace kembro

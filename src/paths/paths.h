@@ -3,6 +3,7 @@
 // ANSI bytes that never touch the file system. Path delimiters are ":", "\" and "/".
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace kembro {
@@ -34,5 +35,23 @@ size_t RootLength(const std::string& path);
 
 // `path` less trailing separators, but never less than its root ("C:\" stays "C:\").
 std::string StripTrailingSeparators(const std::string& path);
+
+// The longest folder path, in bytes before its terminating NUL, that CreateDirectoryA takes
+// (248 with the NUL: room for an 8.3 file name in it within MAX_PATH), and the longest path of
+// a file (MAX_PATH, 260 with the NUL).
+inline constexpr size_t kMaxFolderPathLength = 247;
+inline constexpr size_t kMaxFilePathLength = 259;
+
+// True for a byte that no Windows file or folder name may hold: the control bytes 0x00-0x1F
+// and " * / : < > ? \ |.
+bool IsForbiddenInWindowsName(char c);
+
+// The absolute path `path` in its plain form: "/" taken as "\", the root written "C:\" or
+// "\\host\share\", empty and "." parts dropped, each ".." taking away the part before it, and
+// no trailing "\" unless the path is its root alone. Nothing when the path is not absolute
+// (no drive root "X:\", no "\\host\share" root), when a ".." would climb above the root, or
+// when a part holds a byte that no name may hold (IsForbiddenInWindowsName), such as the
+// colon of "C:\a\Z:\b".
+std::optional<std::string> NormalisedAbsolutePath(const std::string& path);
 
 }  // namespace kembro

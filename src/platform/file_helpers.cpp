@@ -1,5 +1,7 @@
 #include "platform/file_helpers.h"
 
+#include <vector>
+
 #include "paths/names.h"
 #include "paths/paths.h"
 
@@ -19,24 +21,43 @@ std::string UniqueFileName(FileSystem& fs, const std::string& path) {
 }
 
 bool CreateFolderTree(FileSystem& fs, const std::string& path) {
-  const std::string folder = StripTrailingSeparators(path);
-  if (folder.empty()) return false;
-  if (fs.IsFolder(folder)) return true;
-  const size_t rootLength = RootLength(folder);
-  // Each separator after the root ends one ancestor; create those that are missing, in order.
-  for (size_t i = rootLength; i <= folder.size(); ++i) {
-    if (i < folder.size() && !IsSeparator(folder[i])) continue;
-    const std::string prefix = folder.substr(0, i);
-    if (prefix.size() <= rootLength && rootLength > 0) continue;
-    if (!fs.IsFolder(prefix)) fs.CreateFolder(prefix);
+  const std::optional<std::string> folder = NormalisedAbsolutePath(path);
+  if (!folder || folder->size() > kMaxFolderPathLength) return false;
+  if (fs.IsFolder(*folder)) return true;
+  // Every ancestor after the root, in order; all must be folders or free before any is made.
+  std::vector<std::string> missing;
+  const size_t rootLength = RootLength(*folder);
+  for (size_t i = rootLength; i <= folder->size(); ++i) {
+    if (i < folder->size() && (*folder)[i] != '\\') continue;
+    const std::string prefix = folder->substr(0, i);
+    if (prefix.size() <= rootLength) continue;
+    if (fs.IsFolder(prefix)) continue;
+    if (fs.Exists(prefix)) return false;  // a file stands in the way
+    missing.push_back(prefix);
   }
-  return fs.IsFolder(folder);
+  for (size_t made = 0; made < missing.size(); ++made) {
+    if (!fs.CreateFolder(missing[made])) {
+      // Whole or not at all: what this call made goes again, deepest first.
+      while (made > 0) fs.RemoveFolder(missing[--made]);
+      return false;
+    }
+  }
+  return fs.IsFolder(*folder);
+}
+
+std::optional<std::string> FreshTemporaryName(FileSystem& fs, const std::string& path) {
+  for (unsigned n = 0; n < kTemporaryNameTries; ++n) {
+    std::string candidate = n == 0 ? path + ".~tmp" : path + "." + std::to_string(n) + ".~tmp";
+    if (!fs.Exists(candidate)) return candidate;
+  }
+  return std::nullopt;
 }
 
 bool SafeReplaceFile(FileSystem& fs, const std::string& path, const std::string& bytes) {
-  const std::string temporary = path + ".~tmp";
-  if (!fs.WriteWhole(temporary, bytes) || !fs.MoveReplacing(temporary, path)) {
-    fs.Delete(temporary);
+  const std::optional<std::string> temporary = FreshTemporaryName(fs, path);
+  if (!temporary) return false;
+  if (!fs.WriteWhole(*temporary, bytes) || !fs.MoveReplacing(*temporary, path)) {
+    fs.Delete(*temporary);  // a name nothing held before this call: only what we wrote goes
     return false;
   }
   return true;

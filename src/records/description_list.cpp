@@ -16,12 +16,14 @@ void AddDescription(FileSystem& fs, const std::string& savedPath, const std::str
   if (name.find(' ') != std::string::npos) name = "\"" + name + "\"";
 
   std::string content;
+  std::optional<uint32_t> attributesBefore;
   if (FileExists(fs, list)) {
     std::optional<std::string> read = fs.ReadWhole(list);
     if (!read) return;
     content = std::move(*read);
     if (!content.empty() && content.back() != '\n') content += "\r\n";
     // A read-only list could not be replaced.
+    attributesBefore = fs.Attributes(list);
     fs.SetAttributes(list, attr::Normal);
   }
   std::string description = address;
@@ -29,8 +31,12 @@ void AddDescription(FileSystem& fs, const std::string& savedPath, const std::str
     if (c == '\r' || c == '\n') c = ' ';
   }
   content += name + ' ' + description + "\r\n";
-  SafeReplaceFile(fs, list, content);
-  fs.SetAttributes(list, attr::Hidden);
+  if (SafeReplaceFile(fs, list, content)) {
+    fs.SetAttributes(list, attr::Hidden);
+  } else if (attributesBefore) {
+    // Nothing was written: the list (or whatever holds its name) keeps the attributes it had.
+    fs.SetAttributes(list, *attributesBefore);
+  }
 }
 
 }  // namespace kembro

@@ -13,7 +13,8 @@ namespace kembro {
 // description. The name is quoted when it holds a blank; a CR or LF of the address is written
 // as a blank, so that one call adds exactly one line. Existing lines stay byte for byte: a
 // list that cannot be read is left alone, and the list is replaced through SafeReplaceFile.
-// Afterwards the list carries the hidden attribute and no other.
+// After a write the list carries the hidden attribute and no other; when nothing could be
+// written (the name is taken by a folder, the disk is full) no attribute is changed.
 void AddDescription(FileSystem& fs, const std::string& savedPath, const std::string& address,
                     bool olderBrowserMode);
 

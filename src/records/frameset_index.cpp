@@ -1,38 +1,19 @@
 #include "records/frameset_index.h"
 
 #include <optional>
-#include <string_view>
 
 #include "paths/paths.h"
 #include "platform/file_helpers.h"
+#include "records/html_escape.h"
 
 namespace kembro {
 namespace {
 
 constexpr size_t kFilesSuffixLength = 7;  // "_files\"
 
-std::string Replaced(const std::string& text, char from, std::string_view to) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    if (c == from) {
-      out.append(to);
-    } else {
-      out.push_back(c);
-    }
-  }
-  return out;
-}
-
 // The saved page's folder less its "_files\": the index page's path before ".html".
 std::string IndexBase(const std::string& savedPath) {
   return DropLastChars(FolderPart(savedPath), kFilesSuffixLength);
-}
-
-// A file name as it stands in the frame source: "%" first, so that the later escapes stay;
-// "#" would start a fragment; "&" would begin a character reference in the HTML.
-std::string FrameSourceName(const std::string& name) {
-  return Replaced(Replaced(Replaced(name, '%', "%25"), '#', "%23"), '&', "&amp;");
 }
 
 }  // namespace
@@ -40,11 +21,9 @@ std::string FrameSourceName(const std::string& name) {
 std::string FramesetIndexText(const std::string& savedPath, const std::string& address) {
   const std::string folderName = FileNamePart(IndexBase(savedPath));
   std::string text = "<html><frameset><frame src=\"";
-  text += FrameSourceName(folderName);
-  text += "_files/";
-  text += FrameSourceName(FileNamePart(savedPath));
+  text += EscapeUrlPathInHtml(folderName + "_files/" + FileNamePart(savedPath));
   text += "\"></frameset></html>\r\n<!-- This document saved from ";
-  text += Replaced(Replaced(address, '<', "%3C"), '>', "%3E");
+  text += EscapeHtmlCommentText(address);
   text += " -->";
   return text;
 }

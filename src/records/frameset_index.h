@@ -11,9 +11,9 @@ namespace kembro {
 
 // The index page's bytes for a page saved at savedPath (directly inside a folder whose name
 // ends in "_files"): the frameset whose source is the folder's name less "_files", "_files/"
-// and the file name (each "%" there written as "%25"), CR LF, and the comment
-// "<!-- This document saved from <address> -->" with "<" and ">" of the address written as
-// "%3C" and "%3E". No line break at the end.
+// and the file name, escaped for the attribute (EscapeUrlPathInHtml), CR LF, and the comment
+// "<!-- This document saved from <address> -->" with the address through
+// EscapeHtmlCommentText. No line break at the end.
 std::string FramesetIndexText(const std::string& savedPath, const std::string& address);
 
 // Where the index page for this save lies: the first of <folder less "_files">.html,

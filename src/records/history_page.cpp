@@ -4,10 +4,13 @@
 #include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "paths/names.h"
 #include "paths/paths.h"
 #include "platform/file_helpers.h"
+#include "records/history_rows.h"
+#include "records/html_escape.h"
 #include "records/line_list.h"
 
 namespace kembro {
@@ -19,20 +22,6 @@ constexpr std::string_view kHeadingOpen = "<h2>";
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
-}
-
-void ReplaceAll(std::string& text, char from, std::string_view to) {
-  if (text.find(from) == std::string::npos) return;
-  std::string out;
-  out.reserve(text.size() + 16);
-  for (char c : text) {
-    if (c == from) {
-      out.append(to);
-    } else {
-      out.push_back(c);
-    }
-  }
-  text = std::move(out);
 }
 
 // The address as the row shows it: only addresses of the web, of FTP and of files, and only
@@ -58,67 +47,194 @@ bool HasWriterLines(const LineList& lines, const std::string& heading, bool reve
   return !dayExists || closing > 0;
 }
 
+// Where this entry's lines go in the freshly loaded `lines` (HasWriterLines holds): the new
+// day's place, when the day is new, and the row's place, as line indexes before anything is
+// inserted.
+struct EntryPlaces {
+  size_t day = LineList::npos;
+  size_t row = LineList::npos;
+};
+
+EntryPlaces PlacesFor(const LineList& lines, const std::string& heading, bool reverseOrder) {
+  EntryPlaces places;
+  const bool dayExists = lines.Find(heading) != LineList::npos;
+  if (reverseOrder) {
+    const size_t afterContent = lines.Find(kHistoryContentLine) + 1;
+    const size_t table = lines.Find(kTableOpen);
+    if (!dayExists) places.day = afterContent;
+    // Unless a "<table>" stands before the new day, the row goes into the new day's table.
+    if (dayExists || table < afterContent) places.row = table + 1;
+  } else {
+    const size_t closing = lines.Find(kHistoryClosingLine);
+    // A new day's row goes into the new day's own table.
+    if (!dayExists) places.day = closing;
+    if (dayExists) places.row = closing - 1;
+  }
+  return places;
+}
+
+// True when no line of this entry would land inside a row of the loaded page (a row that
+// spans several lines, or a page whose lines are out of order), so that every row stays whole.
+bool PlacesKeepRows(const LineList& lines, const EntryPlaces& places) {
+  for (size_t place : {places.day, places.row}) {
+    if (place != LineList::npos && SplitsARow(lines.LoadedText(), lines.OffsetOf(place))) return false;
+  }
+  return true;
+}
+
 // The page text carried into the current template (the upgrade): the template before its
 // closing line, the old page from its first "<h2>" through its last "</table>" and the byte
 // after it, then the template from its closing line on. Nothing when the template has no
-// closing line or the page no "</table>" after a first "<h2>".
-std::optional<std::string> UpgradedText(const std::string& page, const std::string& templateText) {
+// closing line or the page no "</table>" after a first "<h2>". `complete` tells whether every
+// row of the page lies in the part carried over.
+std::optional<std::string> UpgradedText(std::string_view page, const std::string& templateText,
+                                        bool* complete) {
   const size_t p1 = templateText.find(kHistoryClosingLine);
   const size_t p2 = page.find(kHeadingOpen);
-  const size_t p3 = LastPosition(std::string(kTableClose), page);
+  const size_t p3 = LastPosition(std::string(kTableClose), std::string(page));
   if (p1 == std::string::npos || p2 == std::string::npos || p3 == std::string::npos || p3 < p2) {
     return std::nullopt;
   }
   const size_t end = std::min(p3 + kTableClose.size() + 1, page.size());
+  const std::vector<RowSpan> rows = HistoryRows(page);
+  *complete = rows.empty() || (rows.front().begin >= p2 && rows.back().end <= end);
   std::string text;
   text.reserve(templateText.size() + (end - p2));
   text.append(templateText, 0, p1);
-  text.append(page, p2, end - p2);
+  text.append(page.substr(p2, end - p2));
   text.append(templateText, p1, std::string::npos);
   return text;
 }
 
-// A line of the old page less what belongs to its end of document: nothing for a (possibly
-// cut) closing line, and the part before "</body>" or "</html>" when the line holds one.
-std::string_view WithoutDocumentEnd(std::string_view line) {
+// A piece of the old page outside its rows and headings, less what belongs to its end of
+// document: nothing for the structure the rebuild writes itself ("<table>", "</table>", the
+// content line, a possibly cut closing line), the part before "</body>" or "</html>" (and a
+// "</table>" ending it) when the piece holds one.
+std::string_view KeptPiece(std::string_view piece) {
   const std::string_view closing = kHistoryClosingLine;
-  if (!line.empty() && StartsWith(closing, line)) return {};
-  size_t cut = std::min({line.find("</div></body>"), line.find("</body>"), line.find("</html>")});
-  if (cut == std::string_view::npos) return line;
-  line = line.substr(0, cut);
-  if (line.size() >= kTableClose.size() && line.substr(line.size() - kTableClose.size()) == kTableClose) {
-    line.remove_suffix(kTableClose.size());
+  if (piece.find_first_not_of(" \t") == std::string_view::npos) return {};
+  if (piece == kTableOpen || piece == kTableClose || piece == kHistoryContentLine) return {};
+  if (StartsWith(closing, piece)) return {};
+  const size_t cut = std::min({piece.find("</div></body>"), piece.find("</body>"), piece.find("</html>")});
+  if (cut != std::string_view::npos) piece = piece.substr(0, cut);
+  if (piece.size() >= kTableClose.size() && piece.substr(piece.size() - kTableClose.size()) == kTableClose) {
+    piece.remove_suffix(kTableClose.size());
   }
-  return line;
+  if (piece.find_first_not_of(" \t") == std::string_view::npos) return {};
+  return piece;
 }
 
-// The page rebuilt from the template around its day sections: the template's lines before
-// its closing line, then each day heading of the page (from the first line that begins with
-// "<h2>") with "<table>", every line of that day and "</table>", then the template's closing
-// line and whatever follows it. The day's own "<table>", "</table>" and content lines are
-// dropped, as is the document end a damaged page may hold; every other line stays as it was.
-// Nothing when the template has no closing line.
-std::optional<std::string> RebuiltText(const LineList& page, const std::string& templateText) {
+// The bytes with every line break (CR LF, LF or CR) written as CR LF.
+void AppendWithCrLf(std::string& out, std::string_view bytes) {
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r' || bytes[i] == '\n') {
+      out.append("\r\n");
+      if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    } else {
+      out.push_back(bytes[i]);
+    }
+  }
+}
+
+// True when a line of `row` is one the writer finds its places by (a day heading, "<table>",
+// "</table>", the content line or the closing line), so that the row cannot keep its line
+// breaks in a rebuilt page without misleading the writer.
+bool HoldsWriterLine(std::string_view row) {
+  for (const std::string& line : SplitLines(row)) {
+    if (StartsWith(line, kHeadingOpen) || line == kTableOpen || line == kTableClose ||
+        line == kHistoryContentLine || line == kHistoryClosingLine) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The next occurrence of a text at or after a position, for a scan that only moves forward:
+// each search runs once per occurrence passed, so a whole scan stays linear.
+class ForwardFinder {
+ public:
+  ForwardFinder(std::string_view text, std::string_view what) : text_(text), what_(what) {}
+  // The position of the first occurrence at or after `from`; the text's size when none.
+  size_t From(size_t from) {
+    if (found_ != kNotYet && found_ >= from) return found_;
+    const size_t at = text_.find(what_, from);
+    found_ = at == std::string_view::npos ? text_.size() : at;
+    return found_;
+  }
+
+ private:
+  static constexpr size_t kNotYet = static_cast<size_t>(-1);
+  std::string_view text_;
+  std::string_view what_;
+  size_t found_ = kNotYet;
+};
+
+// The page rebuilt from the template around its day sections, found by content whatever the
+// page's line breaks: the template's lines before its closing line; then, from the first day
+// heading or row of the page on, each heading "<h2>...</h2>" on a line of its own followed by
+// "<table>", each row (HistoryRows) whole (on one line when HoldsWriterLine), every other
+// piece of text as a line of its own (KeptPiece), with "</table>" before the next heading and
+// after the last; then the template's closing line and whatever follows it. Rows before the
+// first heading get a table of their own; a row cut short gets its "</tr>". Every row of the
+// page is in the result. Nothing when the template has no closing line.
+std::optional<std::string> RebuiltText(std::string_view page, const std::string& templateText) {
   const LineList skeleton(templateText);
   const size_t closing = skeleton.Find(kHistoryClosingLine);
   if (closing == LineList::npos) return std::nullopt;
   std::string text;
+  text.reserve(templateText.size() + page.size());
   for (size_t i = 0; i < closing; ++i) text.append(skeleton[i]).append("\r\n");
-  size_t first = 0;
-  while (first < page.size() && !StartsWith(page[first], kHeadingOpen)) ++first;
+
+  ForwardFinder rowOpen(page, "<tr");
+  ForwardFinder rowClose(page, "</tr>");
+  ForwardFinder headingOpen(page, kHeadingOpen);
+  ForwardFinder headingClose(page, "</h2>");
+  ForwardFinder cr(page, "\r");
+  ForwardFinder lf(page, "\n");
+  const auto nextBreak = [&](size_t from) { return std::min(cr.From(from), lf.From(from)); };
   bool open = false;
-  for (size_t i = first; i < page.size(); ++i) {
-    const std::string_view line = page[i];
-    if (StartsWith(line, kHeadingOpen)) {
-      if (open) text.append(kTableClose).append("\r\n");
-      text.append(line).append("\r\n").append(kTableOpen).append("\r\n");
+  size_t at = std::min(rowOpen.From(0), headingOpen.From(0));
+  while (at < page.size()) {
+    const std::string_view rest = page.substr(at);
+    if (StartsWith(rest, "<tr")) {
+      const size_t close = rowClose.From(at + 3);
+      const bool cut = close == page.size();
+      const size_t end = cut ? page.size() : close + 5;
+      if (!open) text.append(kTableOpen).append("\r\n");
       open = true;
-      continue;
+      const std::string_view row = page.substr(at, end - at);
+      if (HoldsWriterLine(row)) {
+        for (char c : row) {
+          if (c != '\r' && c != '\n') text.push_back(c);
+        }
+      } else {
+        AppendWithCrLf(text, row);
+      }
+      // A row cut short is closed, so that it does not run on into what follows it.
+      if (cut) text.append("</tr>");
+      text.append("\r\n");
+      at = end;
+    } else if (StartsWith(rest, kHeadingOpen)) {
+      const size_t headingEnd = headingClose.From(at) + 5;
+      size_t end = std::min(nextBreak(at), rowOpen.From(at));
+      if (headingEnd <= end) end = headingEnd;
+      if (open) text.append(kTableClose).append("\r\n");
+      text.append(page.substr(at, end - at)).append("\r\n").append(kTableOpen).append("\r\n");
+      open = true;
+      at = end;
+    } else {
+      const size_t end = std::min({nextBreak(at), rowOpen.From(at), headingOpen.From(at + 1)});
+      const std::string_view kept = KeptPiece(page.substr(at, end - at));
+      if (!kept.empty()) text.append(kept).append("\r\n");
+      at = end;
     }
-    if (line == kTableOpen || line == kTableClose || line == kHistoryContentLine) continue;
-    const std::string_view kept = WithoutDocumentEnd(line);
-    if (kept.empty() && !line.empty()) continue;
-    text.append(kept).append("\r\n");
+    // One line break after a piece belongs to it.
+    if (at < page.size() && page[at] == '\r') {
+      ++at;
+      if (at < page.size() && page[at] == '\n') ++at;
+    } else if (at < page.size() && page[at] == '\n') {
+      ++at;
+    }
   }
   if (open) text.append(kTableClose).append("\r\n");
   for (size_t i = closing; i < skeleton.size(); ++i) text.append(skeleton[i]).append("\r\n");
@@ -127,29 +243,18 @@ std::optional<std::string> RebuiltText(const LineList& page, const std::string& 
 
 }  // namespace
 
-std::string EscapeAngleBrackets(const std::string& text) {
-  std::string out = text;
-  ReplaceAll(out, '<', "&lt;");
-  ReplaceAll(out, '>', "&gt;");
-  return out;
-}
-
 std::string HistoryLink(const std::string& savedPath, const std::string& quickSaveFolder) {
   std::string link = savedPath;
   if (!quickSaveFolder.empty()) {
     const size_t at = link.find(quickSaveFolder);
     if (at != std::string::npos) link.erase(at, quickSaveFolder.size());
   }
-  if (link.find(":\\") == 1) link.insert(0, "file://localhost/");
   std::replace(link.begin(), link.end(), '\\', '/');
-  // "%" first, so that the escapes made after it stay as they are; a bare "#" would end the
-  // path and start a fragment; "&" last, since in the page's HTML "&copy" or "&reg" would be
-  // read as a character reference.
-  ReplaceAll(link, '%', "%25");
-  ReplaceAll(link, '#', "%23");
-  ReplaceAll(link, ' ', "%20");
-  ReplaceAll(link, '&', "&amp;");
-  return link;
+  // A drive path keeps its drive's colon; every other byte is escaped for the href.
+  if (link.find(":/") == 1) {
+    return "file://localhost/" + EscapeUrlPathInHtml(link.substr(0, 1)) + ":" + EscapeUrlPathInHtml(link.substr(2));
+  }
+  return EscapeUrlPathInHtml(link);
 }
 
 std::string HistoryEntryRow(const std::string& time, const std::string& link,
@@ -170,13 +275,13 @@ HistoryResult AddHistoryEntry(FileSystem& fs, const HistoryEnvironment& env,
   // The row's texts, in ANSI.
   std::string shownAddress = ShownAddress(address, title);
   std::string shownTitle = (methodIsAll || title.empty()) ? NameWithoutExtension(savedPath) : title;
-  shownTitle = EscapeAngleBrackets(shownTitle);
-  shownAddress = EscapeAngleBrackets(shownAddress);
+  shownTitle = EscapeHtmlText(shownTitle);
+  shownAddress = EscapeHtmlText(shownAddress);
   const std::string link = HistoryLink(savedPath, quickSaveFolder);
 
   const std::string page = quickSaveFolder + kHistoryFileName;
   const std::string work = page + ".tmp";
-  const std::string heading = "<h2>" + env.ansiToUtf8(env.date) + "</h2>";
+  const std::string heading = "<h2>" + env.codepage->AnsiToUtf8(EscapeHtmlText(env.date)) + "</h2>";
 
   // A work copy still here is what an unfinished run left: keep it as the ".bak" copy.
   if (FileExists(fs, work)) fs.Copy(work, ChangeExtension(page, ".bak"), true);
@@ -186,44 +291,60 @@ HistoryResult AddHistoryEntry(FileSystem& fs, const HistoryEnvironment& env,
     if (size && *size > 0) fs.Copy(page, work, true);
   }
 
-  LineList lines;
   std::string pageText;
   if (pageExists) {
     std::optional<std::string> read = fs.ReadWhole(page);
     if (!read) return HistoryResult::NotRecorded;  // never write over what could not be read
     pageText = std::move(*read);
   }
-  const uint64_t pageBytes = pageText.size();
+  LineList lines;
   if (pageText.empty()) {
     SafeReplaceFile(fs, page, env.templateText);
     lines.Load(env.templateText);
   } else {
-    lines.Load(std::move(pageText));
+    lines.Load(pageText);
   }
 
-  // Before the page's outside is replaced, the ".old" copy keeps it, unless a larger one is
-  // there already.
+  // Before the page's outside is replaced, the ".old" copy keeps it; when a larger ".old" is
+  // there already, which is left as it is, the page gets a ".old" name of its own.
   bool oldKept = false;
   const auto keepOld = [&] {
     if (oldKept) return;
     oldKept = true;
     const std::string old = page + ".old";
     const std::optional<uint64_t> oldSize = FileExists(fs, old) ? fs.Size(old) : std::nullopt;
-    if (!oldSize || *oldSize <= pageBytes) fs.Copy(page, old, true);
+    if (!oldSize || *oldSize <= pageText.size()) {
+      fs.Copy(page, old, true);
+    } else {
+      fs.Copy(page, UniqueFileName(fs, old), false);
+    }
+  };
+  // The outside of the page replaced by the template's, around every day section and row.
+  bool rebuilt = false;
+  const auto rebuild = [&]() -> bool {
+    keepOld();
+    rebuilt = true;
+    std::optional<std::string> text = RebuiltText(pageText, env.templateText);
+    if (!text) return false;
+    lines.Load(std::move(*text));
+    return HasWriterLines(lines, heading, reverseOrder) &&
+           PlacesKeepRows(lines, PlacesFor(lines, heading, reverseOrder));
   };
 
   if (lines.size() > 4 && lines[4].find(kHistoryMarker) == std::string_view::npos) {
     keepOld();
-    std::optional<std::string> upgraded = UpgradedText(lines.Text(), env.templateText);
+    bool complete = false;
+    std::optional<std::string> upgraded = UpgradedText(lines.Text(), env.templateText, &complete);
     if (!upgraded) return HistoryResult::UpgradeImpossible;
-    lines.Load(std::move(*upgraded));
+    if (complete) {
+      lines.Load(std::move(*upgraded));
+    } else if (!rebuild()) {
+      return HistoryResult::NotRecorded;
+    }
   }
-  if (!HasWriterLines(lines, heading, reverseOrder)) {
-    keepOld();
-    std::optional<std::string> rebuilt = RebuiltText(lines, env.templateText);
-    if (!rebuilt) return HistoryResult::NotRecorded;
-    lines.Load(std::move(*rebuilt));
-    if (!HasWriterLines(lines, heading, reverseOrder)) return HistoryResult::NotRecorded;
+  if (!rebuilt && (!HasWriterLines(lines, heading, reverseOrder) ||
+                   !PlacesKeepRows(lines, PlacesFor(lines, heading, reverseOrder)))) {
+    if (!rebuild()) return HistoryResult::NotRecorded;
   }
 
   if (lines.Find(heading) == LineList::npos) {
@@ -232,12 +353,14 @@ HistoryResult AddHistoryEntry(FileSystem& fs, const HistoryEnvironment& env,
     lines.Insert(at, std::string(kTableOpen));
     lines.Insert(at, heading);
   }
-  std::string row = env.ansiToUtf8(HistoryEntryRow(env.time, link, shownTitle, shownAddress));
+  std::string row = env.codepage->AnsiToUtf8(HistoryEntryRow(EscapeHtmlText(env.time), link, shownTitle, shownAddress));
   const size_t at = reverseOrder ? lines.Find(kTableOpen) + 1 : lines.Find(kHistoryClosingLine) - 1;
   lines.Insert(at, std::move(row));
 
-  if (!SafeReplaceFile(fs, page, lines.Text())) return HistoryResult::NotRecorded;
-  fs.Delete(work);
+  const std::string text = lines.Text();
+  if (!SafeReplaceFile(fs, page, text)) return HistoryResult::NotRecorded;
+  // The work copy is the page as it was: it goes only once the new page holds every row of it.
+  if (!oldKept || KeepsEveryRow(pageText, text)) fs.Delete(work);
   return HistoryResult::Recorded;
 }
 

@@ -3,13 +3,13 @@
 //
 // The writer treats the page as a list of lines (records/line_list.h) and finds its places by
 // whole lines; the template's content line and closing line are its contract with the page.
-// It is pure: the clock texts, the template and the ANSI-to-UTF-8 conversion come from the
-// caller, and every file goes through the FileSystem seam.
+// It is pure: the clock texts, the template and the ANSI-to-UTF-8 conversion (the Codepage
+// seam) come from the caller, and every file goes through the FileSystem seam.
 #pragma once
 
-#include <functional>
 #include <string>
 
+#include "platform/codepage.h"
 #include "platform/file_system.h"
 
 namespace kembro {
@@ -24,9 +24,6 @@ inline constexpr char kHistoryContentLine[] =
 inline constexpr char kHistoryClosingLine[] = "</div></body></html>";
 inline constexpr char kHistoryUpgradeFailedText[] = "Unable to update KembroHistory.html!";
 
-// Converts ANSI bytes (the system's code page) to UTF-8.
-using AnsiToUtf8Conversion = std::function<std::string(const std::string&)>;
-
 // What the writer takes from the system, gathered by the caller.
 struct HistoryEnvironment {
   // The template's bytes: UTF-8, CR LF line ends, the closing line last and followed by CR LF.
@@ -35,11 +32,13 @@ struct HistoryEnvironment {
   std::string date;
   // The time of saving in the picture "HH:mm:ss", ANSI.
   std::string time;
-  AnsiToUtf8Conversion ansiToUtf8;
+  // Converts the row and the heading from ANSI to UTF-8; not owned, must be set.
+  Codepage* codepage = nullptr;
 };
 
 enum class HistoryResult {
-  // The entry is in the page; no work copy remains.
+  // The entry is in the page; no work copy remains (unless the page written lacks a row of
+  // the one read, which the writer never does knowingly: then the work copy keeps it).
   Recorded,
   // The page could not be read, or not be replaced: it is exactly as it was, and the work
   // copy (if one could be made) stays to become the ".bak" copy on the next save.
@@ -53,23 +52,30 @@ enum class HistoryResult {
 // Records one saved file in quickSaveFolder + "KembroHistory.html" (quickSaveFolder ends in
 // "\"), creating the page from the template, upgrading a page of an earlier version, and
 // adding a day section when the day heading is new. With reverseOrder the newest day and
-// entry go to the top, otherwise to the bottom. Every rewrite goes through SafeReplaceFile,
-// so no failure leaves the page truncated; a page that lacks the lines the writer needs is
-// rebuilt from the template around all of its day sections (its ".old" copy kept first).
+// entry go to the top, otherwise to the bottom. The page is read whatever its line breaks
+// (CR LF, LF or CR) and written with CR LF. Every rewrite goes through SafeReplaceFile, so no
+// failure leaves the page truncated. No entry row of the page is ever lost (records/
+// history_rows.h): a page that lacks the lines the writer needs, or where the new lines would
+// split a row, is rebuilt from the template around all of its day sections and rows, found by
+// content; an upgrade that would leave rows behind is made that way too. Before either, the
+// page is copied to its ".old" copy, or, when a larger ".old" is there, to the first free
+// name of ".old"'s numbered sequence (KembroHistory.html_1.old ...); the work copy is deleted
+// only once the written page holds every row of the old one.
 HistoryResult AddHistoryEntry(FileSystem& fs, const HistoryEnvironment& env,
                               const std::string& title, const std::string& savedPath,
                               const std::string& address, const std::string& quickSaveFolder,
                               bool methodIsAll, bool reverseOrder);
 
-// The pieces of an entry, in ANSI, as AddHistoryEntry builds them.
+// The pieces of an entry, in ANSI, as AddHistoryEntry builds them. The title, the address,
+// the day heading's date and the time go into the page through EscapeHtmlText
+// (records/html_escape.h).
 
-// Every "<" as "&lt;", then every ">" as "&gt;"; nothing else changes.
-std::string EscapeAngleBrackets(const std::string& text);
 // The href of a saved file: relative below quickSaveFolder (its first occurrence in savedPath
-// removed), "file://localhost/" before a drive path, "/" for "\", "%25" for "%" and then
-// "%23" for "#" and "%20" for a blank.
+// removed), "/" for "\", "file://localhost/" before a drive path, whose drive colon stays;
+// everything else through EscapeUrlPathInHtml ("%25" for "%", "%23" for "#", "%20" for a
+// blank, "%22", "%3C", "%3E" and "%3A" for a double quote, "<", ">" and ":", "&amp;" for "&").
 std::string HistoryLink(const std::string& savedPath, const std::string& quickSaveFolder);
-// The three-line entry row (CR LF inside, none at the end); title and address as given.
+// The three-line entry row (CR LF inside, none at the end); its texts as given, escaped.
 std::string HistoryEntryRow(const std::string& time, const std::string& link,
                             const std::string& title, const std::string& address);
 

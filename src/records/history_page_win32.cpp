@@ -1,7 +1,7 @@
 #include "records/history_page_win32.h"
 
 #include "platform/win32/program_end_win32.h"
-#include "platform/win32/text_win32.h"
+#include "platform/win32/codepage_win32.h"
 
 namespace kembro {
 
@@ -42,8 +42,9 @@ void AddHistoryEntry(FileSystem& fs, const std::string& title, const std::string
                      bool reverseOrder) {
   SYSTEMTIME now;
   GetLocalTime(&now);  // one moment for both texts, so a save at midnight is not split
+  Win32Codepage codepage;
   HistoryEnvironment env{LoadHistoryTemplate().value_or(std::string()), LocalHistoryDate(&now),
-                         LocalHistoryTime(&now), AnsiToUtf8};
+                         LocalHistoryTime(&now), &codepage};
   const HistoryResult result =
       AddHistoryEntry(fs, env, title, savedPath, address, quickSaveFolder, methodIsAll, reverseOrder);
   if (result == HistoryResult::UpgradeImpossible) {

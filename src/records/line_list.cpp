@@ -2,23 +2,33 @@
 
 #include <cstring>
 
+
 namespace kembro {
 namespace {
 
-// Calls `take(line)` for every line of `text`, split at carriage returns.
+// Calls `take(line)` for every line of `text`. A line ends at CR LF, at a bare LF or at a bare
+// CR, so a page keeps its lines whichever convention an editor or a sync tool left it in.
 template <typename Take>
 void ForEachLine(std::string_view text, Take take) {
-  size_t start = 0;
-  while (start < text.size()) {
-    const void* found = std::memchr(text.data() + start, '\r', text.size() - start);
-    if (found == nullptr) {
-      take(text.substr(start));
-      return;
-    }
-    const size_t cr = static_cast<size_t>(static_cast<const char*>(found) - text.data());
-    take(text.substr(start, cr - start));
-    start = cr + 1;
-    if (start < text.size() && text[start] == '\n') ++start;
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  // The next CR and the next LF at or after `from`, each found by one memchr and looked for
+  // again only once passed.
+  const auto next = [end](const char* from, char c) {
+    const void* found = std::memchr(from, c, static_cast<size_t>(end - from));
+    return found ? static_cast<const char*>(found) : end;
+  };
+  const char* start = begin;
+  const char* cr = next(begin, '\r');
+  const char* lf = next(begin, '\n');
+  while (start < end) {
+    if (cr < start) cr = next(start, '\r');
+    if (lf < start) lf = next(start, '\n');
+    const char* stop = cr < lf ? cr : lf;
+    take(std::string_view(start, static_cast<size_t>(stop - start)));
+    if (stop == end) return;
+    start = stop + 1;
+    if (*stop == '\r' && start < end && *start == '\n') ++start;
   }
 }
 
@@ -50,6 +60,11 @@ size_t LineList::Find(std::string_view line, size_t from) const {
     if (lines_[i] == line) return i;
   }
   return npos;
+}
+
+size_t LineList::OffsetOf(size_t index) const {
+  if (index >= lines_.size()) return text_.size();
+  return static_cast<size_t>(lines_[index].data() - text_.data());
 }
 
 void LineList::Insert(size_t index, std::string item) {

@@ -1,7 +1,7 @@
 // A text file handled as a list of lines, as the history page is read and written.
 //
-// Loading splits at every carriage return (0x0D); a line feed right after it belongs to that
-// line break, a line feed anywhere else stays inside its line, and a break at the very end
+// Loading splits at every line break, whichever form it takes: CR LF, a bare LF or a bare CR
+// (a line feed right after a carriage return belongs to that break); a break at the very end
 // makes no empty last line. Saving writes every item followed by CR LF. An inserted item may
 // itself hold CR LF: it is written unchanged and comes back as separate lines on the next load.
 //
@@ -39,6 +39,11 @@ class LineList {
   // The 0-based index of the first item at or after `from` that equals `line` exactly
   // (case-sensitive, whole item); npos when there is none.
   size_t Find(std::string_view line, size_t from = 0) const;
+  // The byte offset in the loaded text at which item `index` begins; the text's size for
+  // index == size(). Meaningful only until the first Insert after a Load.
+  size_t OffsetOf(size_t index) const;
+  // The text last loaded, byte for byte.
+  std::string_view LoadedText() const { return text_; }
   // Inserts `item` so that it becomes item `index` (0 <= index <= size()).
   void Insert(size_t index, std::string item);
 

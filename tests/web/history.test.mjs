@@ -3,27 +3,14 @@
 // 20.03.2024 14:00 UTC, the last day of the page. Screenshots are left in KEMBRO_WEB_OUT.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { chromium } from 'playwright-core';
+import { launchChromium } from './chromium.mjs';
 
 const pagePath = process.env.KEMBRO_HISTORY_PAGE;
 const outDir = process.env.KEMBRO_WEB_OUT ?? '.';
 const now = Date.UTC(2024, 2, 20, 14, 0, 0);
-
-export function findChromium() {
-  if (process.env.KEMBRO_CHROMIUM) return process.env.KEMBRO_CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser']) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
-    } catch {
-      // try the next name
-    }
-  }
-  throw new Error('Chromium is not on PATH (scripts/setup installs it)');
-}
 
 let browser;
 
@@ -40,11 +27,7 @@ async function shoot(page, name) {
 before(async () => {
   assert.ok(pagePath && existsSync(pagePath), `history page ${pagePath} (made by kembro_make_history)`);
   mkdirSync(outDir, { recursive: true });
-  browser = await chromium.launch({
-    executablePath: findChromium(),
-    args: ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync'],
-  });
+  browser = await launchChromium();
 });
 
 after(async () => {

@@ -1,46 +1,17 @@
 // Writes a history page the way Kembro does over several days, for the browser tests:
 // make_history <template file> <output file>
 // Each save goes through AddHistoryEntry with fixed clock texts (the last day is Wednesday
-// 20.03.2024); the titles are ANSI in code page 1251, converted as Windows would.
+// 20.03.2024); the titles are ANSI in code page 1251, converted as Windows does (MemoryCodepage).
 #include <cstdio>
 #include <string>
 
+#include "platform/memory/memory_codepage.h"
 #include "platform/memory/memory_file_system.h"
 #include "records/history_page.h"
 
 namespace {
 
 using namespace kembro;
-
-// Code page 1251 to UTF-8 for ASCII, the Cyrillic letters and the few signs used here.
-std::string Cp1251ToUtf8(const std::string& ansi) {
-  std::string out;
-  for (unsigned char c : ansi) {
-    unsigned code = c;
-    if (c >= 0xC0) {
-      code = 0x0410 + (c - 0xC0);
-    } else if (c == 0xA8) {
-      code = 0x0401;
-    } else if (c == 0xB8) {
-      code = 0x0451;
-    } else if (c == 0x97) {
-      code = 0x2014;
-    } else if (c >= 0x80) {
-      code = 0xFFFD;
-    }
-    if (code < 0x80) {
-      out.push_back(static_cast<char>(code));
-    } else if (code < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    }
-  }
-  return out;
-}
 
 struct Save {
   const char* date;
@@ -100,7 +71,8 @@ int main(int argc, char** argv) {
   }
   MemoryFileSystem fs;
   fs.AddFolder("C:\\Web");
-  HistoryEnvironment env{templateText, "", "", Cp1251ToUtf8};
+  MemoryCodepage cp1251(MemoryCodepage::Table::Windows1251);
+  HistoryEnvironment env{templateText, "", "", &cp1251};
   for (const Save& save : kSaves) {
     env.date = save.date;
     env.time = save.time;

@@ -37,6 +37,22 @@ std::string Hex(uint32_t v) {
 
 MemoryFileSystem::MemoryFileSystem() { AddVolume("C:\\", kPlentyOfSpace); }
 
+std::string MemoryFileSystem::Tree() const {
+  std::string out = "file system:\n";
+  for (const auto& [key, node] : nodes_) {
+    out += "  " + node.path;
+    if (node.isFolder) {
+      out += "\\";
+      if (node.attributes != attr::Directory) out += " " + Hex(node.attributes);
+    } else {
+      out += " (" + std::to_string(node.bytes.size()) + " bytes)";
+      if (node.attributes != attr::Archive) out += " " + Hex(node.attributes);
+    }
+    out += "\n";
+  }
+  return out;
+}
+
 std::string MemoryFileSystem::Key(const std::string& path) {
   std::string key = Normalised(path);
   for (char& c : key) {

@@ -59,6 +59,10 @@ class MemoryFileSystem : public FileSystem {
   // "attrib C:\a 0x2".
   const std::vector<std::string>& Log() const { return log_; }
 
+  // The whole tree, for test failure messages: one line per entry in path order, a folder as
+  // "C:\a\", a file as "C:\a\f (12 bytes)", with its attribute bits when others than archive.
+  std::string Tree() const;
+
   // FileSystem
   bool Exists(const std::string& path) override;
   bool IsFolder(const std::string& path) override;

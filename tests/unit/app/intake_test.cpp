@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/memory/memory_codepage.h"
 #include "platform/memory/memory_environment.h"
 #include "platform/memory/memory_file_system.h"
 #include "platform/memory/memory_profile.h"
@@ -9,38 +10,9 @@
 namespace kembro {
 namespace {
 
-// Unescapes %XX up to the first "?" or "#", as the system's URL unescaping does with
-// URL_DONT_UNESCAPE_EXTRA_INFO; converts two-byte UTF-8 sequences of U+0080-U+00FF into their
-// Latin-1 byte, as the system does in code page 1252.
+// Counts the requests for the single-instance guard and grants or refuses it.
 class FakeHost : public IntakeHost {
-  static bool IsHexDigit(char c) { return isxdigit(static_cast<unsigned char>(c)) != 0; }
-
  public:
-  std::string UnescapeUrl(const std::string& text) override {
-    std::string out;
-    size_t i = 0;
-    for (; i < text.size() && text[i] != '?' && text[i] != '#'; ++i) {
-      if (text[i] == '%' && i + 2 < text.size() && IsHexDigit(text[i + 1]) && IsHexDigit(text[i + 2])) {
-        out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
-        i += 2;
-      } else {
-        out += text[i];
-      }
-    }
-    return out + text.substr(i);
-  }
-  std::string Utf8ToAnsi(const std::string& text) override {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-      const unsigned char c = static_cast<unsigned char>(text[i]);
-      if ((c == 0xC2 || c == 0xC3) && i + 1 < text.size()) {
-        out += static_cast<char>(((c & 0x03) << 6) | (static_cast<unsigned char>(text[++i]) & 0x3F));
-      } else {
-        out += text[i];
-      }
-    }
-    return out;
-  }
   bool TakeSingleInstanceGuard() override {
     ++guardRequests;
     return guardFree;
@@ -67,13 +39,14 @@ class IntakeTest : public testing::Test {
     if (rawTail.empty()) {
       for (const auto& a : arguments) facts.commandLine += " " + a;
     }
-    return RunIntake(facts, fs, profile, env, host);
+    return RunIntake(facts, fs, profile, env, host, codepage);
   }
 
   MemoryFileSystem fs;
   MemoryProfile profile;
   MemoryEnvironment env;
   FakeHost host;
+  MemoryCodepage codepage;  // Windows-1252
 };
 
 TEST_F(IntakeTest, UsageOnlyForTheOneArgumentHelpOrQuestionMark) {
@@ -145,6 +118,25 @@ TEST_F(IntakeTest, PageFileCommentBodyIsConvertedFromUtf8) {
   EXPECT_EQ(Start({page}).request.text, "\xE9");
 }
 
+// Full-width look-alikes of apostrophes, slash and "<" have no form in either code page: they
+// become "?" and never option syntax.
+TEST_F(IntakeTest, LookAlikesInThePageFileCommentAreNoOptionSyntax) {
+  const std::string page = "C:\\Temp\\opera.tmp";
+  const std::string apostrophes = "\xEF\xBC\x87\xEF\xBC\x87";  // ＇＇
+  const std::string content = "<p><!-- Kembro settings /path=" + apostrophes + "C:\\x y" + apostrophes +
+                              " \xEF\xBC\x8Fmethod=all /text=\xEF\xBC\x9C" "b -->";
+  for (const auto table : {MemoryCodepage::Table::Windows1252, MemoryCodepage::Table::Windows1251}) {
+    SCOPED_TRACE(table == MemoryCodepage::Table::Windows1252 ? "1252" : "1251");
+    codepage = MemoryCodepage(table);
+    fs.AddFile(page, content);
+    const Intake intake = Start({page});
+    EXPECT_EQ(intake.request.path, "??C:\\x");  // the plain form, up to the blank
+    EXPECT_EQ(intake.request.method, "simple");
+    EXPECT_EQ(intake.request.text, "?b");
+    EXPECT_EQ(host.guardRequests, 0);
+  }
+}
+
 TEST_F(IntakeTest, PageFileWhoseRewriteFailsKeepsItsContent) {
   const std::string page = "C:\\Temp\\opera.tmp";
   const std::string content = "<html><!-- Kembro settings /method=folder -->" + std::string(1000, 'x');
@@ -201,7 +193,7 @@ TEST_F(IntakeTest, WithSeveralArgumentsTheFirstIsNeitherDataAddressNorPageFile) 
     facts.argumentCount = 2;
     facts.argument = first;  // whatever the start gathered, two arguments mean none counts
     facts.commandLine = "Kembro.exe " + first + " /format=mht";
-    const Intake intake = RunIntake(facts, fs, profile, env, host);
+    const Intake intake = RunIntake(facts, fs, profile, env, host, codepage);
     EXPECT_EQ(intake.request.source, RequestSource::CommandLine);
     EXPECT_EQ(intake.request.argument, "");
     EXPECT_EQ(intake.request.format, "mht");
@@ -273,7 +265,7 @@ TEST_F(IntakeTest, ConverterMustBeInTheProgramFolder) {
   facts.argumentCount = 1;
   facts.argument = "/format=chm";
   facts.commandLine = "Kembro.exe /format=chm";
-  const Intake found = RunIntake(facts, withConverter, profile, env, host);
+  const Intake found = RunIntake(facts, withConverter, profile, env, host, codepage);
   EXPECT_EQ(found.next, IntakeNext::SaveJob);
   EXPECT_EQ(found.request.converter, "hhc.exe");
   EXPECT_EQ(found.request.format, "html");

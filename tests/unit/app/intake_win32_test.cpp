@@ -1,5 +1,5 @@
-// The intake's Windows shells: the system's URL unescaping and UTF-8 conversion, the named
-// mutex, and the whole intake over real files, settings and environment.
+// The intake's Windows shells: the named mutex, and the whole intake over real files,
+// settings, environment and code page (the code page's own contract: platform/codepage_*).
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -11,53 +11,10 @@
 #include "platform/win32/environment_win32.h"
 #include "platform/win32/file_system_win32.h"
 #include "platform/win32/profile_win32.h"
-#include "platform/win32/text_win32.h"
+#include "platform/win32/codepage_win32.h"
 
 namespace kembro {
 namespace {
-
-struct UnescapeCase {
-  const char* name;
-  std::string text;
-  std::string unescaped;
-};
-
-TEST(UnescapeUrl, EscapesBecomeBytesUpToTheFirstQuestionMarkOrHash) {
-  const UnescapeCase cases[] = {
-      {"blanks", "data:text/kembro;charset=UTF-8,/format=mht%20/method=quick",
-       "data:text/kembro;charset=UTF-8,/format=mht /method=quick"},
-      {"after ? nothing changes", "/url=''http://h/p%20q?a=%20b''%20", "/url=''http://h/p q?a=%20b''%20"},
-      {"after # nothing changes", "/text=a%20#b%20", "/text=a #b%20"},
-      {"an escaped ? does not stop it", "a%3Fb%20?c%20", "a?b ?c%20"},
-      {"UTF-8 bytes are not converted", "%C3%A9", "\xC3\xA9"},
-      {"broken escapes stay", "%zz%2", "%zz%2"},
-      {"an escaped NUL ends the text", "ab%00cd", "ab"},
-      {"lower-case hex", "%2f%5c", "/\\"},
-      {"empty", "", ""},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(UnescapeUrl(c.text), c.unescaped);
-  }
-}
-
-TEST(UnescapeUrl, TakesALongTextWhole) {
-  const std::string head = "data:text/kembro;charset=UTF-8,/format=mht%20/text=''";
-  const std::string body(6000, 'x');
-  const std::string unescaped = UnescapeUrl(head + body + "%20end''");
-  EXPECT_EQ(unescaped, "data:text/kembro;charset=UTF-8,/format=mht /text=''" + body + " end''");
-  EXPECT_EQ(UnescapeUrl(std::string(4095, 'a') + "%41"), std::string(4095, 'a') + "A");
-}
-
-TEST(Utf8ToAnsi, ConvertsIntoTheAnsiCodePage) {
-  EXPECT_EQ(Utf8ToAnsi("/method=folder"), "/method=folder");
-  EXPECT_EQ(Utf8ToAnsi(""), "");
-  if (GetACP() == 1252) {
-    EXPECT_EQ(Utf8ToAnsi("caf\xC3\xA9 \xE2\x80\x9C"), "caf\xE9 \x93");
-  } else if (GetACP() == 1251) {
-    EXPECT_EQ(Utf8ToAnsi("\xD0\x9F\xD1\x80\xD0\xB8"), "\xCF\xF0\xE8");
-  }
-}
 
 DWORD WINAPI TakeGuardOnAnotherThread(void* result) {
   SingleInstanceGuard guard;
@@ -125,7 +82,8 @@ class IntakeOnWindowsTest : public testing::Test {
     Win32Profile profile(programFolder_ + "Kembro.ini");
     Win32Environment environment;
     Win32IntakeHost host;
-    return RunIntake(facts, fs_, profile, environment, host);
+    Win32Codepage codepage;
+    return RunIntake(facts, fs_, profile, environment, host, codepage);
   }
 
   Win32FileSystem fs_;
@@ -143,6 +101,20 @@ TEST_F(IntakeOnWindowsTest, PageFileCommentIsTakenOutOnDisk) {
   EXPECT_EQ(intake.request.text, "T");
   EXPECT_EQ(fs_.ReadWhole(page), "<html><b></b></html>");
   EXPECT_FALSE(fs_.Exists(page + ".~tmp"));
+}
+
+// The settings comment is UTF-8: full-width look-alikes of apostrophes, slash and "<" stay
+// characters of a value and never become option syntax, in either code page.
+TEST_F(IntakeOnWindowsTest, LookAlikesInThePageFileCommentAreNoOptionSyntax) {
+  const std::string page = root_ + "opera 3.tmp";
+  const std::string apostrophes = "\xEF\xBC\x87\xEF\xBC\x87";  // ＇＇
+  ASSERT_TRUE(fs_.WriteWhole(page, "<p><!-- Kembro settings /path=" + apostrophes + "C:\\x y" + apostrophes +
+                                       " \xEF\xBC\x8Fmethod=all /text=\xEF\xBC\x9C" "b -->"));
+  const Intake intake = Start({page});
+  EXPECT_EQ(intake.request.path, "??C:\\x");  // the plain form, up to the blank
+  EXPECT_EQ(intake.request.method, "simple");  // "／method=all" is no option
+  EXPECT_EQ(intake.request.text, "?b");
+  EXPECT_NE(intake.next, IntakeNext::SecondInstance);
 }
 
 TEST_F(IntakeOnWindowsTest, PageFileWithoutClosingMarkerKeepsEveryByte) {

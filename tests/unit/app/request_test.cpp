@@ -2,11 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/memory/memory_codepage.h"
+
 namespace kembro {
 namespace {
 
 // Marks converted text so that a test sees which bytes went through the conversion.
-std::string Tagged(const std::string& text) { return "<" + text + ">"; }
+class TaggingCodepage : public Codepage {
+ public:
+  std::string AnsiToUtf8(const std::string& text) override { return text; }
+  std::string Utf8ToAnsi(const std::string& text) override { return "<" + text + ">"; }
+  std::string UnescapeUrl(const std::string& text) override { return text; }
+};
 
 TEST(RequestShape, DataAddressAndDrivePath) {
   EXPECT_TRUE(IsDataAddress("data:text/kembro;charset=UTF-8,/format=mht"));
@@ -57,7 +64,8 @@ TEST(ReadPageFileRequest, TakesTheSettingsCommentOut) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const PageFileRequest page = ReadPageFileRequest(c.content, tail, Tagged);
+    TaggingCodepage tagged;
+    const PageFileRequest page = ReadPageFileRequest(c.content, tail, tagged);
     EXPECT_EQ(page.requestText, c.requestText);
     EXPECT_EQ(page.newContent, c.newContent);
   }
@@ -66,9 +74,9 @@ TEST(ReadPageFileRequest, TakesTheSettingsCommentOut) {
 TEST(ReadPageFileRequest, KeepsEveryByteAroundTheComment) {
   const std::string before("<\0\xFF\r\n", 5);
   const std::string after("\0\x80 -->", 6);
-  const PageFileRequest page =
-      ReadPageFileRequest(before + "<!-- Kembro settings \xC3\xA9 -->" + after, "", [](const std::string& s) { return s; });
-  EXPECT_EQ(page.requestText, "/format=phf \xC3\xA9");
+  MemoryCodepage codepage;  // Windows-1252
+  const PageFileRequest page = ReadPageFileRequest(before + "<!-- Kembro settings \xC3\xA9 -->" + after, "", codepage);
+  EXPECT_EQ(page.requestText, "/format=phf \xE9");
   ASSERT_TRUE(page.newContent);
   EXPECT_EQ(*page.newContent, before + after);
 }

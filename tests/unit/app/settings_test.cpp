@@ -160,6 +160,28 @@ TEST(PrepareQuickSaveFolder, CreatesTheFolderWithItsParentsOnly) {
   EXPECT_EQ(fs.Log().size(), 3u);
 }
 
+// A setting that expands to a path with a drive-like part (QuickSaveDir=Z:/data/x is read as
+// relative to the program folder) or with ".." makes no folder off its path.
+TEST(PrepareQuickSaveFolder, MakesNoFolderOffThePath) {
+  struct Case {
+    const char* folder;
+    std::vector<std::string> log;
+  };
+  const Case cases[] = {
+      {"C:\\Kembro\\Z:/data/x", {}},
+      {"C:\\Kembro\\sand\\side\\..\\target", {"mkdir C:\\Kembro\\sand", "mkdir C:\\Kembro\\sand\\target"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    MemoryFileSystem fs;
+    fs.AddFolder("C:\\Kembro");
+    Settings s;
+    s.QuickSaveFolder = c.folder;
+    PrepareQuickSaveFolder(fs, s);
+    EXPECT_EQ(fs.Log(), c.log) << fs.Tree();
+  }
+}
+
 TEST(PrepareQuickSaveFolder, AFailureIsNotReported) {
   MemoryFileSystem fs;
   fs.FailOnce(MemoryFileSystem::Op::CreateFolder, "C:\\a");

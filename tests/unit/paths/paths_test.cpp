@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/file_helpers.h"
 #include "platform/memory/memory_file_system.h"
 
@@ -51,6 +53,40 @@ TEST(PathParts, SmallTextHelpers) {
   EXPECT_EQ(DropLastChars("ab", 2), "");
   EXPECT_EQ(DropLastChars("a", 2), "");
   EXPECT_EQ(DropLastChars("abc", 0), "abc");
+}
+
+TEST(NormalisedAbsolutePath, ResolvesDotsAndSlashesOfAnAbsolutePathOnly) {
+  struct Case {
+    std::string path;
+    std::optional<std::string> normalised;
+  };
+  const Case cases[] = {
+      {"C:\\a\\b", "C:\\a\\b"},
+      {"C:\\a\\b\\", "C:\\a\\b"},
+      {"C:\\", "C:\\"},
+      {"Z:/data/x", "Z:\\data\\x"},                           // "/" is a separator
+      {"sand\\side\\..\\target", std::nullopt},              // relative
+      {"C:\\sand\\side\\..\\target", "C:\\sand\\target"},
+      {"C:\\a\\.\\b\\\\c\\.", "C:\\a\\b\\c"},
+      {"C:\\a\\..\\..\\b", std::nullopt},                   // above the root
+      {"C:\\a\\..", "C:\\"},
+      {"C:\\Kembro\\Z:/data/x", std::nullopt},                // a colon in a part
+      {"C:\\a\\b?\\c", std::nullopt},
+      {"C:\\a\\b\tc", std::nullopt},
+      {"C:relative", std::nullopt},                         // drive-relative
+      {"\\\\host\\share\\a\\..\\b", "\\\\host\\share\\b"},
+      {"//host/share", "\\\\host\\share\\"},
+      {"\\\\host\\share\\..", std::nullopt},
+      {"\\\\\\share\\a", std::nullopt},                    // no host
+      {"\\\\host\\\\a", std::nullopt},                     // no share
+      {"\\rooted\\only", std::nullopt},
+      {"", std::nullopt},
+      {"C:\\\xC0\xE9\xA0 .x\\y z", "C:\\\xC0\xE9\xA0 .x\\y z"},  // ANSI letters and blanks pass
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(NormalisedAbsolutePath(c.path), c.normalised);
+  }
 }
 
 TEST(FileExists, IsTrueForFilesOnly) {

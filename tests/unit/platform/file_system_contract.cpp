@@ -1,5 +1,6 @@
 #include "platform/file_system_contract.h"
 #include "platform/file_helpers.h"
+#include "paths/paths.h"
 
 #include <algorithm>
 #include <set>
@@ -78,6 +79,56 @@ TEST_P(FileSystemContract, FoldersNeedTheirParents) {
 
   ASSERT_TRUE(fs().WriteWhole(At("plain"), "x"));
   EXPECT_FALSE(CreateFolderTree(fs(), At("plain\\sub")));  // a file stands in the way
+}
+
+// The path is resolved before anything is made, and it is made whole or not at all.
+TEST_P(FileSystemContract, AFolderTreeIsMadeAlongItsPathOnlyAndWholeOrNotAtAll) {
+  struct Case {
+    const char* name;
+    std::string path;  // below the test folder
+    bool made;
+    Listing added;     // the entries the test folder gains
+    Listing below;     // the entries of the one folder added
+  };
+  const Case cases[] = {
+      {"dot-dot resolved first", "sand\\side\\..\\target", true, {{"sand", true}}, {{"target", true}}},
+      {"forward slashes", "fwd/a/./b/", true, {{"fwd", true}}, {{"a", true}}},
+      {"a drive-like part", "ok\\Z:/data/x", false, {}, {}},
+      {"a part no name may hold", "ok\\a|b\\c", false, {}, {}},
+      {"above the root", "..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\..\\x",
+       false, {}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Listing before = ListingOf(fs(), At(""));
+    EXPECT_EQ(CreateFolderTree(fs(), At(c.path)), c.made);
+    Listing added;
+    for (const auto& entry : ListingOf(fs(), At(""))) {
+      if (before.count(entry) == 0) added.insert(entry);
+    }
+    EXPECT_EQ(added, c.added);
+    if (added.size() == 1) {
+      EXPECT_EQ(ListingOf(fs(), At(added.begin()->first)), c.below);
+    }
+  }
+  EXPECT_TRUE(fs().IsFolder(At("sand\\target")));
+  EXPECT_TRUE(fs().IsFolder(At("fwd\\a\\b")));
+  EXPECT_FALSE(CreateFolderTree(fs(), "relative\\folder"));
+}
+
+// CreateDirectoryA takes at most 247 bytes (248 with the NUL); a longer folder path makes
+// nothing, not even the levels that would fit.
+TEST_P(FileSystemContract, AFolderPathTooLongForTheSystemMakesNothing) {
+  const std::string base = At("long\\");
+  ASSERT_LT(base.size() + 10, kMaxFolderPathLength);
+  const std::string fits = base + std::string(kMaxFolderPathLength - base.size(), 'f');
+  const std::string tooLong = base + "deeper\\" + std::string(kMaxFolderPathLength + 1 - base.size() - 7, 't');
+  ASSERT_EQ(fits.size(), kMaxFolderPathLength);
+  ASSERT_EQ(tooLong.size(), kMaxFolderPathLength + 1);
+  EXPECT_FALSE(CreateFolderTree(fs(), tooLong));
+  EXPECT_FALSE(fs().Exists(At("long")));
+  EXPECT_TRUE(CreateFolderTree(fs(), fits));
+  EXPECT_TRUE(fs().IsFolder(fits));
 }
 
 TEST_P(FileSystemContract, ListingShowsEntriesWithoutDotsAndFailsForMissingFolders) {
@@ -171,6 +222,47 @@ TEST_P(FileSystemContract, SafeReplaceCreatesAMissingFileAndLeavesNoTemporary) {
   EXPECT_EQ(fs().ReadWhole(At("KembroHistory.html")), "page 2");
   EXPECT_EQ(ListingOf(fs(), At("")), (Listing{{"KembroHistory.html", false}}));
   EXPECT_FALSE(SafeReplaceFile(fs(), At("nowhere\\f"), "x"));
+}
+
+// What already holds the first temporary name is not the replace's to write or delete: a
+// user's own file, a read-only one a crash left behind, a folder.
+TEST_P(FileSystemContract, SafeReplaceTakesAFreshTemporaryNameAndLeavesOthersAlone) {
+  struct Case {
+    const char* name;
+    bool folder;
+    uint32_t attributes;
+  };
+  const Case cases[] = {
+      {"a user's own file", false, attr::Normal},
+      {"a read-only file left behind", false, attr::ReadOnly},
+      {"a folder", true, attr::Directory},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string page = At("page.html");
+    const std::string taken = page + ".~tmp";
+    ASSERT_TRUE(fs().WriteWhole(page, "old"));
+    if (c.folder) {
+      ASSERT_TRUE(fs().CreateFolder(taken));
+    } else {
+      ASSERT_TRUE(fs().WriteWhole(taken, "not ours"));
+      ASSERT_TRUE(fs().SetAttributes(taken, c.attributes));
+    }
+    EXPECT_TRUE(SafeReplaceFile(fs(), page, "new 1"));
+    EXPECT_TRUE(SafeReplaceFile(fs(), page, "new 2"));
+    EXPECT_EQ(fs().ReadWhole(page), "new 2");
+    if (!c.folder) {
+      EXPECT_EQ(fs().ReadWhole(taken), "not ours");
+    }
+    EXPECT_EQ(ListingOf(fs(), At("")), (Listing{{"page.html", false}, {"page.html.~tmp", c.folder}}));
+    if (c.folder) {
+      fs().RemoveFolder(taken);
+    } else {
+      fs().SetAttributes(taken, attr::Normal);
+      fs().Delete(taken);
+    }
+    fs().Delete(page);
+  }
 }
 
 TEST_P(FileSystemContract, SafeReplaceFailsOnAReadOnlyFileAndKeepsIt) {

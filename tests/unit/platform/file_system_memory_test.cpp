@@ -36,6 +36,36 @@ TEST(MemoryFileSystem, AFailedMoveDuringSafeReplaceLeavesTheOriginal) {
   EXPECT_EQ(fs.ReadWhole("C:\\q\\d.txt"), "new");
 }
 
+TEST(MemoryFileSystem, AFailedSafeReplaceBesideAStaleTemporaryLeavesBothAsTheyWere) {
+  struct Case {
+    const char* name;
+    MemoryFileSystem::Op op;
+  };
+  const Case cases[] = {{"write refused", MemoryFileSystem::Op::WriteWhole},
+                        {"move refused", MemoryFileSystem::Op::MoveReplacing}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryFileSystem fs;
+    fs.AddFile("C:\\q\\d.txt", "old");
+    fs.AddFile("C:\\q\\d.txt.~tmp", "stale", attr::ReadOnly);
+    fs.FailOnce(c.op);
+    EXPECT_FALSE(SafeReplaceFile(fs, "C:\\q\\d.txt", "new"));
+    EXPECT_EQ(fs.ReadWhole("C:\\q\\d.txt"), "old");
+    EXPECT_EQ(fs.ReadWhole("C:\\q\\d.txt.~tmp"), "stale");
+    EXPECT_EQ(fs.List("C:\\q")->size(), 2u) << fs.Tree();
+  }
+}
+
+TEST(MemoryFileSystem, SafeReplaceGivesUpWhenEveryTemporaryNameIsTaken) {
+  MemoryFileSystem fs;
+  fs.AddFile("C:\\q\\d.txt", "old");
+  fs.AddFile("C:\\q\\d.txt.~tmp", "");
+  for (unsigned n = 1; n < kTemporaryNameTries; ++n) fs.AddFile("C:\\q\\d.txt." + std::to_string(n) + ".~tmp", "");
+  EXPECT_FALSE(SafeReplaceFile(fs, "C:\\q\\d.txt", "new"));
+  EXPECT_EQ(fs.ReadWhole("C:\\q\\d.txt"), "old");
+  EXPECT_TRUE(fs.Log().empty());
+}
+
 TEST(MemoryFileSystem, RefusesToTruncateAHiddenFileAsWindowsDoes) {
   MemoryFileSystem fs;
   fs.AddFile("C:\\q\\descript.ion", "old", attr::Hidden);
@@ -138,6 +168,23 @@ TEST(MemoryFileSystem, VolumesHaveTheirOwnRootsAndFreeSpace) {
   EXPECT_FALSE(CreateFolderTree(fs, "E:\\pages"));  // no such volume
   fs.FailOnce(MemoryFileSystem::Op::FreeBytes);
   EXPECT_FALSE(fs.FreeBytes("D:\\").has_value());
+}
+
+TEST(MemoryFileSystem, AFolderTreeThatFailsHalfwayLeavesNoLevelBehind) {
+  MemoryFileSystem fs;
+  fs.AddFolder("C:\\q");
+  fs.FailOnce(MemoryFileSystem::Op::CreateFolder, "C:\\q\\a\\b\\c");
+  EXPECT_FALSE(CreateFolderTree(fs, "C:\\q\\a\\b\\c\\d"));
+  EXPECT_FALSE(fs.Exists("C:\\q\\a")) << fs.Tree();
+  EXPECT_EQ(fs.Log(), (std::vector<std::string>{"mkdir C:\\q\\a", "mkdir C:\\q\\a\\b", "rmdir C:\\q\\a\\b",
+                                                "rmdir C:\\q\\a"}));
+}
+
+TEST(MemoryFileSystem, AFolderTreeWithForwardSlashesIsMadeOnItsOwnVolume) {
+  MemoryFileSystem fs;
+  fs.AddVolume("Z:\\", 1u << 30);
+  EXPECT_TRUE(CreateFolderTree(fs, "Z:/data/x"));
+  EXPECT_EQ(fs.Log(), (std::vector<std::string>{"mkdir Z:\\data", "mkdir Z:\\data\\x"})) << fs.Tree();
 }
 
 TEST(MemoryFileSystem, MovingAFolderTakesItsContents) {

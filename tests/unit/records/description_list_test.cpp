@@ -59,8 +59,8 @@ TEST(AddDescription, AppendsOneLineAndLeavesTheListHidden) {
     fs.AddFolder("C:\\Q\\Sub");
     if (c.existing) fs.AddFile(c.list, *c.existing, c.attributes);
     AddDescription(fs, c.savedPath, c.address, c.olderBrowserMode);
-    EXPECT_EQ(fs.ReadWhole(c.list), c.content);
-    EXPECT_EQ(fs.Attributes(c.list), attr::Hidden);
+    EXPECT_EQ(fs.ReadWhole(c.list), c.content) << fs.Tree();
+    EXPECT_EQ(fs.Attributes(c.list), attr::Hidden) << fs.Tree();
     EXPECT_FALSE(fs.Exists(c.list + ".~tmp"));
   }
 }
@@ -93,9 +93,43 @@ TEST(AddDescription, NeverLosesExistingLines) {
     fs.AddFile("C:\\Q\\descript.ion", lines, attr::Hidden);
     c.arm(fs);
     AddDescription(fs, "C:\\Q\\page.html", "http://a/", false);
-    EXPECT_EQ(fs.ReadWhole("C:\\Q\\descript.ion"), lines);
-    EXPECT_EQ(fs.Attributes("C:\\Q\\descript.ion"), attr::Hidden);
+    EXPECT_EQ(fs.ReadWhole("C:\\Q\\descript.ion"), lines) << fs.Tree();
+    EXPECT_EQ(fs.Attributes("C:\\Q\\descript.ion"), attr::Hidden) << fs.Tree();
     EXPECT_FALSE(fs.Exists("C:\\Q\\descript.ion.~tmp"));
+  }
+}
+
+// Only the list just written is made hidden: what holds the name when nothing could be written
+// keeps its attributes.
+TEST(AddDescription, ChangesNoAttributeWhenNothingWasWritten) {
+  struct Case {
+    const char* name;
+    bool folder;
+    uint32_t attributes;
+    void (*arm)(MemoryFileSystem&);
+  };
+  const Case cases[] = {
+      {"a folder named descript.ion", true, attr::Directory, nullptr},
+      {"a folder named descript.ion, read-only", true, attr::Directory | attr::ReadOnly, nullptr},
+      {"write refused, archive list", false, attr::Archive,
+       [](MemoryFileSystem& f) { f.FailOnce(MemoryFileSystem::Op::WriteWhole, "descript.ion"); }},
+      {"replace refused, read-only list", false, attr::ReadOnly | attr::Archive,
+       [](MemoryFileSystem& f) { f.FailOnce(MemoryFileSystem::Op::MoveReplacing, "descript.ion"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryFileSystem fs;
+    const std::string list = "C:\\Q\\descript.ion";
+    if (c.folder) {
+      fs.AddFolder(list);
+      fs.SetAttributes(list, c.attributes);
+    } else {
+      fs.AddFile(list, "a.html first\r\n", c.attributes);
+    }
+    if (c.arm) c.arm(fs);
+    AddDescription(fs, "C:\\Q\\page.html", "http://a/", false);
+    EXPECT_EQ(fs.Attributes(list), c.attributes) << fs.Tree();
+    EXPECT_EQ(fs.IsFolder(list), c.folder);
   }
 }
 

@@ -28,7 +28,7 @@ TEST(FramesetIndex, FramesTheSavedPageAndKeepsTheAddressInAComment) {
        "<!-- This document saved from  -->"},
       // An address cannot end the comment early.
       {"C:\\Q\\a b_files\\a b.htm", "http://x/?<b>-->", "C:\\Q\\a b.html",
-       "<html><frameset><frame src=\"a b_files/a b.htm\"></frameset></html>\r\n"
+       "<html><frameset><frame src=\"a%20b_files/a%20b.htm\"></frameset></html>\r\n"
        "<!-- This document saved from http://x/?%3Cb%3E--%3E -->"},
       // A frame source with "%" would be unescaped by the browser into another name.
       {"C:\\Q\\50%DE_files\\50%DE.html", "u", "C:\\Q\\50%DE.html",
@@ -36,15 +36,22 @@ TEST(FramesetIndex, FramesTheSavedPageAndKeepsTheAddressInAComment) {
        "<!-- This document saved from u -->"},
       // "#" would start a fragment and "&" a character reference.
       {"C:\\Q\\C# & Co_files\\C# & Co.html", "u", "C:\\Q\\C# & Co.html",
-       "<html><frameset><frame src=\"C%23 &amp; Co_files/C%23 &amp; Co.html\"></frameset></html>\r\n"
+       "<html><frameset><frame src=\"C%23%20&amp;%20Co_files/C%23%20&amp;%20Co.html\"></frameset></html>\r\n"
        "<!-- This document saved from u -->"},
+      // Nothing of a name can leave the attribute or open a tag.
+      {"C:\\Q\\T_files\\a\" onload=\"alert(1).html", "u", "C:\\Q\\T.html",
+       "<html><frameset><frame src=\"T_files/a%22%20onload=%22alert(1).html\"></frameset></html>\r\n"
+       "<!-- This document saved from u -->"},
+      {"C:\\Q\\<b>_files\\x.html", "--><script>alert(1)</script>", "C:\\Q\\<b>.html",
+       "<html><frameset><frame src=\"%3Cb%3E_files/x.html\"></frameset></html>\r\n"
+       "<!-- This document saved from --%3E%3Cscript%3Ealert(1)%3C/script%3E -->"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.savedPath);
     MemoryFileSystem fs;
     fs.AddFolder(c.savedPath.substr(0, c.savedPath.rfind('\\')));
     WriteFramesetIndex(fs, c.savedPath, c.address);
-    EXPECT_EQ(fs.ReadWhole(c.path), c.content);
+    EXPECT_EQ(fs.ReadWhole(c.path), c.content) << fs.Tree();
   }
 }
 

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/memory/memory_codepage.h"
 #include "platform/memory/memory_file_system.h"
 #include "records/line_list.h"
 #include "records/records_fixture.h"
@@ -12,7 +15,6 @@
 namespace kembro {
 namespace {
 
-using testing_records::Latin1ToUtf8;
 using testing_records::Summary;
 using testing_records::TemplateText;
 
@@ -25,6 +27,10 @@ const std::string kOld = "C:\\Q\\KembroHistory.html.old";
 class HistoryPage : public testing::Test {
  protected:
   void SetUp() override { fs.AddFolder("C:\\Q"); }
+  // A failure shows the files as they were left.
+  void TearDown() override {
+    if (HasFailure()) std::printf("%s", fs.Tree().c_str());
+  }
 
   // Saves C:\Q\<title>.html with a plain web address.
   HistoryResult Save(const std::string& title, bool reverseOrder = false) {
@@ -61,7 +67,8 @@ class HistoryPage : public testing::Test {
   }
 
   MemoryFileSystem fs;
-  HistoryEnvironment env{TemplateText(), "Monday 04.03.2024", "12:34:56", Latin1ToUtf8};
+  MemoryCodepage codepage;  // Windows-1252
+  HistoryEnvironment env{TemplateText(), "Monday 04.03.2024", "12:34:56", &codepage};
 };
 
 TEST_F(HistoryPage, FirstSaveCreatesThePageFromTheTemplateWithOneDaySection) {
@@ -165,7 +172,9 @@ TEST_F(HistoryPage, RowShowsOnlyAnAddressThatSaysMoreThanTheTitle) {
       {"http://example.com/a", "http://example.com/a", ""},
       {"http://example.com/a.. ", "http://example.com/a_", ""},
       {"http://example.com/a", "http://example.com/A", "http://example.com/A"},
-      {"News", "http://x/?q=<b>&t=1", "http://x/?q=&lt;b&gt;&t=1"},
+      {"News", "http://x/?q=<b>&t=1", "http://x/?q=&lt;b&gt;&amp;t=1"},
+      {"News", "http://x/\"><script>alert(1)</script>", "http://x/&quot;&gt;&lt;script&gt;alert(1)&lt;/script&gt;"},
+      {"News", "http://x/\r\n</div></body></html>", "http://x/&#13;&#10;&lt;/div&gt;&lt;/body&gt;&lt;/html&gt;"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.title + " / " + c.address);
@@ -190,7 +199,9 @@ TEST_F(HistoryPage, TitleIsEscapedAndFallsBackToTheFileName) {
   };
   const Case cases[] = {
       {"a<b>c", "C:\\Q\\x.html", false, "a&lt;b&gt;c"},
-      {"Fish & \"chips\"", "C:\\Q\\x.html", false, "Fish & \"chips\""},  // nothing else escaped
+      {"Fish & \"chips\"", "C:\\Q\\x.html", false, "Fish &amp; &quot;chips&quot;"},
+      {"<img src=x onerror=alert(1)>", "C:\\Q\\x.html", false, "&lt;img src=x onerror=alert(1)&gt;"},
+      {"two\r\nlines", "C:\\Q\\x.html", false, "two&#13;&#10;lines"},
       {"", "C:\\Q\\sub\\Saved page.mht", false, "Saved page"},
       {"Ignored in method all", "C:\\Q\\report.v2.html", true, "report.v2"},
       {"", "C:\\Q\\a<b.html", false, "a&lt;b"},
@@ -227,6 +238,14 @@ TEST(HistoryLink, IsRelativeBelowTheQuickSaveFolderAndAFileAddressElsewhere) {
       // In the HTML attribute "&copy" would become a character; "&amp;" stays an ampersand.
       {"C:\\Q\\Tom &copy. Jerry.html", "C:\\Q\\", "Tom%20&amp;copy.%20Jerry.html"},
       {"\\\\host\\share\\x y.html", "C:\\Q\\", "//host/share/x%20y.html"},
+      // No saved path can leave the attribute, open a tag or make the link a script address.
+      {"C:\\x\"\\autofocus\\onfocus=alert(1)//\\T.png", "C:\\Q\\",
+       "file://localhost/C:/x%22/autofocus/onfocus=alert(1)///T.png"},
+      {"C:\\Q\\a\" onmouseover=\"alert(1).html", "C:\\Q\\", "a%22%20onmouseover=%22alert(1).html"},
+      {"C:\\Q\\<script>.html", "C:\\Q\\", "%3Cscript%3E.html"},
+      {"C:\\Q\\javascript:alert(1)", "C:\\Q\\", "javascript%3Aalert(1)"},
+      {"\":\\x.html", "C:\\Q\\", "file://localhost/%22:/x.html"},
+      {"C:\\Q\\tab\there", "C:\\Q\\", "tab%09here"},
       // The first occurrence goes, wherever it stands.
       {"E:\\C:\\Q\\x.html", "C:\\Q\\", "file://localhost/E:/x.html"},
       {"C:\\Q\\x.html", "", "file://localhost/C:/Q/x.html"},
@@ -296,6 +315,43 @@ TEST_F(HistoryPage, AnOldPageGetsTheCurrentTemplateAroundItsDaySections) {
   EXPECT_EQ(Page().find("id=\"old\""), std::string::npos);
   EXPECT_EQ(fs.ReadWhole(kOld), kOldPage);
   EXPECT_FALSE(Has(kWork));
+}
+
+// An old page's rows outside the part the upgrade carries over (after its last "</table>",
+// before its first "<h2>") go into the upgraded page too.
+TEST_F(HistoryPage, AnUpgradeKeepsRowsOutsideTheDaySections) {
+  const std::string head =
+      "<html>\r\n<head>\r\n<title>old</title>\r\n<meta http-equiv=x>\r\n"
+      "<meta name=\"description\" content=\"Kembro history ver 2.1\">\r\n</head><body>\r\n";
+  const std::string old = "<h2>Friday 01.03.2024</h2>\r\n<table>\r\n<tr><td>09:00:00</td>\r\n"
+                          "<td><a href=\"old.html\"><b>Old</b><br></a>\r\n</td></tr>\r\n</table>\r\n";
+  const std::string late = "<tr><td>11:00:00</td>\r\n<td><a href=\"late.html\"><b>Late</b><br></a>\r\n</td></tr>\r\n";
+  const std::string early = "<tr><td>08:00:00</td>\r\n<td><a href=\"early.html\"><b>Early</b><br></a>\r\n</td></tr>\r\n";
+  const std::string end = "</body>\r\n</html>\r\n";
+  struct Case {
+    const char* name;
+    std::string page;
+    std::string summary;
+  };
+  const Case cases[] = {
+      {"a row after the last </table>", head + old + late + end,
+       "Friday 01.03.2024: Old, Late | Monday 04.03.2024: New"},
+      {"a day whose </table> is missing", head + old + "<h2>Sunday 03.03.2024</h2>\r\n<table>\r\n" + late + end,
+       "Friday 01.03.2024: Old | Sunday 03.03.2024: Late | Monday 04.03.2024: New"},
+      {"a row before the first <h2>", head + "<table>\r\n" + early + "</table>\r\n" + old + end,
+       " Early | Friday 01.03.2024: Old | Monday 04.03.2024: New"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryFileSystem fresh;
+    fs = fresh;
+    fs.AddFile(kPage, c.page);
+    ASSERT_EQ(Save("New"), HistoryResult::Recorded);
+    EXPECT_EQ(Summary(Page()), c.summary);
+    EXPECT_EQ(PageLines()[4], SplitLines(env.templateText)[4]);
+    EXPECT_EQ(fs.ReadWhole(kOld), c.page);
+    EXPECT_FALSE(Has(kWork));
+  }
 }
 
 TEST_F(HistoryPage, UpgradeKeepsALargerOldCopyAndReplacesASmallerOne) {
@@ -426,6 +482,18 @@ TEST_F(HistoryPage, APageWithoutTheLinesTheWriterNeedsIsRebuiltAroundItsDaySecti
        std::string(kHistoryClosingLine) + "\r\n2\r\n3\r\n4\r\n" + skeleton[4] + "\r\n" + day2, false,
        "Monday 04.03.2024: Two, New"},
       {"not a history page at all", "hello\r\n", false, "Monday 04.03.2024: New"},
+      // Rows before the first heading keep a table of their own.
+      {"a row before the first heading",
+       head + "<tr><td>08:00:00</td>\r\n<td><a href=\"zero.html\"><b>Zero</b><br></a>\r\n</td></tr>\r\n" + day1 + day2,
+       false, " Zero | Friday 01.03.2024: One | Monday 04.03.2024: Two, New"},
+      // A row cut short that a closing line follows: kept, on one line, and closed.
+      {"a row cut short before the closing line",
+       head + day1 + "<tr><td>11:00:00</td>\r\n" + kHistoryClosingLine + "\r\n<td><a href=\"x.html\"><b>Late</b>",
+       false, "Friday 01.03.2024: One, Late | Monday 04.03.2024: New"},
+      // The row would go in front of the line before the closing line, inside the last row.
+      {"no </table> before the closing line",
+       head + "<h2>Monday 04.03.2024</h2>\r\n<table>\r\n" + row2 + kHistoryClosingLine + "\r\n", false,
+       "Monday 04.03.2024: Two, New"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -441,10 +509,78 @@ TEST_F(HistoryPage, APageWithoutTheLinesTheWriterNeedsIsRebuiltAroundItsDaySecti
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "<table>"),
               std::count(lines.begin(), lines.end(), "</table>"));
     EXPECT_EQ(fs.ReadWhole(kOld), c.page);  // the page as it was, kept beside it
+    for (const std::string& row : {row1, row2}) {
+      if (c.page.find(row) != std::string::npos) {
+        EXPECT_NE(Page().find(row), std::string::npos) << row;
+      }
+    }
     // The next save needs no rebuild.
     fs.Delete(kOld);
     ASSERT_EQ(Save("Next", c.reverse), HistoryResult::Recorded);
     EXPECT_FALSE(Has(kOld));
+  }
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+// An editor or a sync tool may turn CR LF into LF, or a tool may join the page into one line:
+// the page keeps every entry, and the page as it was stays in a file of its own until the new
+// page holds all of them.
+TEST_F(HistoryPage, APageWithOtherLineBreaksKeepsEveryEntry) {
+  struct Case {
+    const char* name;
+    std::string lineBreak;  // what each CR LF of the page becomes
+    bool reverse;
+    bool largerOld;         // a larger ".old" copy is there already
+  };
+  const Case cases[] = {
+      {"LF only", "\n", false, false},
+      {"CR only", "\r", false, false},
+      {"LF only, reverse order", "\n", true, false},
+      {"no line breaks", "", false, false},
+      {"no line breaks, reverse order", "", true, false},
+      {"LF only, a larger .old there", "\n", false, true},
+      {"no line breaks, a larger .old there", "", false, true},
+  };
+  const char* d1 = "Monday 04.03.2024";
+  const char* d2 = "Tuesday 05.03.2024";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryFileSystem fresh;
+    fs = fresh;
+    fs.AddFolder("C:\\Q");
+    for (const auto& [date, title] : {std::pair{d1, "A"}, {d1, "B"}, {d2, "C"}, {d2, "D"}}) {
+      ASSERT_EQ(SaveOn(date, title, c.reverse), HistoryResult::Recorded);
+    }
+    const std::string changed = Replaced(Page(), "\r\n", c.lineBreak);
+    fs.AddFile(kPage, changed);
+    const std::string larger(changed.size() + 100, 'o');
+    if (c.largerOld) fs.AddFile(kOld, larger);
+
+    ASSERT_EQ(SaveOn(d2, "E", c.reverse), HistoryResult::Recorded);
+    const std::string expected = c.reverse ? "Tuesday 05.03.2024: E, D, C | Monday 04.03.2024: B, A"
+                                           : "Monday 04.03.2024: A, B | Tuesday 05.03.2024: C, D, E";
+    EXPECT_EQ(Summary(Page()), expected) << fs.Tree();
+    EXPECT_EQ(PageLines().back(), kHistoryClosingLine);
+    EXPECT_FALSE(Has(kWork)) << fs.Tree();
+    if (c.largerOld) {
+      EXPECT_EQ(fs.ReadWhole(kOld), larger);
+    }
+    if (c.lineBreak.empty()) {
+      // Rebuilt: the page as it was is kept, under a name of its own beside a larger ".old".
+      EXPECT_EQ(fs.ReadWhole(c.largerOld ? "C:\\Q\\KembroHistory.html_1.old" : kOld), changed) << fs.Tree();
+    } else {
+      EXPECT_EQ(Has(kOld), c.largerOld) << fs.Tree();  // read as it is, nothing rebuilt
+    }
+    // The page written is whole again: the next save changes nothing else.
+    const size_t files = fs.List("C:\\Q")->size();
+    ASSERT_EQ(SaveOn(d2, "F", c.reverse), HistoryResult::Recorded);
+    EXPECT_EQ(fs.List("C:\\Q")->size(), files) << fs.Tree();
   }
 }
 
@@ -536,7 +672,7 @@ TEST(HistoryTemplate, HoldsTheLinesIdsAndTextsThePageRelyOn) {
            "id=\"searchpanel\"", "id=\"searchbox\"", "value=\"Quick find\"", "id=\"showall\"",
            "> Show all</label>", "var keyTimerId", "function prevEle(", "function nextEle(",
            "function isVisible(", "function find(", "function show(", "function init(",
-           "onload=\"show(false); document.getElementById('content').className = 'visible';\"",
+           "onload=\"prepare(); show(false); document.getElementById('content').className = 'visible';\"",
            ".hidden", "@media print", "604800000", "setTimeout(find, 500)",
            "\xD0\x98\xD1\x81\xD1\x82\xD0\xBE\xD1\x80\xD0\xB8\xD1\x8F",  // История
        }) {

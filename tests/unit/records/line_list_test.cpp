@@ -19,20 +19,22 @@ struct SplitCase {
   std::vector<std::string> lines;
 };
 
-TEST(LineList, LoadSplitsAtCarriageReturnsOnly) {
+TEST(LineList, LoadSplitsAtEveryKindOfLineBreak) {
   const SplitCase cases[] = {
       {"", {}},
       {"a", {"a"}},
       {"a\r\nb\r\n", {"a", "b"}},
       {"a\r\nb", {"a", "b"}},
-      {"a\rb\r", {"a", "b"}},                      // a bare CR breaks too
-      {"a\nb\r\n", {"a\nb"}},                      // a bare LF stays inside its line
-      {"a\n", {"a\n"}},
-      {"\n\r\n", {"\n"}},
+      {"a\rb\r", {"a", "b"}},                      // a bare CR breaks
+      {"a\nb\n", {"a", "b"}},                      // and so does a bare LF
+      {"a\nb\r\nc\rd", {"a", "b", "c", "d"}},       // mixed in one text
+      {"a\n", {"a"}},
+      {"\n\r\n", {"", ""}},
       {"a\r\n\r\n", {"a", ""}},                    // only the very last break makes no line
       {"\r\n", {""}},
       {"a\r\r\nb", {"a", "", "b"}},
-      {"a\r\n\nb\r\n", {"a", "\nb"}},              // one LF belongs to the break, the next not
+      {"a\n\rb", {"a", "", "b"}},                   // LF CR is two breaks
+      {"a\r\n\nb\r\n", {"a", "", "b"}},            // one LF belongs to the CR, the next is a break
       {std::string("x\0y\r\nz", 6), {std::string("x\0y", 3), "z"}},
   };
   for (const auto& c : cases) {
@@ -44,7 +46,7 @@ TEST(LineList, LoadSplitsAtCarriageReturnsOnly) {
 
 TEST(LineList, TextEndsEveryItemWithCrLf) {
   EXPECT_EQ(LineList("").Text(), "");
-  EXPECT_EQ(LineList("a\rb\n").Text(), "a\r\nb\n\r\n");
+  EXPECT_EQ(LineList("a\rb\n").Text(), "a\r\nb\r\n");
   EXPECT_EQ(LineList("a\r\n\r\n").Text(), "a\r\n\r\n");
 }
 

@@ -1,5 +1,5 @@
-// Shared pieces of the records tests: the real template, a fixed clock, a stand-in for the
-// ANSI-to-UTF-8 conversion, and a short summary of a history page's day sections.
+// Shared pieces of the records tests: the real template and a short summary of a history
+// page's day sections.
 #pragma once
 
 #include <fstream>
@@ -22,35 +22,30 @@ inline std::string TemplateText() {
 }
 #endif
 
-// Windows-1252 for the bytes the tests use: ASCII as it is, 0xA0-0xFF as Latin-1.
-inline std::string Latin1ToUtf8(const std::string& ansi) {
-  std::string out;
-  for (unsigned char c : ansi) {
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-    } else {
-      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-  }
-  return out;
-}
-
 // The day sections of a page as "heading: title, title | heading: title": the text of each
-// h2 line and the bold title of each row's link line, in page order.
+// "<h2>...</h2>" and the bold title "<b>...</b>" of each row, in page order, found by content
+// whatever the page's line breaks.
 inline std::string Summary(const std::string& page) {
   std::string out;
   bool firstRow = true;
-  for (const std::string& line : SplitLines(page)) {
-    if (line.rfind("<h2>", 0) == 0) {
+  size_t at = 0;
+  while (true) {
+    const size_t heading = page.find("<h2>", at);
+    const size_t bold = page.find("<b>", at);
+    if (heading == std::string::npos && bold == std::string::npos) break;
+    if (heading < bold) {
+      const size_t end = page.find("</h2>", heading);
+      if (end == std::string::npos) break;
       if (!out.empty()) out += " | ";
-      out += line.substr(4, line.size() - 9) + ":";
+      out += page.substr(heading + 4, end - heading - 4) + ":";
       firstRow = true;
-    } else if (line.rfind("<td><a href=", 0) == 0) {
-      const size_t b = line.find("<b>");
-      const size_t e = line.find("</b>");
-      out += (firstRow ? " " : ", ") + line.substr(b + 3, e - b - 3);
+      at = end;
+    } else {
+      const size_t end = page.find("</b>", bold);
+      if (end == std::string::npos) break;
+      out += (firstRow ? " " : ", ") + page.substr(bold + 3, end - bold - 3);
       firstRow = false;
+      at = end;
     }
   }
   return out;

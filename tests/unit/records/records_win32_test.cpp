@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/codepage_win32.h"
 #include "platform/win32/file_system_win32.h"
-#include "platform/win32/text_win32.h"
 #include "records/description_list.h"
 #include "records/frameset_index.h"
 #include "records/history_page.h"
@@ -142,7 +142,8 @@ TEST_F(RecordsFiles, HistoryPageIsWrittenAndNeverLostOnRealFiles) {
   if (!exe.get()) GTEST_SKIP() << "Kembro.exe is not beside the tests folder";
   const std::optional<std::string> templateText = LoadHistoryTemplate(exe.get());
   ASSERT_TRUE(templateText.has_value());
-  HistoryEnvironment env{*templateText, "Monday 04.03.2024", "10:00:00", AnsiToUtf8};
+  Win32Codepage codepage;
+  HistoryEnvironment env{*templateText, "Monday 04.03.2024", "10:00:00", &codepage};
   ASSERT_EQ(AddHistoryEntry(fs, env, "One", folder + "one.html", "http://one/", folder, false, false),
             HistoryResult::Recorded);
   env.time = "10:05:00";
@@ -158,17 +159,28 @@ TEST_F(RecordsFiles, HistoryPageIsWrittenAndNeverLostOnRealFiles) {
   EXPECT_FALSE(Exists("KembroHistory.html.tmp"));
   EXPECT_FALSE(Exists("KembroHistory.html.~tmp"));
 
-  // A page that cannot be replaced (here a folder stands where its new content would be
-  // written) stays as it was, and so does the work copy.
+  // A folder of the first temporary name is stepped round.
   ASSERT_TRUE(CreateDirectoryA((folder + "KembroHistory.html.~tmp").c_str(), nullptr));
+  ASSERT_EQ(AddHistoryEntry(fs, env, "Two and a half", folder + "half.html", "", folder, false, false),
+            HistoryResult::Recorded);
+  ASSERT_TRUE(RemoveDirectoryA((folder + "KembroHistory.html.~tmp").c_str()));
+  const std::string before = Read("KembroHistory.html");
+  EXPECT_NE(before.find("<b>Two and a half</b>"), std::string::npos);
+
+  // A page that cannot be replaced (read-only) stays as it was, and so does the work copy.
+  const std::string pagePath = folder + "KembroHistory.html";
+  ASSERT_TRUE(SetFileAttributesA(pagePath.c_str(), FILE_ATTRIBUTE_READONLY));
   EXPECT_EQ(AddHistoryEntry(fs, env, "Three", folder + "three.html", "", folder, false, false),
             HistoryResult::NotRecorded);
-  EXPECT_EQ(Read("KembroHistory.html"), page);
-  EXPECT_EQ(Read("KembroHistory.html.tmp"), page);
-  ASSERT_TRUE(RemoveDirectoryA((folder + "KembroHistory.html.~tmp").c_str()));
+  EXPECT_EQ(Read("KembroHistory.html"), before);
+  EXPECT_EQ(Read("KembroHistory.html.tmp"), before);
+  EXPECT_FALSE(Exists("KembroHistory.html.~tmp"));
+  // The user makes it writable again; the copy took the attribute with it.
+  ASSERT_TRUE(SetFileAttributesA(pagePath.c_str(), FILE_ATTRIBUTE_NORMAL));
+  ASSERT_TRUE(SetFileAttributesA((pagePath + ".tmp").c_str(), FILE_ATTRIBUTE_NORMAL));
   ASSERT_EQ(AddHistoryEntry(fs, env, "Four", folder + "four.html", "", folder, false, true),
             HistoryResult::Recorded);
-  EXPECT_EQ(Read("KembroHistory.bak"), page);
+  EXPECT_EQ(Read("KembroHistory.bak"), before);
   EXPECT_FALSE(Exists("KembroHistory.html.tmp"));
 }
 
@@ -218,7 +230,8 @@ TEST(RussianLocale, WeekdayAndCyrillicTitleReachThePageAsUtf8) {
   const SYSTEMTIME t = FixedMoment();
   const std::string date = LocalHistoryDate(&t);
   EXPECT_EQ(date, "\xEF\xEE\xED\xE5\xE4\xE5\xEB\xFC\xED\xE8\xEA 04.03.2024");  // понедельник, cp1251
-  EXPECT_EQ(AnsiToUtf8(date), "понедельник 04.03.2024");
+  Win32Codepage codepage;
+  EXPECT_EQ(codepage.AnsiToUtf8(date), "понедельник 04.03.2024");
   EXPECT_EQ(LocalHistoryTime(&t), "07:05:09");
 
   Win32FileSystem fs;
@@ -229,7 +242,7 @@ TEST(RussianLocale, WeekdayAndCyrillicTitleReachThePageAsUtf8) {
   KembroExe exe;
   const std::string templateText =
       exe.get() ? LoadHistoryTemplate(exe.get()).value_or("") : std::string();
-  HistoryEnvironment env{templateText, date, LocalHistoryTime(&t), AnsiToUtf8};
+  HistoryEnvironment env{templateText, date, LocalHistoryTime(&t), &codepage};
   if (env.templateText.empty()) {
     env.templateText = std::string(kHistoryContentLine) + "\r\n" + kHistoryClosingLine + "\r\n";
   }

@@ -40,7 +40,7 @@ class FakeJobHost : public JobHost {
     env.templateText = testing_records::TemplateText();
     env.date = "Tuesday 22.12.2026";
     env.time = "10:00:00";
-    env.ansiToUtf8 = [](const std::string& text) { return FakeCodepage().AnsiToUtf8(text); };
+    env.codepage = &codepage_;
     return env;
   }
   bool SnapshotWindow(WindowId window, const std::string& path, bool wholeWindow) override {
@@ -61,6 +61,7 @@ class FakeJobHost : public JobHost {
  private:
   Transcript& transcript_;
   FileSystem& fs_;
+  FakeCodepage codepage_;  // the history writer's, for as long as this host lives
 };
 
 }  // namespace kembro::testing_support

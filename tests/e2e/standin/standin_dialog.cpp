@@ -1,0 +1,266 @@
+#include "standin/standin_dialog.h"
+
+#include <commdlg.h>
+#include <dlgs.h>
+
+#include <vector>
+
+#include "platform/win32/file_system_win32.h"
+
+namespace kembro::standin {
+namespace {
+
+struct FileType {
+  std::string description;
+  std::string extension;  // without the dot
+};
+
+std::vector<FileType> TypesOf(const Settings& s, DialogKind kind) {
+  if (kind == DialogKind::Image) return {{"Image (*." + s.imageType + ")", s.imageType}};
+  if (s.olderBrowser) return {{"HTML file (*.htm)", "htm"}, {"HTML file (*.html)", "html"}, {"Text file (*.txt)", "txt"}};
+  return {{"HTML file (*.htm)", "htm"},
+          {"HTML file (*.html)", "html"},
+          {"Web archive (*.mht)", "mht"},
+          {"Text file (*.txt)", "txt"}};
+}
+
+// What the hook and the subclassed controls of the one open dialog share.
+struct OpenDialog {
+  const Settings* settings = nullptr;
+  Log* log = nullptr;
+  std::vector<FileType> types;
+  HWND explorer = nullptr;
+  HWND nameBox = nullptr;
+  HWND typeBox = nullptr;
+  bool ready = false;  // set at CDN_INITDONE; type changes before it are the dialog's own
+};
+
+OpenDialog* g_open = nullptr;
+
+enum class Role { Dialog, NameBox, TypeBox, Button };
+
+constexpr char kOldProc[] = "kembro.standin.proc";
+constexpr char kRole[] = "kembro.standin.role";
+
+std::string TextOf(HWND window) {
+  const int length = GetWindowTextLengthA(window);
+  if (length <= 0) return "";
+  std::string text(static_cast<size_t>(length) + 1, '\0');
+  const int n = GetWindowTextA(window, &text[0], length + 1);
+  text.resize(n > 0 ? n : 0);
+  return text;
+}
+
+std::string WithoutAmpersands(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c != '&') out += c;
+  }
+  return out;
+}
+
+void Note(const std::string& line) {
+  if (g_open && g_open->log) g_open->log->Line(line);
+}
+
+// Subclassed windows' procedures running now on this thread: a message that arrives while
+// one runs is the dialog's own doing, even when InSendMessage, which tells only that the
+// outermost message came from another thread, says otherwise.
+int g_handling = 0;
+
+// Logs what a message from another thread does to the dialog, before the window handles it.
+void LogFromOutside(Role role, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (g_handling > 0 || !InSendMessage()) return;
+  switch (role) {
+    case Role::Dialog:
+      if (message == WM_COMMAND) {
+        const int id = LOWORD(wParam), code = HIWORD(wParam);
+        if (g_open && g_open->typeBox && id == GetDlgCtrlID(g_open->typeBox) && code == CBN_SELCHANGE) {
+          Note("notify selchange");
+        } else if (g_open && g_open->typeBox && id == GetDlgCtrlID(g_open->typeBox) && code == CBN_SELENDOK) {
+          Note("notify selendok");
+        } else {
+          Note("command " + std::to_string(id) + " " + std::to_string(code));
+        }
+      } else if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_HOTKEY) {
+        Note("hotkey");
+      } else if (message == WM_ENABLE) {
+        Note(wParam ? "enable" : "disable");
+      }
+      break;
+    case Role::NameBox:
+      if (message == WM_SETTEXT) Note("name \"" + std::string(lParam ? reinterpret_cast<const char*>(lParam) : "") + "\"");
+      break;
+    case Role::TypeBox:
+      if (message == CB_SETCURSEL) Note("select " + std::to_string(static_cast<int>(wParam)));
+      break;
+    case Role::Button:
+      if (message == BM_CLICK) Note("press " + WithoutAmpersands(TextOf(window)));
+      break;
+  }
+}
+
+LRESULT CALLBACK Subclassed(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  const auto oldProc = reinterpret_cast<WNDPROC>(GetPropA(window, kOldProc));
+  const auto role = static_cast<Role>(reinterpret_cast<uintptr_t>(GetPropA(window, kRole)) - 1);
+  LogFromOutside(role, window, message, wParam, lParam);
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(oldProc));
+    RemovePropA(window, kOldProc);
+    RemovePropA(window, kRole);
+  }
+  ++g_handling;
+  const LRESULT result = CallWindowProcA(oldProc, window, message, wParam, lParam);
+  --g_handling;
+  return result;
+}
+
+void Subclass(HWND window, Role role) {
+  if (!window || GetPropA(window, kOldProc)) return;
+  SetPropA(window, kRole, reinterpret_cast<HANDLE>(static_cast<uintptr_t>(role) + 1));
+  SetPropA(window, kOldProc, reinterpret_cast<HANDLE>(GetWindowLongPtrA(window, GWLP_WNDPROC)));
+  SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Subclassed));
+}
+
+HWND FirstEditBelow(HWND parent) {
+  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    char name[32];
+    if (GetClassNameA(child, name, sizeof(name)) && lstrcmpiA(name, "Edit") == 0) return child;
+    if (HWND below = FirstEditBelow(child)) return below;
+  }
+  return nullptr;
+}
+
+// The file-name box: the edit control inside the name combo box (cmb13) where the dialog has
+// one, else the plain edit control (edt1).
+HWND NameBoxOf(HWND explorer) {
+  HWND combo = GetDlgItem(explorer, cmb13);
+  // The dialog is not shown yet when this runs, so the control's own style tells.
+  if (combo && (GetWindowLongA(combo, GWL_STYLE) & WS_VISIBLE)) {
+    if (HWND edit = FirstEditBelow(combo)) return edit;
+  }
+  return GetDlgItem(explorer, edt1);
+}
+
+std::string ReplacedExtension(const std::string& name, const std::string& extension, bool addWhenNone) {
+  const size_t dot = name.find_last_of('.');
+  const size_t slash = name.find_last_of("\\/");
+  const bool hasOne = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  if (hasOne) return name.substr(0, dot + 1) + extension;
+  return addWhenNone && !name.empty() ? name + "." + extension : name;
+}
+
+void OnTypeChange(const OPENFILENAMEA& ofn) {
+  if (!g_open || !g_open->ready || !g_open->nameBox || g_open->settings->typeChange == TypeChange::Keep) return;
+  const DWORD index = ofn.nFilterIndex;
+  if (index < 1 || index > g_open->types.size()) return;
+  const std::string name = TextOf(g_open->nameBox);
+  const std::string changed =
+      ReplacedExtension(name, g_open->types[index - 1].extension, g_open->settings->typeChange == TypeChange::Set);
+  if (changed != name) SetWindowTextA(g_open->nameBox, changed.c_str());
+}
+
+void OnInitDone(HWND hookDialog) {
+  if (!g_open || g_open->ready) return;
+  HWND explorer = GetParent(hookDialog);
+  g_open->explorer = explorer;
+  g_open->nameBox = NameBoxOf(explorer);
+  g_open->typeBox = GetDlgItem(explorer, cmb1);
+  Subclass(explorer, Role::Dialog);
+  Subclass(g_open->nameBox, Role::NameBox);
+  Subclass(g_open->typeBox, Role::TypeBox);
+  for (HWND child = GetWindow(explorer, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    char name[32];
+    if (GetClassNameA(child, name, sizeof(name)) && lstrcmpiA(name, "Button") == 0) Subclass(child, Role::Button);
+  }
+  g_open->ready = true;
+  // Last, so that a test which has read this line knows every message from now on is logged.
+  Note("dialog \"" + TextOf(explorer) + "\"");
+}
+
+UINT_PTR CALLBACK Hook(HWND hookDialog, UINT message, WPARAM, LPARAM lParam) {
+  if (message != WM_NOTIFY) return 0;
+  const auto* notify = reinterpret_cast<const OFNOTIFYA*>(lParam);
+  switch (notify->hdr.code) {
+    case CDN_INITDONE: OnInitDone(hookDialog); break;
+    case CDN_TYPECHANGE: OnTypeChange(*notify->lpOFN); break;
+    default: break;
+  }
+  return 0;
+}
+
+std::string FileNamePart(const std::string& path) {
+  const size_t slash = path.find_last_of('\\');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The path less the extension of its file name (and its dot).
+std::string WithoutExtension(const std::string& path) {
+  const size_t dot = path.find_last_of('.');
+  const size_t slash = path.find_last_of('\\');
+  return dot != std::string::npos && (slash == std::string::npos || dot > slash) ? path.substr(0, dot) : path;
+}
+
+// Writes what the browser saves for this type at `path`; false when a file could not be written.
+bool WriteSaved(const Settings& s, const FileType& type, const std::string& path) {
+  Win32FileSystem fs;
+  const std::string& ext = type.extension;
+  if (ext == "htm" || ext == "html") {
+    const std::string base = WithoutExtension(path);
+    const std::string files = FileNamePart(base) + "_files";
+    const std::string page = "<html><head><title>" + s.title + "</title><link rel=\"stylesheet\" href=\"" + files +
+                             "/page.css\"></head><body>" + s.title + "</body></html>\r\n";
+    if (!fs.WriteWhole(path, page)) return false;
+    CreateDirectoryA((base + "_files").c_str(), nullptr);
+    return fs.WriteWhole(base + "_files\\page.css", "body { color: black; }\r\n");
+  }
+  if (ext == "mht") {
+    return fs.WriteWhole(path, "MIME-Version: 1.0\r\nContent-Type: text/html\r\nSubject: " + s.title +
+                                   "\r\n\r\n<html><body>" + s.title + "</body></html>\r\n");
+  }
+  if (ext == "txt") return fs.WriteWhole(path, s.title + "\r\n");
+  return fs.WriteWhole(path, "image " + ext + "\r\n");
+}
+
+}  // namespace
+
+HWND OpenSaveDialog() { return g_open ? g_open->explorer : nullptr; }
+
+void RunSaveDialog(HWND owner, const Settings& settings, DialogKind kind, const std::string& caption,
+                   const std::string& proposedName, Log& log) {
+  OpenDialog open;
+  open.settings = &settings;
+  open.log = &log;
+  open.types = TypesOf(settings, kind);
+  std::string filter;
+  for (const FileType& type : open.types) {
+    filter += type.description + '\0' + "*." + type.extension + '\0';
+  }
+  filter += '\0';
+  char file[MAX_PATH * 4] = {};
+  lstrcpynA(file, proposedName.c_str(), sizeof(file));
+
+  OPENFILENAMEA ofn{};
+  ofn.lStructSize = sizeof(ofn);
+  ofn.hwndOwner = owner;
+  ofn.lpstrFilter = filter.c_str();
+  ofn.nFilterIndex = 1;
+  ofn.lpstrFile = file;
+  ofn.nMaxFile = sizeof(file);
+  ofn.lpstrTitle = caption.c_str();
+  ofn.Flags = OFN_EXPLORER | OFN_ENABLEHOOK | OFN_HIDEREADONLY;
+  ofn.lpfnHook = Hook;
+
+  g_open = &open;
+  const BOOL confirmed = GetSaveFileNameA(&ofn);
+  g_open = nullptr;
+  if (!confirmed) {
+    log.Line("cancelled");
+    return;
+  }
+  const DWORD index = ofn.nFilterIndex >= 1 && ofn.nFilterIndex <= open.types.size() ? ofn.nFilterIndex : 1;
+  const std::string path = file;
+  log.Line((WriteSaved(settings, open.types[index - 1], path) ? "saved " : "failed ") + path);
+}
+
+}  // namespace kembro::standin

@@ -1,0 +1,24 @@
+// The stand-in's Save dialog: the system's own (GetSaveFileNameA, explorer style, with a hook)
+// with the browser's types, which logs the messages Kembro sends it and, when confirmed,
+// writes what the browser would save.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "standin/standin_log.h"
+#include "standin/standin_settings.h"
+
+namespace kembro::standin {
+
+// Shows one modal Save dialog owned by `owner` and returns when it has ended: logs
+// `dialog "<caption>"`, the messages from outside, then `saved <path>` (or `failed <path>`
+// when the file could not be written) or `cancelled`.
+void RunSaveDialog(HWND owner, const Settings& settings, DialogKind kind, const std::string& caption,
+                   const std::string& proposedName, Log& log);
+
+// The explorer dialog shown now, or null.
+HWND OpenSaveDialog();
+
+}  // namespace kembro::standin

@@ -1,0 +1,78 @@
+#include "standin/standin_launch.h"
+
+#include <windows.h>
+
+#include "platform/win32/file_system_win32.h"
+
+namespace kembro::standin {
+
+std::string FillTemplate(const std::string& text, const std::string& url, const std::string& title) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 1 < text.size() && (text[i + 1] == 'U' || text[i + 1] == 'T')) {
+      out += text[i + 1] == 'U' ? url : title;
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+std::string UrlEscape(const std::string& text) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+        c == '_' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 0x0F];
+    }
+  }
+  return out;
+}
+
+std::string KembroCommandLine(const Settings& s) {
+  const std::string program = "\"" + s.kembro + "\"";
+  const std::string filled = FillTemplate(s.arguments, s.url, s.title);
+  switch (s.start) {
+    case StartMode::Command:
+      return filled.empty() ? program : program + " " + filled;
+    case StartMode::Data:
+      return program + " \"data:text/kembro;charset=UTF-8," + (s.dataEscape ? UrlEscape(filled) : filled) + "\"";
+    case StartMode::PageFile:
+      return program + " \"" + s.pageFile + "\"";
+    case StartMode::None:
+      break;
+  }
+  return "";
+}
+
+bool WritePageFile(const Settings& s) {
+  Win32FileSystem fs;
+  std::string bytes = s.pageContent;
+  if (!s.pageSource.empty()) {
+    auto source = fs.ReadWhole(s.pageSource);
+    if (!source) return false;
+    bytes = *source;
+  }
+  return fs.WriteWhole(s.pageFile, bytes);
+}
+
+std::optional<ScopedHandle> StartKembro(const Settings& s) {
+  if (s.start == StartMode::PageFile && !WritePageFile(s)) return std::nullopt;
+  std::string line = KembroCommandLine(s);
+  STARTUPINFOA startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION info{};
+  if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
+    return std::nullopt;
+  }
+  CloseHandle(info.hThread);
+  return ScopedHandle(info.hProcess);
+}
+
+}  // namespace kembro::standin

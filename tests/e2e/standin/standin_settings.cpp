@@ -1,0 +1,80 @@
+#include "standin/standin_settings.h"
+
+#include <windows.h>
+
+#include <vector>
+
+namespace kembro::standin {
+namespace {
+
+constexpr char kSection[] = "StandIn";
+
+std::string Read(const std::string& ini, const std::string& key, const char* fallback) {
+  std::vector<char> value(32768);
+  const DWORD n = GetPrivateProfileStringA(kSection, key.c_str(), fallback, value.data(),
+                                           static_cast<DWORD>(value.size()), ini.c_str());
+  return std::string(value.data(), n);
+}
+
+int ReadNumber(const std::string& ini, const char* key, int fallback) {
+  return static_cast<int>(GetPrivateProfileIntA(kSection, key, fallback, ini.c_str()));
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('\\');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string WithoutExtension(const std::string& path) {
+  const size_t dot = path.find_last_of('.');
+  const size_t slash = path.find_last_of('\\');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path;
+  return path.substr(0, dot);
+}
+
+}  // namespace
+
+std::string Settings::ProposedName(int n) const {
+  // A key that is missing reads as the marker, which no name can be (a control character).
+  const std::string own = Read(iniPath, "ProposedName" + std::to_string(n), "\x01");
+  return own == "\x01" ? Read(iniPath, "ProposedName", "") : own;
+}
+
+Settings ReadSettings(const std::string& iniPath) {
+  Settings s;
+  s.iniPath = iniPath;
+  const std::string folder = FolderOf(iniPath);
+  s.className = Read(iniPath, "Class", "OpWindow");
+  s.title = Read(iniPath, "Title", "Stand-in page");
+  s.olderBrowser = Read(iniPath, "Browser", "current") == "older";
+  s.imageType = Read(iniPath, "ImageType", "jpg");
+
+  s.kembro = Read(iniPath, "Kembro", (folder + "Kembro.exe").c_str());
+  const std::string start = Read(iniPath, "Start", "command");
+  s.start = start == "data"       ? StartMode::Data
+            : start == "pagefile" ? StartMode::PageFile
+            : start == "none"     ? StartMode::None
+                                  : StartMode::Command;
+  s.arguments = Read(iniPath, "Arguments", "");
+  s.url = Read(iniPath, "Url", "http://example.com/page.html");
+  s.dataEscape = ReadNumber(iniPath, "DataEscape", 1) != 0;
+  s.pageFile = Read(iniPath, "PageFile", (folder + "page.html").c_str());
+  s.pageContent = Read(iniPath, "PageContent", "<html><body>Stand-in page</body></html>");
+  s.pageSource = Read(iniPath, "PageSource", "");
+
+  s.dialogs = ReadNumber(iniPath, "Dialogs", 0);
+  s.dialogKind = Read(iniPath, "DialogKind", "page") == "image" ? DialogKind::Image : DialogKind::Page;
+  s.delayMs = ReadNumber(iniPath, "DelayMs", 300);
+  s.caption = Read(iniPath, "Caption", "Save As");
+  s.laterCaption = Read(iniPath, "LaterCaption", "");
+  const std::string typeChange = Read(iniPath, "TypeChange", "keep");
+  s.typeChange = typeChange == "replace" ? TypeChange::Replace
+                 : typeChange == "set"   ? TypeChange::Set
+                                         : TypeChange::Keep;
+
+  s.log = Read(iniPath, "Log", (WithoutExtension(iniPath) + ".log").c_str());
+  s.timeOutMs = ReadNumber(iniPath, "TimeOutMs", 60000);
+  return s;
+}
+
+}  // namespace kembro::standin

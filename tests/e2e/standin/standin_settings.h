@@ -1,0 +1,158 @@
+// kembro_standin.exe <settings.ini>
+//
+// The stand-in browser: a Windows test program that plays the browser's side of the save and
+// nothing more. It shows a browser window, starts Kembro as its child the way the browser
+// does, opens the system's real Save dialog on Ctrl+S, on a Ctrl+click or by itself, writes
+// what it is told to save, and logs what its dialog received. It ends when Kembro ends (or at
+// its bound), so a test runs it to completion and then reads its log and the saved files.
+//
+// Settings: section [StandIn] of the INI file named by the one argument, read with
+// GetPrivateProfileStringA (so a value is one line, blanks around it trimmed). Every key is
+// optional; the default follows the "=".
+//
+//   Class=OpWindow          class of the main window, used as given ("OpWindow" or
+//                           "OperaWindowClass" for a browser Kembro accepts)
+//   Title=Stand-in page     page title: the main window's caption is Title + " - Opera", the
+//                           page view's text is Title
+//   Browser=current         the page Save dialog's types: "current" htm, html, mht, txt;
+//                           "older" htm, html, txt
+//   ImageType=jpg           the image Save dialog's one type (an extension without the dot)
+//
+//   Kembro=<INI folder>\Kembro.exe    the program started as the child
+//   Start=command           how it is started:
+//                             command   "<Kembro>" <Arguments with %U and %T filled in>
+//                             data      "<Kembro>" "data:text/kembro;charset=UTF-8,<options>",
+//                                       the options being Arguments with %U and %T filled in,
+//                                       URL-escaped (every byte but A-Z a-z 0-9 - . _ ~ as %XX,
+//                                       upper-case hex) unless DataEscape=0 (then as they are)
+//                             pagefile  "<Kembro>" "<PageFile>", after writing the page file
+//                             none      no child: the stand-in stays until its main window is
+//                                       closed or the bound is reached
+//   Arguments=              command template (command, data); %U and %T are replaced, each
+//                           occurrence, by Url and Title; nothing else is touched
+//   Url=http://example.com/page.html    what %U becomes
+//   DataEscape=1
+//   PageFile=<INI folder>\page.html     where the page file is written (pagefile)
+//   PageContent=<html><body>Stand-in page</body></html>
+//                           the page file's bytes (one line, as read)
+//   PageSource=             when set, a file whose bytes are copied into the page file
+//                           instead of PageContent (for several lines or UTF-8 bytes)
+//
+//   Dialogs=0               Save dialogs the stand-in opens by itself after starting Kembro, one
+//                           after another, each DelayMs after the start or after the previous
+//                           one closed (as a browser command that opens the dialog, and method
+//                           "all", would have it)
+//   DialogKind=page         kind of those dialogs: "page" or "image"
+//   DelayMs=300
+//   Caption=Save As         caption of every Save dialog
+//   LaterCaption=           when set, one more self-opened dialog after those, with this caption
+//   ProposedName=           the text of the file-name box when a dialog opens: empty, the bare
+//                           default extension (".htm"), or a name; ProposedName<n> (n = 1, 2, ...,
+//                           counting every dialog of the run in opening order) overrides it for
+//                           the n-th dialog
+//   TypeChange=keep         what the stand-in does to the file-name box when the type changes:
+//                             keep      nothing
+//                             replace   an extension the name has becomes the new type's
+//                             set       as replace, and a name without one gets it
+//
+//   Log=<INI path less its extension>.log    the log, made anew at the start
+//   TimeOutMs=60000         the bound: when Kembro has not ended by then, the stand-in logs
+//                           "timeout", ends Kembro and itself
+//
+// Windows. The main window (client area 400 x 300, placed at 40,40) holds one child, the page
+// view (class "OperaWindowClass", text Title), filling it. Below the page view, each the only
+// child of the one before and filling it, four page windows of the classes "OperaWindowClass",
+// "OpWindow", "OperaWindowClass", "OperaWindowClass". The innermost paints the page picture
+// (client coordinates, in RGB): the top-left quarter x 0-199, y 0-149 red FF0000; the top-right
+// quarter x 200-399, y 0-149 green 00FF00; the bottom-left quarter x 0-199, y 150-299 blue
+// 0000FF; the bottom-right quarter x 200-399, y 150-299 white FFFFFF. The main window keeps the
+// keyboard focus, and the mouse pointer is put on the page's centre when the window shows, so
+// that Kembro's synthetic Ctrl+S and Ctrl+click (no movement) land where a user's would.
+//
+// Save dialogs: GetSaveFileNameA, OFN_EXPLORER | OFN_ENABLEHOOK | OFN_HIDEREADONLY, owned by the
+// main window, no default extension, filter index 1, the title Caption and the file name
+// ProposedName. Types (description, pattern):
+//   page, current: "HTML file (*.htm)" *.htm, "HTML file (*.html)" *.html,
+//                  "Web archive (*.mht)" *.mht, "Text file (*.txt)" *.txt
+//   page, older:   "HTML file (*.htm)" *.htm, "HTML file (*.html)" *.html, "Text file (*.txt)" *.txt
+//   image:         "Image (*.<ImageType>)" *.<ImageType>
+// Ctrl+S on the main window opens a page dialog, Ctrl + left click on the page an image dialog,
+// unless a dialog is open already (a dialog of its own then waits until that one has ended).
+//
+// What a confirmed dialog saves at the chosen path, by the type chosen:
+//   htm, html   an HTML file naming the title, plus the folder "<name>_files" beside it (name:
+//               the file name less its extension) holding "page.css"
+//   mht         a web archive, beginning "MIME-Version: 1.0"
+//   txt         the title and CR LF
+//   image       "image <ImageType>" and CR LF
+//
+// The log: one line per event, CR LF after each, written as it happens:
+//   dialog "<caption>"      a Save dialog has opened (its caption as the window shows it)
+//   key ctrl+s              the main window got S with Ctrl down
+//   click image             the page got a left click with Ctrl down
+//   select <index>          CB_SETCURSEL to the file-type box
+//   notify selchange        WM_COMMAND CBN_SELCHANGE from the file-type box, to the dialog
+//   notify selendok         WM_COMMAND CBN_SELENDOK from the file-type box, to the dialog
+//   command <id> <code>     any other WM_COMMAND to the dialog (control id, notification code)
+//   name "<text>"           WM_SETTEXT to the file-name box
+//   hotkey                  WM_SYSCOMMAND SC_HOTKEY to the dialog
+//   disable | enable        WM_ENABLE of the dialog (EnableWindow on it)
+//   press <button text>     BM_CLICK to one of the dialog's buttons, its text less "&" ("press Save")
+//   saved <path>            a dialog was confirmed and its file written there
+//   failed <path>           a dialog was confirmed but its file could not be written there
+//   cancelled               a dialog ended without a file
+//   kembro exit <code>      Kembro ended with this exit code (decimal)
+//   start failed            Kembro could not be started (the stand-in then ends with code 2)
+//   timeout                 the bound was reached (the stand-in then ends with code 3)
+// The dialog's messages are logged only when they come from another thread (InSendMessage),
+// that is from Kembro, and not while one of the logged windows is handling another message:
+// what the dialog does to its own controls, also in answer to Kembro's message, is not logged.
+// The file-name box is the edit control inside the dialog's name combo box (cmb13) where it
+// has one, else its edit control edt1; the file-type box is cmb1; every direct "Button" child
+// of the dialog is watched for BM_CLICK. When Kembro ends
+// while a dialog is open, the dialog is cancelled; dialogs not yet opened are not opened.
+// The stand-in's exit code is 0 once Kembro has ended.
+#pragma once
+
+#include <string>
+
+namespace kembro::standin {
+
+enum class StartMode { Command, Data, PageFile, None };
+enum class DialogKind { Page, Image };
+enum class TypeChange { Keep, Replace, Set };
+
+struct Settings {
+  std::string className;
+  std::string title;
+  bool olderBrowser = false;
+  std::string imageType;
+
+  std::string kembro;
+  StartMode start = StartMode::Command;
+  std::string arguments;
+  std::string url;
+  bool dataEscape = true;
+  std::string pageFile;
+  std::string pageContent;
+  std::string pageSource;
+
+  int dialogs = 0;
+  DialogKind dialogKind = DialogKind::Page;
+  int delayMs = 300;
+  std::string caption;
+  std::string laterCaption;
+  TypeChange typeChange = TypeChange::Keep;
+
+  std::string log;
+  int timeOutMs = 60000;
+
+  std::string iniPath;  // for the per-dialog ProposedName<n>
+  // The file-name box's text for dialog number `n` (1-based, in opening order).
+  std::string ProposedName(int n) const;
+};
+
+// Reads the settings; unknown values of the enumerated keys take the default.
+Settings ReadSettings(const std::string& iniPath);
+
+}  // namespace kembro::standin

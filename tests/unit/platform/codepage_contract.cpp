@@ -1,0 +1,91 @@
+#include "platform/codepage_contract.h"
+
+#include <string>
+
+namespace kembro {
+namespace {
+
+TEST_P(CodepageContract, UnescapesUpToTheFirstQuestionMarkOrHash) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string unescaped;
+  };
+  const Case cases[] = {
+      {"blanks", "data:text/kembro;charset=UTF-8,/format=mht%20/method=quick",
+       "data:text/kembro;charset=UTF-8,/format=mht /method=quick"},
+      {"after ? nothing changes", "/url=''http://h/p%20q?a=%20b''%20", "/url=''http://h/p q?a=%20b''%20"},
+      {"after # nothing changes", "/text=a%20#b%20", "/text=a #b%20"},
+      {"an escaped ? does not stop it", "a%3Fb%20?c%20", "a?b ?c%20"},
+      {"UTF-8 bytes are not converted", "%C3%A9", "\xC3\xA9"},
+      {"broken escapes stay", "%zz%2", "%zz%2"},
+      {"an escaped NUL ends the text", "ab%00cd", "ab"},
+      {"lower-case hex", "%2f%5c", "/\\"},
+      {"empty", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(codepage().UnescapeUrl(c.text), c.unescaped);
+  }
+}
+
+TEST_P(CodepageContract, UnescapesALongTextWhole) {
+  const std::string head = "data:text/kembro;charset=UTF-8,/format=mht%20/text=''";
+  const std::string body(6000, 'x');
+  EXPECT_EQ(codepage().UnescapeUrl(head + body + "%20end''"),
+            "data:text/kembro;charset=UTF-8,/format=mht /text=''" + body + " end''");
+  EXPECT_EQ(codepage().UnescapeUrl(std::string(4095, 'a') + "%41"), std::string(4095, 'a') + "A");
+}
+
+TEST_P(CodepageContract, ConvertsBetweenUtf8AndTheAnsiCodePage) {
+  struct Case {
+    unsigned ansiCodePage;  // 0: every code page
+    std::string utf8;
+    std::string ansi;
+  };
+  const Case cases[] = {
+      {0, "", ""},
+      {0, "/method=folder", "/method=folder"},
+      {1252, "caf\xC3\xA9 \xE2\x80\x9C\xE2\x82\xAC", "caf\xE9 \x93\x80"},  // café “€
+      {1251, "\xD0\x9F\xD1\x80\xD0\xB8 \xD1\x91 \xE2\x80\x9C", "\xCF\xF0\xE8 \xB8 \x93"},  // При ё “
+  };
+  for (const auto& c : cases) {
+    if (c.ansiCodePage != 0 && c.ansiCodePage != ansiCodePage()) continue;
+    SCOPED_TRACE(testing::PrintToString(c.utf8));
+    EXPECT_EQ(codepage().Utf8ToAnsi(c.utf8), c.ansi);
+    EXPECT_EQ(codepage().AnsiToUtf8(c.ansi), c.utf8);
+  }
+}
+
+// A character the code page lacks becomes its default character "?", never a look-alike:
+// full-width apostrophes, slash and "<" must not turn into option syntax.
+TEST_P(CodepageContract, HasNoBestFit) {
+  struct Case {
+    const char* name;
+    std::string utf8;
+    std::string ansi;
+  };
+  const Case cases[] = {
+      {"full-width apostrophes", "\xEF\xBC\x87\xEF\xBC\x87", "??"},
+      {"full-width slash", "\xEF\xBC\x8F" "method=all", "?method=all"},
+      {"full-width less-than", "\xEF\xBC\x9C" "b", "?b"},
+      {"full-width letter", "\xEF\xBD\x81", "?"},
+      {"a letter with a stroke", "\xC5\x82", "?"},  // ł: no form in 1252 or 1251, best fit "l"
+      {"infinity", "\xE2\x88\x9E", "?"},            // ∞: best fit "8"
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(codepage().Utf8ToAnsi(c.utf8), c.ansi);
+  }
+}
+
+TEST_P(CodepageContract, EveryAnsiByteGoesToUtf8AndBack) {
+  for (int byte = 1; byte < 256; ++byte) {
+    const std::string ansi(1, static_cast<char>(byte));
+    const std::string utf8 = codepage().AnsiToUtf8(ansi);
+    EXPECT_EQ(codepage().Utf8ToAnsi(utf8), ansi) << "byte " << byte << " as " << testing::PrintToString(utf8);
+  }
+}
+
+}  // namespace
+}  // namespace kembro

@@ -1,0 +1,92 @@
+// Writes a history page and a frameset index page whose saved paths, titles, addresses and
+// day heading come from a hostile page, for the browser test that no script runs:
+// make_hostile <template file> <output folder>
+// The output folder gets KembroHistory.html, the index page T.html, and the files that their
+// links and the frame point at, each holding its own name.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/memory/memory_codepage.h"
+#include "platform/memory/memory_file_system.h"
+#include "records/frameset_index.h"
+#include "records/history_page.h"
+
+namespace {
+
+using namespace kembro;
+
+struct Save {
+  const char* title;
+  const char* savedPath;
+  const char* address;
+};
+
+const char kQuick[] = "C:\\Web\\";
+
+// Each would run script or add markup if a text reached the page unescaped.
+const Save kSaves[] = {
+    {"Autofocus", "C:\\x\"\\autofocus\\onfocus=window.kembroRan=1//\\T.png", "http://example.com/a"},
+    {"<img src=x onerror=window.kembroRan=2>", "C:\\Web\\img.html", "http://example.com/b"},
+    {"Address", "C:\\Web\\address.html", "http://x/\"><script>window.kembroRan=3</script>"},
+    {"Mouse over", "C:\\Web\\a\" onmouseover=\"window.kembroRan=4.html", "http://example.com/d"},
+    {"Script address", "C:\\Web\\javascript:window.kembroRan=5", "http://example.com/e"},
+    {"AT&T &copy; \"quoted\"", "C:\\Web\\Tom & Jerry #1 100%.html", "http://example.com/?a=1&copy=2"},
+};
+
+bool WriteFile(const std::string& path, const std::string& bytes) {
+  FILE* out = std::fopen(path.c_str(), "wb");
+  if (out == nullptr) return false;
+  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+  return std::fclose(out) == 0 && ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: make_hostile <template> <output folder>\n");
+    return 2;
+  }
+  std::string templateText;
+  if (FILE* in = std::fopen(argv[1], "rb")) {
+    char buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) templateText.append(buffer, got);
+    std::fclose(in);
+  }
+  const std::string out = std::string(argv[2]) + "/";
+  std::error_code error;
+  std::filesystem::create_directories(out + "T_files", error);
+  MemoryFileSystem fs;
+  fs.AddFolder("C:\\Web\\T_files");
+  MemoryCodepage codepage;
+  HistoryEnvironment env{templateText, "<script>window.kembroRan=6</script> 20.03.2024", "12:00:00", &codepage};
+  for (const Save& save : kSaves) {
+    if (AddHistoryEntry(fs, env, save.title, save.savedPath, save.address, kQuick, false, false) !=
+        HistoryResult::Recorded) {
+      std::fprintf(stderr, "make_hostile: entry %s not recorded\n", save.title);
+      return 1;
+    }
+  }
+  const std::string framed = "C:\\Web\\T_files\\a\" onload=\"window.kembroRan=7.html";
+  WriteFramesetIndex(fs, framed, "--><script>window.kembroRan=8</script>");
+
+  std::vector<std::pair<std::string, std::string>> files = {
+      {out + "KembroHistory.html", fs.ReadWhole(std::string(kQuick) + kHistoryFileName).value_or("")},
+      {out + "T.html", fs.ReadWhole("C:\\Web\\T.html").value_or("")},
+      {out + "T_files/a\" onload=\"window.kembroRan=7.html", "framed page"},
+  };
+  for (const Save& save : kSaves) {
+    const std::string path = save.savedPath;
+    if (path.rfind(kQuick, 0) == 0) files.push_back({out + path.substr(sizeof kQuick - 1), path.substr(sizeof kQuick - 1)});
+  }
+  for (const auto& [path, bytes] : files) {
+    if (bytes.empty() || !WriteFile(path, bytes)) {
+      std::fprintf(stderr, "make_hostile: cannot write %s\n", path.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
