@@ -6,7 +6,7 @@
 // run did. New write points in the job join the walk by themselves.
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -201,6 +201,27 @@ void CheckNothingLost(const Kind& kind, FaultRun& run) {
   }
 }
 
+// Where the job writes the saved file itself (a snapshot, a copied page file), it records only
+// a file that is there: each history row and description line this run added names one.
+void CheckRecordsNameWrittenFiles(FaultRun& run) {
+  MemoryFileSystem& fs = run.job.world.fs;
+  const std::vector<std::string> oldPage = SplitLines(run.before.at(kHistory));
+  const std::vector<std::string> newPage = SplitLines(fs.ReadWhole(kHistory).value_or(""));
+  for (const std::string& line : newPage) {
+    if (line.rfind("<td><a href=\"", 0) != 0 || Count(oldPage, line) >= Count(newPage, line)) continue;
+    const size_t from = line.find('"') + 1;
+    std::string link = line.substr(from, line.find('"', from) - from);
+    std::replace(link.begin(), link.end(), '/', '\\');
+    EXPECT_TRUE(fs.IsFile(kQuick + link)) << "recorded without its file: " << line;
+  }
+  const std::string list = kQuick + "descript.ion";
+  const std::string added = fs.ReadWhole(list).value_or("").substr(run.before.at(list).size());
+  for (const std::string& line : SplitLines(added)) {
+    const std::string name = line[0] == '"' ? line.substr(1, line.find('"', 1) - 1) : line.substr(0, line.find(' '));
+    EXPECT_TRUE(fs.IsFile(kQuick + name)) << "described without its file: " << line;
+  }
+}
+
 TEST(FaultWalk, EveryChangeOfEveryKindOfRunFailsWithoutLoss) {
   for (const Kind& kind : Kinds()) {
     SCOPED_TRACE(kind.name);
@@ -234,6 +255,7 @@ TEST(FaultWalk, EveryChangeOfEveryKindOfRunFailsWithoutLoss) {
         }
         EXPECT_EQ(fs.PendingFailures(), 0u) << "the fault met no call";
         CheckNothingLost(kind, run);
+        if (kind.s.format == "png" || kind.s.format == "phf") CheckRecordsNameWrittenFiles(run);
       }
     }
   }
