@@ -83,6 +83,8 @@ struct Kind {
   std::vector<std::string> descriptionLists;  // folders given an earlier descript.ion
   std::vector<std::string> earlierFiles;      // files of other content, some of the target's name
   JobEnd end;
+  bool olderHistoryPage = false;  // the page of an earlier version, upgraded by the run
+  bool reverseOrder = false;
 };
 
 MemoryDesktop::DialogSetup ImageDialog() {
@@ -122,7 +124,10 @@ std::vector<Kind> Kinds() {
         .dialogs = {{Opens::Now, 0, Dialog("News.htm")},
                     {Opens::AfterSavePress, 300, Dialog("News.htm")},
                     {Opens::AfterSavePress, 300, Dialog("")}}},
-       {kQuick}, {kQuick + "News.htm"}, JobEnd::TimedOut},
+       {kQuick}, {kQuick + "News.htm"}, JobEnd::TimedOut, false, true},
+      {"quick html upgrading an earlier version's history page",
+       {.name = "upgrade", .description = true, .dialogs = html()}, {kQuick}, {kQuick + "News.html"}, JobEnd::Done,
+       true},
   };
 }
 
@@ -130,7 +135,13 @@ std::vector<Kind> Kinds() {
 struct FaultRun {
   explicit FaultRun(const Kind& kind) : job(kind.s) {
     MemoryFileSystem& fs = job.world.fs;
-    fs.AddFile(kHistory, EarlierHistoryPage(job.host));
+    std::string page = EarlierHistoryPage(job.host);
+    if (kind.olderHistoryPage) {
+      const size_t marker = page.find(kHistoryMarker);
+      page.replace(marker, std::string(kHistoryMarker).size(), "Kembro history ver 2.3");
+    }
+    fs.AddFile(kHistory, page);
+    job.settings.ReverseOrder = kind.reverseOrder;
     for (const std::string& folder : kind.descriptionLists) {
       fs.AddFile(folder + "descript.ion", kEarlierLines, attr::Hidden);
     }
@@ -229,6 +240,11 @@ TEST(FaultWalk, EveryChangeOfEveryKindOfRunFailsWithoutLoss) {
     const JobOutcome cleanOutcome = clean.Go();
     ASSERT_EQ(cleanOutcome.end, kind.end) << cleanOutcome.message << "\n" << clean.job.world.Describe();
     CheckNothingLost(kind, clean);
+    if (kind.olderHistoryPage) {
+      const std::vector<std::string> upgraded = SplitLines(clean.job.world.fs.ReadWhole(kHistory).value_or(""));
+      ASSERT_GT(upgraded.size(), 4u);
+      EXPECT_NE(upgraded[4].find(kHistoryMarker), std::string::npos) << "the clean run did not upgrade the page";
+    }
     const std::vector<MemoryFileSystem::Attempt> attempts = clean.job.world.fs.Attempts();
     ASSERT_FALSE(attempts.empty());
 
