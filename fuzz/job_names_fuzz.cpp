@@ -19,6 +19,7 @@
 #include "paths/names.h"
 #include "paths/paths.h"
 #include "platform/memory/memory_clock.h"
+#include "platform/memory/memory_codepage.h"
 #include "platform/memory/memory_desktop.h"
 #include "platform/memory/memory_environment.h"
 #include "platform/memory/memory_file_system.h"
@@ -31,41 +32,11 @@ namespace {
 
 constexpr size_t kMaxNameBytes = 255;  // one name of a path on NTFS and FAT
 
-// Code page 1252 as far as the job needs it; URL unescaping as the system's: %XX up to the
-// first "?" or "#", the result ending at its first NUL.
-class FuzzCodepage : public Codepage {
- public:
-  std::string AnsiToUtf8(const std::string& text) override { return text; }
-  std::string Utf8ToAnsi(const std::string& text) override { return text; }
-  std::string UnescapeUrl(const std::string& text) override {
-    std::string out;
-    size_t i = 0;
-    for (; i < text.size() && text[i] != '?' && text[i] != '#'; ++i) {
-      if (text[i] == '%' && i + 2 < text.size() && Hex(text[i + 1]) >= 0 && Hex(text[i + 2]) >= 0) {
-        out += static_cast<char>(Hex(text[i + 1]) * 16 + Hex(text[i + 2]));
-        i += 2;
-      } else {
-        out += text[i];
-      }
-    }
-    out += text.substr(i);
-    return out.substr(0, out.find('\0'));
-  }
-
- private:
-  static int Hex(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  }
-};
-
 // The own Save dialog is cancelled (what a user chooses there is the user's); the names it
 // was offered are kept. Snapshots write a small file.
 class FuzzHost : public JobHost {
  public:
-  explicit FuzzHost(FileSystem& fs) : fs_(fs) {}
+  FuzzHost(FileSystem& fs, Codepage& codepage) : fs_(fs), codepage_(codepage) {}
   bool ConfirmLowFreeSpace(const std::string&) override { return true; }
   std::optional<std::string> AskSavePath(WindowId, const std::string&, const std::string& proposedName) override {
     offered.push_back(proposedName);
@@ -78,7 +49,7 @@ class FuzzHost : public JobHost {
                        std::string(kHistoryContentLine) + "\r\n" + kHistoryClosingLine + "\r\n";
     env.date = "Tuesday 22.12.2026";
     env.time = "10:00:00";
-    env.ansiToUtf8 = [](const std::string& text) { return text; };
+    env.codepage = &codepage_;
     return env;
   }
   bool SnapshotWindow(WindowId, const std::string& path, bool) override {
@@ -91,6 +62,7 @@ class FuzzHost : public JobHost {
 
  private:
   FileSystem& fs_;
+  Codepage& codepage_;
 };
 
 struct Inputs {
@@ -118,11 +90,11 @@ std::vector<std::string> RunJob(const Inputs& in) {
   MemoryDesktop desktop(transcript, clock, &fs);
   desktop.SetFailureHandler([](const std::string&) { Check(false); });
   MemoryEnvironment environment;
-  FuzzCodepage codepage;
+  MemoryCodepage codepage;
   fs.AddFolder(in.folder);
   fs.AddFolder("C:\\Temp");
   fs.AddFile("C:\\Temp\\page.tmp", "<p>");
-  FuzzHost host(fs);
+  FuzzHost host(fs, codepage);
   desktop.SetProcesses(4000, 3000);
   desktop.AddBrowser({"OpWindow", in.title, 0, true, false});
   MemoryDesktop::DialogSetup dialog;
