@@ -38,3 +38,7 @@ kembro_wine_test(wine_unit tests/kembro_wine_tests.exe)
 kembro_wine_test(wine_unit_ru tests/kembro_wine_tests.exe ENV LC_ALL=ru_RU.UTF-8)
 # The real Kembro.exe, driven from outside as the browser and the user would.
 kembro_wine_test(e2e tests/e2e/kembro_e2e.exe E2E)
+# The settings window's language cases once more in the Cyrillic code page, where its built-in
+# Russian texts need no conversion.
+kembro_wine_test(e2e_ru tests/e2e/kembro_e2e.exe E2E ENV LC_ALL=ru_RU.UTF-8
+                 ARGS --gtest_filter=SettingsWindow.WithoutASettingsFile*:SettingsWindow.EnglishSwitches*:Sections/SettingsWindowLanguage.*)

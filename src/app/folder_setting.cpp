@@ -33,10 +33,14 @@ std::string ExpandFolderSetting(const std::string& value, const std::string& bas
   // The base is a folder already (the program folder, or the job's target folder), so a blank
   // setting means the base itself; a network path (\\host\share) is as absolute as one with
   // a drive. Without these two, a program run from a network folder would save into its own
-  // path written twice.
+  // path written twice. A drive path written with forward slashes ("Z:/data") is a drive path
+  // too, as Windows reads it, not a folder "Z:" inside the base.
   if (IsBlank(result)) return base;
   const bool isNetworkPath = result.rfind("\\\\", 0) == 0;
-  if (result.find(":\\") == std::string::npos && !isNetworkPath) result = WithTrailingBackslash(base) + result;
+  const bool isSlashedDrivePath = result.size() >= 3 && result[1] == ':' && result[2] == '/';
+  if (result.find(":\\") == std::string::npos && !isNetworkPath && !isSlashedDrivePath) {
+    result = WithTrailingBackslash(base) + result;
+  }
   return result;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/win32/file_system_win32.h"
 #include "platform/win32/profile_win32.h"
 #include "platform/win32/program_end_win32.h"
+#include "ui/settings_window_win32.h"
 
 namespace kembro {
 namespace {
@@ -54,12 +55,10 @@ void ApplyWindowPosition(HWND mainWindow, const Settings& settings) {
 }
 
 // Hand-over point of the settings window (started without any argument): it is prepared from
-// `intake.settings` and shown, and the message loop runs until it closes. Until it exists,
-// the program ends here.
-[[noreturn]] void HandOverToSettingsWindow(HWND mainWindow, const Intake& intake) {
-  (void)mainWindow;
-  (void)intake;
-  EndProgram();
+// `intake.settings` and shown, and the message loop that follows runs until it closes. Without
+// a window to show, the program ends here.
+void HandOverToSettingsWindow(HWND mainWindow, const Intake& intake) {
+  if (!ShowSettingsWindow(mainWindow, intake.settings, intake.settingsPath)) EndProgram();
 }
 
 }  // namespace
@@ -87,6 +86,7 @@ void RunRequestHandler(HWND mainWindow) {
       HandOverToSaveJob(mainWindow, intake);
     case IntakeNext::SettingsWindow:
       HandOverToSettingsWindow(mainWindow, intake);
+      return;
   }
   EndProgram();
 }

@@ -46,6 +46,8 @@ TEST_F(ExpandFolderSettingTest, FourStepsInOrder) {
       {":\\ anywhere makes it absolute", "x:\\y", "x:\\y"},
       {"network path is absolute", "\\\\host\\share\\Pages", "\\\\host\\share\\Pages"},
       {"a single backslash is relative", "\\Pages", "C:\\Kembro\\\\Pages"},
+      {"drive path with forward slashes is absolute", "Z:/data/x", "Z:/data/x"},
+      {":/ further on is no drive path", "web:/x", "C:\\Kembro\\web:/x"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

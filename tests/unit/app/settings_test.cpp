@@ -160,15 +160,15 @@ TEST(PrepareQuickSaveFolder, CreatesTheFolderWithItsParentsOnly) {
   EXPECT_EQ(fs.Log().size(), 3u);
 }
 
-// A setting that expands to a path with a drive-like part (QuickSaveDir=Z:/data/x is read as
-// relative to the program folder) or with ".." makes no folder off its path.
+// A setting that expands to a path with a drive-like part inside it ("web:/x" is relative, so it
+// lands below the program folder) or with ".." makes no folder off its path.
 TEST(PrepareQuickSaveFolder, MakesNoFolderOffThePath) {
   struct Case {
     const char* folder;
     std::vector<std::string> log;
   };
   const Case cases[] = {
-      {"C:\\Kembro\\Z:/data/x", {}},
+      {"C:\\Kembro\\web:/x", {}},
       {"C:\\Kembro\\sand\\side\\..\\target", {"mkdir C:\\Kembro\\sand", "mkdir C:\\Kembro\\sand\\target"}},
   };
   for (const auto& c : cases) {

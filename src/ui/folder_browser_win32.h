@@ -1,0 +1,17 @@
+// The system's folder browser, for the settings window's "..." buttons.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+namespace kembro {
+
+// Shows SHBrowseForFolderA owned by `owner`, without a title text, offering file-system folders
+// only, with `startFolder` selected when it opens (none when empty). Returns the chosen folder's
+// path (no trailing backslash but at a drive root), or nothing when the user cancels or the
+// choice has no file-system path.
+std::optional<std::string> BrowseForFolder(HWND owner, const std::string& startFolder);
+
+}  // namespace kembro

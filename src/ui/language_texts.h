@@ -1,0 +1,45 @@
+// The settings window's translatable texts: the built-in English and Russian texts of the seven
+// keys, and how the settings file replaces them.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+
+#include "platform/profile.h"
+#include "ui/settings_window_layout.h"
+
+namespace kembro {
+
+inline constexpr char kEnglishSection[] = "English";    // the texts when English is chosen
+inline constexpr char kLanguageSection[] = "Language";  // the texts otherwise
+inline constexpr size_t kLanguageKeyCount = 7;
+
+struct LanguageEntry {
+  const char* key;      // the key in the active section
+  Control control;      // the control that shows the text
+  const char* english;  // built-in English text (ASCII)
+  const char* russian;  // built-in Russian text, Windows-1251 bytes
+  const char* appended;  // appended after reading, also to a text from the file, also to ""
+};
+
+// The seven keys: WriteHistory, WriteDescription, NewestAtTheTop, Cancel, ForPages, ForImages,
+// OpenHistory.
+const std::array<LanguageEntry, kLanguageKeyCount>& LanguageTable();
+
+struct ControlText {
+  Control control = Control::PagesLabel;
+  std::string text;  // with its appended "." or ":"
+  // The text is the built-in Russian one, whose bytes are Windows-1251 whatever the system's
+  // ANSI code page is; every other text is in the ANSI code page (English built-ins are ASCII,
+  // and texts from the file are as the file holds them). A text in the file that equals the
+  // built-in Russian text byte for byte counts as that built-in text.
+  bool windows1251 = false;
+};
+
+// The seven texts of the chosen language, in table order: each key read anew from `profile`,
+// section "English" when `english`, else "Language", with the built-in text as its default (a
+// key present with an empty value gives ""), then the key's appended text.
+std::array<ControlText, kLanguageKeyCount> ReadLanguageTexts(Profile& profile, bool english);
+
+}  // namespace kembro

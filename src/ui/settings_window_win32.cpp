@@ -1,0 +1,419 @@
+#include "ui/settings_window_win32.h"
+
+#include <shellapi.h>
+
+#include <vector>
+
+#include "platform/win32/profile_win32.h"
+#include "platform/win32/scoped_gdi.h"
+#include "ui/folder_browser_win32.h"
+#include "ui/language_texts.h"
+
+namespace kembro {
+namespace {
+
+// As built: a tool window with caption, close box, resizing border and maximize box; Show takes
+// the last two away.
+constexpr DWORD kCreatedStyle = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX | WS_CLIPCHILDREN;
+constexpr DWORD kExStyle = WS_EX_TOOLWINDOW;
+
+struct ControlClass {
+  const wchar_t* className;
+  DWORD style;
+  DWORD exStyle;
+};
+
+ControlClass ClassOf(const ControlLayout& layout) {
+  switch (layout.kind) {
+    case ControlKind::Label:
+      return {L"Static", SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0};
+    case ControlKind::Link:
+      return {L"Static", SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_NOTIFY, 0};
+    case ControlKind::EditBox:
+      return {L"Edit", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
+    case ControlKind::PushButton: {
+      // OK is the default button; Enter reaches it through the key rule, not the dialog manager.
+      const DWORD kind = layout.control == Control::OkButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+      return {L"Button", WS_TABSTOP | kind, 0};
+    }
+    case ControlKind::CheckBox:
+      return {L"Button", WS_TABSTOP | BS_AUTOCHECKBOX, 0};
+  }
+  return {L"Static", 0, 0};
+}
+
+// The window's frame for a client area of the layout's size under `style`.
+SIZE FrameSize(DWORD style, DWORD exStyle) {
+  RECT frame = {0, 0, kSettingsClientWidth, kSettingsClientHeight};
+  AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+  return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+// The built-in Russian texts are Windows-1251 bytes; shown through the wide-character call they
+// read as Cyrillic whatever the system's ANSI code page is. False when code page 1251 is not
+// there to convert from.
+bool SetWindows1251Text(HWND control, const std::string& text) {
+  if (text.empty()) return SetWindowTextW(control, L"") != FALSE;
+  const int length = MultiByteToWideChar(1251, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  if (length <= 0) return false;
+  std::vector<wchar_t> wide(static_cast<size_t>(length) + 1, L'\0');
+  MultiByteToWideChar(1251, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+  return SetWindowTextW(control, wide.data()) != FALSE;
+}
+
+// The font of cell height 13 of `face` in `charset`, underlined or not.
+HFONT CreateWindowFont(const char* face, BYTE charset, bool underlined) {
+  return CreateFontA(kSettingsFontCellHeight, 0, 0, 0, FW_NORMAL, FALSE, underlined ? TRUE : FALSE, FALSE, charset,
+                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
+}
+
+// Whether the system gives `font` the face it asked for in that character set, not a stand-in.
+bool IsAsked(HFONT font, const char* face, BYTE charset) {
+  if (font == nullptr) return false;
+  ScopedWindowDC screen(nullptr);
+  ScopedSelection select(screen.get(), font);
+  char given[LF_FACESIZE] = {};
+  GetTextFaceA(screen.get(), sizeof(given), given);
+  return lstrcmpiA(given, face) == 0 && GetTextCharset(screen.get()) == charset;
+}
+
+// The window's font in its Cyrillic form, for the built-in Russian texts where the ANSI code
+// page is not 1251. "MS Sans Serif" has that form only on a Cyrillic system as a rule; elsewhere
+// the system's dialog font, Tahoma, carries the Cyrillic letters at the same size instead of
+// whatever wide face the font mapper would pick.
+HFONT CreateCyrillicFont(bool underlined) {
+  HFONT font = CreateWindowFont(kSettingsFontFace, RUSSIAN_CHARSET, underlined);
+  if (IsAsked(font, kSettingsFontFace, RUSSIAN_CHARSET)) return font;
+  if (font != nullptr) DeleteObject(font);
+  return CreateWindowFont(kCyrillicStandInFace, RUSSIAN_CHARSET, underlined);
+}
+
+}  // namespace
+
+int ControlId(Control control) {
+  if (control == Control::OkButton) return IDOK;
+  if (control == Control::CancelButton) return IDCANCEL;
+  return kFirstControlId + static_cast<int>(IndexOf(control));
+}
+
+SettingsWindow::~SettingsWindow() {
+  if (window_ != nullptr) SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
+  for (HFONT font : {font_, linkFont_, cyrillicFont_, cyrillicLinkFont_}) {
+    if (font != nullptr) DeleteObject(font);
+  }
+}
+
+SettingsWindow* SettingsWindow::FromHandle(HWND window) {
+  if (window == nullptr) return nullptr;
+  return reinterpret_cast<SettingsWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+}
+
+HWND SettingsWindow::Create(HINSTANCE instance) {
+  WNDCLASSEXA windowClass = {};
+  windowClass.cbSize = sizeof(windowClass);
+  windowClass.lpfnWndProc = WindowProc;
+  windowClass.hInstance = instance;
+  windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  windowClass.lpszClassName = kSettingsWindowClass;
+  RegisterClassExA(&windowClass);
+
+  const SIZE frame = FrameSize(kCreatedStyle, kExStyle);
+  CreateWindowExA(kExStyle, kSettingsWindowClass, kSettingsWindowCaption, kCreatedStyle, kDefaultLeft, kDefaultTop,
+                  frame.cx, frame.cy, nullptr, nullptr, instance, this);
+  if (window_ == nullptr) return nullptr;
+
+  // The font comes first: every control is given it as it is made.
+  font_ = CreateWindowFont(kSettingsFontFace, DEFAULT_CHARSET, false);
+  linkFont_ = CreateWindowFont(kSettingsFontFace, DEFAULT_CHARSET, true);
+  // The built-in Russian texts need the font's Cyrillic form where the system's own is another.
+  if (GetACP() != 1251) {
+    cyrillicFont_ = CreateCyrillicFont(false);
+    cyrillicLinkFont_ = CreateCyrillicFont(true);
+  }
+  CreateControls(instance);
+  return window_;
+}
+
+bool SettingsWindow::CreateControls(HINSTANCE instance) {
+  bool all = true;
+  for (const ControlLayout& layout : SettingsControls()) {
+    const ControlClass kind = ClassOf(layout);
+    // Unicode controls, so that a wide text keeps every character; ANSI texts are converted from
+    // the ANSI code page as they are set.
+    const std::wstring text(layout.text, layout.text + std::char_traits<char>::length(layout.text));
+    HWND control = CreateWindowExW(kind.exStyle, kind.className, text.c_str(), WS_CHILD | WS_VISIBLE | kind.style,
+                                   layout.left, layout.top, layout.width, layout.height, window_,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(layout.control))),
+                                   instance, nullptr);
+    controls_[IndexOf(layout.control)] = control;
+    if (control == nullptr) {
+      all = false;
+      continue;
+    }
+    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(layout.control, false)), FALSE);
+    // Enter and Esc are watched on every control.
+    controlProcs_[IndexOf(layout.control)] =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ControlProc)));
+  }
+  return all;
+}
+
+void SettingsWindow::Show(const Settings& settings, const std::string& settingsPath) {
+  shown_ = settings;
+  settingsPath_ = settingsPath;
+  const SettingsWindowState state = ShownState(settings);
+
+  // 1. No resizing border, no maximize box, a tool window; the client area keeps its size.
+  const DWORD style = static_cast<DWORD>(GetWindowLongPtrA(window_, GWL_STYLE)) & ~(WS_THICKFRAME | WS_MAXIMIZEBOX);
+  const DWORD exStyle = static_cast<DWORD>(GetWindowLongPtrA(window_, GWL_EXSTYLE)) | WS_EX_TOOLWINDOW;
+  SetWindowLongPtrA(window_, GWL_STYLE, style);
+  SetWindowLongPtrA(window_, GWL_EXSTYLE, exStyle);
+  const SIZE frame = FrameSize(style, exStyle);
+  SetWindowPos(window_, nullptr, 0, 0, frame.cx, frame.cy,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  // 2. and 3. The folders as expanded at start, and the ticks.
+  SetWindowTextA(Item(Control::PagesFolderBox), state.PagesFolder.c_str());
+  SetWindowTextA(Item(Control::ImagesFolderBox), state.ImagesFolder.c_str());
+  const struct {
+    Control box;
+    bool ticked;
+  } ticks[] = {{Control::WriteHistoryBox, state.WriteHistory},
+               {Control::OperaNineBox, state.OperaNine},
+               {Control::EnglishBox, state.English},
+               {Control::WriteDescriptionBox, state.WriteDescription},
+               {Control::ReverseOrderBox, state.ReverseOrder}};
+  for (const auto& tick : ticks) {
+    SendMessageA(Item(tick.box), BM_SETCHECK, tick.ticked ? BST_CHECKED : BST_UNCHECKED, 0);
+  }
+  // 4. to 8.
+  ApplyLanguageTexts(state.English);
+  lastFocus_ = Item(Control::OkButton);
+  UpdateHistoryControls();
+  SetWindowPos(window_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  ShowWindow(window_, SW_SHOWNORMAL);
+  UpdateWindow(window_);
+  // The focus can only land once the window is shown and active.
+  FocusOk();
+}
+
+HFONT SettingsWindow::FontFor(Control control, bool cyrillic) const {
+  const bool link = LayoutOf(control).kind == ControlKind::Link;
+  if (cyrillic && cyrillicFont_ != nullptr) return link && cyrillicLinkFont_ ? cyrillicLinkFont_ : cyrillicFont_;
+  return link && linkFont_ ? linkFont_ : font_;
+}
+
+std::optional<Control> SettingsWindow::ControlOf(HWND window) const {
+  for (size_t i = 0; i < kControlCount; ++i) {
+    if (window != nullptr && controls_[i] == window) return static_cast<Control>(i);
+  }
+  return std::nullopt;
+}
+
+bool SettingsWindow::Ticked(Control box) const {
+  return SendMessageA(Item(box), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+std::string SettingsWindow::Text(Control control) const {
+  HWND item = Item(control);
+  const int length = GetWindowTextLengthA(item);
+  if (length <= 0) return std::string();
+  std::vector<char> text(static_cast<size_t>(length) + 1, '\0');
+  const int read = GetWindowTextA(item, text.data(), length + 1);
+  return std::string(text.data(), read > 0 ? static_cast<size_t>(read) : 0);
+}
+
+void SettingsWindow::ApplyLanguageTexts(bool english) {
+  Win32Profile profile(settingsPath_);
+  for (const ControlText& text : ReadLanguageTexts(profile, english)) {
+    HWND control = Item(text.control);
+    const bool wide = text.windows1251 && SetWindows1251Text(control, text.text);
+    if (!wide) SetWindowTextA(control, text.text.c_str());
+    const HFONT font = FontFor(text.control, wide);
+    if (reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)) != font) {
+      SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    }
+  }
+}
+
+void SettingsWindow::UpdateHistoryControls() {
+  SettingsWindowState state;
+  state.WriteHistory = Ticked(Control::WriteHistoryBox);
+  const BOOL enabled = HistoryControlsEnabled(state) ? TRUE : FALSE;
+  EnableWindow(Item(Control::OpenHistoryLink), enabled);
+  EnableWindow(Item(Control::ReverseOrderBox), enabled);
+}
+
+void SettingsWindow::FocusOk() { SetFocus(Item(Control::OkButton)); }
+
+void SettingsWindow::BrowseInto(Control box) {
+  if (const auto chosen = BrowseForFolder(window_, BrowseStartFolder(Text(box)))) {
+    SetWindowTextA(Item(box), chosen->c_str());
+  }
+}
+
+void SettingsWindow::OpenHistoryPage() {
+  const std::string page = HistoryPagePath(Text(Control::PagesFolderBox));
+  ShellExecuteA(nullptr, "open", page.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void SettingsWindow::StoreAndClose() {
+  SettingsWindowState state;
+  state.PagesFolder = Text(Control::PagesFolderBox);
+  state.ImagesFolder = Text(Control::ImagesFolderBox);
+  state.WriteHistory = Ticked(Control::WriteHistoryBox);
+  state.ReverseOrder = Ticked(Control::ReverseOrderBox);
+  state.WriteDescription = Ticked(Control::WriteDescriptionBox);
+  state.OperaNine = Ticked(Control::OperaNineBox);
+  state.English = Ticked(Control::EnglishBox);
+  RECT place = {};
+  GetWindowRect(window_, &place);
+  state.Left = place.left;
+  state.Top = place.top;
+  Win32Profile profile(settingsPath_);
+  StoreSettings(profile, shown_, state);
+  PostMessageA(window_, WM_CLOSE, 0, 0);
+}
+
+void SettingsWindow::Click(Control control) {
+  switch (control) {
+    case Control::WriteHistoryBox:
+    case Control::ReverseOrderBox:
+      UpdateHistoryControls();
+      FocusOk();
+      break;
+    case Control::WriteDescriptionBox:
+    case Control::OperaNineBox:
+      FocusOk();
+      break;
+    case Control::EnglishBox:
+      ApplyLanguageTexts(Ticked(Control::EnglishBox));
+      FocusOk();
+      break;
+    case Control::BrowsePagesButton:
+      BrowseInto(Control::PagesFolderBox);
+      FocusOk();
+      break;
+    case Control::BrowseImagesButton:
+      BrowseInto(Control::ImagesFolderBox);
+      FocusOk();
+      break;
+    case Control::OpenHistoryLink:
+      OpenHistoryPage();
+      break;
+    case Control::OkButton:
+      StoreAndClose();
+      break;
+    case Control::CancelButton:
+      PostMessageA(window_, WM_CLOSE, 0, 0);
+      break;
+    default:
+      break;
+  }
+}
+
+bool SettingsWindow::HandleKey(UINT message, WPARAM key) {
+  if (key != VK_RETURN && key != VK_ESCAPE) return false;
+  if (message == WM_CHAR) return true;  // no beep from an edit box
+  if (message == WM_KEYDOWN) {
+    if (pressed_) return true;  // the key repeats while held
+    const auto button = ButtonForKey(key == VK_RETURN ? WindowKey::Enter : WindowKey::Esc, ControlOf(GetFocus()));
+    if (!button) return true;
+    // Pressed like the space bar: the button takes the focus and looks pushed until the release.
+    SetFocus(Item(*button));
+    SendMessageA(Item(*button), BM_SETSTATE, TRUE, 0);
+    pressed_ = button;
+    pressedKey_ = key;
+    return true;
+  }
+  if (message == WM_KEYUP && pressed_ && pressedKey_ == key) {
+    const Control button = *pressed_;
+    pressed_.reset();
+    SendMessageA(Item(button), BM_SETSTATE, FALSE, 0);
+    Click(button);
+  }
+  return true;
+}
+
+LRESULT CALLBACK SettingsWindow::ControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+  SettingsWindow* self = FromHandle(GetParent(control));
+  if (self == nullptr) return DefWindowProcW(control, message, wParam, lParam);
+  const auto which = self->ControlOf(control);
+  if (!which) return DefWindowProcW(control, message, wParam, lParam);
+  if ((message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR) && self->HandleKey(message, wParam)) {
+    return 0;
+  }
+  return CallWindowProcW(self->controlProcs_[IndexOf(*which)], control, message, wParam, lParam);
+}
+
+LRESULT CALLBACK SettingsWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* self = static_cast<SettingsWindow*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+    self->window_ = window;
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  SettingsWindow* self = FromHandle(window);
+  if (self == nullptr) return DefWindowProcA(window, message, wParam, lParam);
+  return self->HandleMessage(message, wParam, lParam);
+}
+
+LRESULT SettingsWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND: {
+      const auto control = ControlOf(reinterpret_cast<HWND>(lParam));
+      const WORD code = HIWORD(wParam);
+      if (control && (code == BN_CLICKED || (*control == Control::OpenHistoryLink && code == STN_CLICKED))) {
+        Click(*control);
+      }
+      return 0;
+    }
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
+      if (HandleKey(message, wParam)) return 0;
+      break;
+    case WM_CTLCOLORSTATIC:
+      if (reinterpret_cast<HWND>(lParam) == Item(Control::OpenHistoryLink)) {
+        HDC dc = reinterpret_cast<HDC>(wParam);
+        SetTextColor(dc, IsWindowEnabled(Item(Control::OpenHistoryLink)) ? RGB(kLinkRed, kLinkGreen, kLinkBlue)
+                                                                         : GetSysColor(COLOR_GRAYTEXT));
+        SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+      }
+      break;
+    case WM_SETCURSOR:
+      if (reinterpret_cast<HWND>(wParam) == Item(Control::OpenHistoryLink) && LOWORD(lParam) == HTCLIENT) {
+        SetCursor(LoadCursor(nullptr, IDC_HAND));
+        return TRUE;
+      }
+      break;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(font_);
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        if (ControlOf(GetFocus())) lastFocus_ = GetFocus();
+      } else if (lastFocus_ != nullptr && IsWindowEnabled(lastFocus_)) {
+        SetFocus(lastFocus_);
+        return 0;
+      }
+      break;
+    case WM_CLOSE:
+      DestroyWindow(window_);
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcA(window_, message, wParam, lParam);
+}
+
+bool ShowSettingsWindow(HWND mainWindow, const Settings& settings, const std::string& settingsPath) {
+  SettingsWindow* window = SettingsWindow::FromHandle(mainWindow);
+  if (window == nullptr) return false;
+  window->Show(settings, settingsPath);
+  return true;
+}
+
+}  // namespace kembro

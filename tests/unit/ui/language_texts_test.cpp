@@ -1,0 +1,123 @@
+#include "ui/language_texts.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/memory/memory_profile.h"
+
+namespace kembro {
+namespace {
+
+// The built-in Russian texts in Windows-1251.
+const std::string kWriteHistoryRu =
+    "\xc2\xe5\xf1\xf2\xe8 \xe8\xf1\xf2\xee\xf0\xe8\xfe \xf1\xee\xf5\xf0\xe0\xed\xe5\xed\xe8\xe9";
+const std::string kForPagesRu =
+    "\xcf\xe0\xef\xea\xe0 \xe4\xeb\xff \xe1\xfb\xf1\xf2\xf0\xee\xe3\xee \xf1\xee\xf5\xf0\xe0\xed\xe5\xed\xe8\xff "
+    "\xf1\xf2\xf0\xe0\xed\xe8\xf6";
+const std::string kForImagesRu =
+    "\xcf\xe0\xef\xea\xe0 \xe4\xeb\xff \xe1\xfb\xf1\xf2\xf0\xee\xe3\xee \xf1\xee\xf5\xf0\xe0\xed\xe5\xed\xe8\xff "
+    "\xe8\xe7\xee\xe1\xf0\xe0\xe6\xe5\xed\xe8\xe9";
+const std::string kCancelRu = "\xce\xf2\xec\xe5\xed\xe0";
+
+struct Shown {
+  const char* text;
+  bool windows1251;
+};
+
+struct Case {
+  const char* name;
+  std::optional<std::string> ini;  // nothing: no settings file
+  bool english;
+  std::array<Shown, kLanguageKeyCount> expected;  // in table order
+};
+
+std::ostream& operator<<(std::ostream& out, const Case& c) { return out << c.name; }
+
+const std::string kEnglishSectionOnly = "[English]\r\nWriteHistory=From the English section\r\n";
+
+class LanguageTexts : public testing::TestWithParam<Case> {};
+
+TEST_P(LanguageTexts, ShowEachKeyWithItsAppendedText) {
+  const Case& c = GetParam();
+  MemoryProfile profile = c.ini ? MemoryProfile(*c.ini) : MemoryProfile();
+  const auto texts = ReadLanguageTexts(profile, c.english);
+  for (size_t i = 0; i < kLanguageKeyCount; ++i) {
+    SCOPED_TRACE(LanguageTable()[i].key);
+    EXPECT_EQ(texts[i].control, LanguageTable()[i].control);
+    EXPECT_EQ(texts[i].text, c.expected[i].text);
+    EXPECT_EQ(texts[i].windows1251, c.expected[i].windows1251);
+  }
+  EXPECT_EQ(profile.Text(), c.ini);  // reading writes nothing
+}
+
+const std::string kWriteHistoryRuDot = kWriteHistoryRu + ".";
+const std::string kForPagesRuColon = kForPagesRu + ":";
+const std::string kForImagesRuColon = kForImagesRu + ":";
+const char* const kWriteDescriptionRu =
+    "\xc7\xe0\xef\xe8\xf1\xfb\xe2\xe0\xf2\xfc \xe0\xe4\xf0\xe5\xf1 \xf1\xf2\xf0\xe0\xed\xe8\xf6\xfb \xe2 "
+    "\xf4\xe0\xe9\xeb descript.ion";
+const char* const kNewestRu =
+    "\xc4\xee\xe1\xe0\xe2\xeb\xff\xf2\xfc \xed\xee\xe2\xfb\xe5 \xe7\xe0\xef\xe8\xf1\xe8 \xe2 \xed\xe0\xf7\xe0\xeb\xee "
+    "\xe8\xf1\xf2\xee\xf0\xe8\xe8";
+const char* const kOpenHistoryRu = "\xce\xf2\xea\xf0\xfb\xf2\xfc \xe8\xf1\xf2\xee\xf0\xe8\xfe";
+
+const std::array<Shown, kLanguageKeyCount> kEnglishBuiltIn = {{
+    {"Write down history of saving.", false},
+    {"Write address of page in descript.ion file", false},
+    {"Reverse order in KembroHistory (newest at the top)", false},
+    {"Cancel", false},
+    {"Folder for quick saving of pages:", false},
+    {"Folder for quick saving of images:", false},
+    {"Open KembroHistory", false},
+}};
+const std::array<Shown, kLanguageKeyCount> kRussianBuiltIn = {{
+    {kWriteHistoryRuDot.c_str(), true},
+    {kWriteDescriptionRu, true},
+    {kNewestRu, true},
+    {kCancelRu.c_str(), true},
+    {kForPagesRuColon.c_str(), true},
+    {kForImagesRuColon.c_str(), true},
+    {kOpenHistoryRu, true},
+}};
+
+std::array<Shown, kLanguageKeyCount> With(std::array<Shown, kLanguageKeyCount> texts, size_t index, Shown shown) {
+  texts[index] = shown;
+  return texts;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sections, LanguageTexts,
+    testing::Values(
+        Case{"NoFileEnglish", std::nullopt, true, kEnglishBuiltIn},
+        Case{"NoFileRussian", std::nullopt, false, kRussianBuiltIn},
+        Case{"EnglishSectionReplacesOneKey", "[English]\r\nWriteHistory=Keep a history\r\n", true,
+             With(kEnglishBuiltIn, 0, {"Keep a history.", false})},
+        Case{"LanguageSectionReplacesOneKeyInTheFilesCodePage",
+             "[Language]\r\nWriteHistory=Historie f\xfchren\r\n[English]\r\nCancel=Not this one\r\n", false,
+             With(kRussianBuiltIn, 0, {"Historie f\xfchren.", false})},
+        Case{"TheOtherLanguagesSectionIsNotConsulted", "[Language]\r\nCancel=Abbrechen\r\n", true, kEnglishBuiltIn},
+        Case{"EnglishSectionIsNotConsultedForRussian", kEnglishSectionOnly, false, kRussianBuiltIn},
+        Case{"EmptyForPagesShowsTheColonAlone", "[English]\r\nForPages=\r\n", true,
+             With(kEnglishBuiltIn, 4, {":", false})},
+        Case{"EmptyWriteHistoryShowsTheDotAlone", "[Language]\r\nWriteHistory=\r\n", false,
+             With(kRussianBuiltIn, 0, {".", false})},
+        Case{"EmptyTextWithNothingAppendedStaysEmpty", "[Language]\r\nOpenHistory=\r\nForImages=Bilder\r\n", false,
+             With(With(kRussianBuiltIn, 6, {"", false}), 5, {"Bilder:", false})},
+        Case{"ALineWithoutEqualsIsNoKey", "[English]\r\nCancel\r\n", true, kEnglishBuiltIn},
+        Case{"TheBuiltInRussianBytesInTheFileCountAsBuiltIn", "[Language]\r\nCancel=" + kCancelRu + "\r\n", false,
+             kRussianBuiltIn}),
+    [](const testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
+
+TEST(LanguageTexts, AreReadAnewAtEveryCall) {
+  MemoryProfile profile;
+  EXPECT_EQ(ReadLanguageTexts(profile, true)[3].text, "Cancel");
+  profile.WriteText(kEnglishSection, "Cancel", "Close");
+  EXPECT_EQ(ReadLanguageTexts(profile, true)[3].text, "Close");
+}
+
+TEST(LanguageTexts, ALongTextIsCutAtTheProfileLimitBeforeItsDot) {
+  MemoryProfile profile("[English]\r\nWriteHistory=" + std::string(5000, 'h') + "\r\n");
+  EXPECT_EQ(ReadLanguageTexts(profile, true)[0].text, std::string(kProfileTextLimit, 'h') + ".");
+}
+
+}  // namespace
+}  // namespace kembro
