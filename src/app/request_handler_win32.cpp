@@ -7,8 +7,13 @@
 #include "app/command_line.h"
 #include "app/intake.h"
 #include "app/intake_host_win32.h"
+#include "app/main_window_win32.h"
 #include "app/usage.h"
+#include "job/job_host_win32.h"
+#include "job/save_job.h"
+#include "platform/win32/clock_win32.h"
 #include "platform/win32/codepage_win32.h"
+#include "platform/win32/desktop_win32.h"
 #include "platform/win32/environment_win32.h"
 #include "platform/win32/file_system_win32.h"
 #include "platform/win32/profile_win32.h"
@@ -45,13 +50,32 @@ void ApplyWindowPosition(HWND mainWindow, const Settings& settings) {
   SetWindowPos(mainWindow, nullptr, settings.Left, settings.Top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// Hand-over point of the save job: it takes `intake.request` and `intake.settings`, with
-// `mainWindow` as its hidden owner window, and marks the application terminated when it is
-// done. Until the save job exists, the program ends here without saving anything.
-[[noreturn]] void HandOverToSaveJob(HWND mainWindow, const Intake& intake) {
-  (void)mainWindow;
-  (void)intake;
-  EndProgram();
+// The whole save job on the system's seams. Everything it ran on is gone when this returns.
+JobOutcome RunSystemSaveJob(const Intake& intake, FileSystem& fs, Environment& environment, Codepage& codepage) {
+  Win32Desktop desktop;
+  Win32Clock clock;
+  Win32JobHost host(codepage);
+  JobWorld world{fs, environment, desktop, clock, codepage, host};
+  return RunSaveJob(intake.request, intake.settings, intake.programFolder, world);
+}
+
+// Hand-over point of the save job (its own boxes and dialog are owned by the browser window or
+// by none, so the hidden main window is only there). It returns only when the job is done,
+// with the application marked terminated, so that the message loop that follows returns at
+// once. A stop shows its message and ends the process, a time-out or a cancelled warning ends
+// it silently, each once the job's objects are gone.
+void HandOverToSaveJob(const Intake& intake, FileSystem& fs, Environment& environment, Codepage& codepage) {
+  const JobOutcome outcome = RunSystemSaveJob(intake, fs, environment, codepage);
+  switch (outcome.end) {
+    case JobEnd::Stopped:
+      StopWithFailure(outcome.message);
+    case JobEnd::TimedOut:
+    case JobEnd::Cancelled:
+      EndProgram();
+    case JobEnd::Done:
+      break;
+  }
+  MarkApplicationTerminated();
 }
 
 // Hand-over point of the settings window (started without any argument): it is prepared from
@@ -83,7 +107,8 @@ void RunRequestHandler(HWND mainWindow) {
     case IntakeNext::ConverterMissing:
       StopWithFailure(intake.message);
     case IntakeNext::SaveJob:
-      HandOverToSaveJob(mainWindow, intake);
+      HandOverToSaveJob(intake, fs, environment, codepage);
+      return;
     case IntakeNext::SettingsWindow:
       HandOverToSettingsWindow(mainWindow, intake);
       return;

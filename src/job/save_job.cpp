@@ -29,9 +29,10 @@ bool RecordInHistory(SaveJob& job, const SaveRequest& request, JobWorld& world, 
 
 // Brings the browser window to the front for the capture: restored when minimised, asked to
 // the front, polled until it is there or 2 x TimeoutMs have passed, then given 500 ms to paint.
-// Nothing happens when it is in front already.
+// Nothing happens when it is in front already and shown; a minimised window can stay the
+// foreground window, and its capture would be no picture of the page.
 void BringToFront(const SaveJob& job, WindowId browser, Desktop& desktop, Clock& clock) {
-  if (desktop.Foreground() == browser) return;
+  if (desktop.Foreground() == browser && !desktop.IsMinimized(browser)) return;
   if (desktop.IsMinimized(browser)) desktop.Restore(browser);
   desktop.SetForeground(browser);
   const uint32_t deadline = WaitDeadline(clock.TickCount(), 2ull * job.TimeoutMs);

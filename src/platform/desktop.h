@@ -68,7 +68,7 @@ class Desktop {
 
   // Acting on windows; each message is sent (SendMessageA) and returns once handled.
   virtual void Restore(WindowId window) = 0;        // ShowWindow SW_RESTORE
-  virtual void SetForeground(WindowId window) = 0;  // SetForegroundWindow
+  virtual void SetForeground(WindowId window) = 0;  // SetForegroundWindow, then raised on top
   virtual void SetControlText(WindowId control, const std::string& text) = 0;  // WM_SETTEXT
   virtual void SelectIndex(WindowId comboBox, int index) = 0;                  // CB_SETCURSEL
   // WM_COMMAND: controlId in the low word, code in the high word, control as lParam.

@@ -1,6 +1,7 @@
 // How Kembro.exe takes in its request: which arguments show the usage box, the converter
 // check, the guard of method "all", the folder settings and the page file's settings comment.
-// Until the save job exists, every request ends right after its intake.
+// Started by this runner, which has no browser window, every request that gets past its intake
+// ends at the save job's first step, with the message that the browser window is not found.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,11 +16,17 @@ constexpr DWORD kBoundMs = 30000;  // a first start after idle can take Wine sec
 struct WatchedRun {
   bool started = false;
   std::optional<DWORD> exitCode;
-  bool showedWindow = false;
+  bool showedWindow = false;    // any window but the box below
+  bool reachedSaveJob = false;  // the box "The window of Opera is not found!" came (and was closed)
 };
 
+bool IsBrowserNotFoundBox(HWND window) {
+  return ClassName(window) == "#32770" && WindowText(window) == "Kembro Error" &&
+         WindowText(GetDlgItem(window, 0xFFFF)) == "The window of Opera is not found!";
+}
+
 // Runs Kembro from its folder with `arguments` and watches, until it ends, whether it ever
-// shows a window.
+// shows a window; the save job's box for the missing browser window is closed with OK.
 WatchedRun RunWatched(const ProgramFolder& folder, const std::string& arguments) {
   WatchedRun run;
   auto kembro = Process::Start("\"" + folder.exe() + "\" " + arguments, folder.path());
@@ -27,7 +34,14 @@ WatchedRun RunWatched(const ProgramFolder& folder, const std::string& arguments)
   run.started = true;
   const DWORD start = GetTickCount();
   while (GetTickCount() - start < kBoundMs) {
-    if (!TopLevelWindows(kembro->id()).empty()) run.showedWindow = true;
+    for (HWND window : TopLevelWindows(kembro->id())) {
+      if (IsBrowserNotFoundBox(window)) {
+        run.reachedSaveJob = true;
+        PressButton(window, IDOK);
+      } else {
+        run.showedWindow = true;
+      }
+    }
     if (auto code = kembro->WaitExit(20)) {
       run.exitCode = code;
       break;
@@ -83,6 +97,7 @@ TEST(UsageArguments, OnlyTheExactOneArgumentShowsTheBox) {
     ASSERT_TRUE(run.started);
     EXPECT_TRUE(run.exitCode.has_value()) << "did not end";
     EXPECT_FALSE(run.showedWindow);
+    EXPECT_TRUE(run.reachedSaveJob);
   }
 }
 
@@ -108,6 +123,7 @@ TEST_P(MissingConverter, IsNotReportedWhenTheConverterIsThere) {
   const WatchedRun run = RunWatched(folder, std::string("/format=") + GetParam().format);
   EXPECT_TRUE(run.exitCode.has_value());
   EXPECT_FALSE(run.showedWindow);
+  EXPECT_TRUE(run.reachedSaveJob);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, MissingConverter,
@@ -123,10 +139,12 @@ TEST(SingleInstance, ASecondMethodAllEndsBeforeReadingItsSettings) {
   const WatchedRun all = RunWatched(folder, "/format=mht /method=all");
   EXPECT_TRUE(all.exitCode.has_value());
   EXPECT_FALSE(all.showedWindow);
+  EXPECT_FALSE(all.reachedSaveJob);
   EXPECT_FALSE(folder.Exists("Pages")) << "settings were read";
 
   const WatchedRun quick = RunWatched(folder, "/format=mht /method=quick");
   EXPECT_TRUE(quick.exitCode.has_value());
+  EXPECT_TRUE(quick.reachedSaveJob);
   EXPECT_TRUE(folder.Exists("Pages")) << "method quick must not be stopped by the guard";
   ReleaseMutex(guard.get());
 }

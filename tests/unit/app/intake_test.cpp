@@ -186,7 +186,7 @@ TEST_F(IntakeTest, WithSeveralArgumentsTheFirstIsNeitherDataAddressNorPageFile) 
   const std::string page = "C:\\Temp\\opera.tmp";
   const std::string content = "<html><!-- Kembro settings /method=folder --></html>";
   fs.AddFile(page, content);
-  for (const std::string first : {page, std::string("data:text/kembro;charset=UTF-8,%2Fformat=png")}) {
+  for (const std::string& first : {page, std::string("data:text/kembro;charset=UTF-8,%2Fformat=png")}) {
     SCOPED_TRACE(first);
     StartFacts facts;
     facts.programPath = "C:\\Kembro\\Kembro.exe";

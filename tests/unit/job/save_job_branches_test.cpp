@@ -61,9 +61,13 @@ TEST(SaveJobPageFile, CopiesUnderThePageNameRecordsAndDeletes) {
     EXPECT_EQ(run.History(), c.history);
     EXPECT_EQ(run.world.fs.ReadWhole(kQuick + "descript.ion").value_or(""), c.description);
     for (const std::string& f : c.files) {
-      if (f != "descript.ion") EXPECT_EQ(run.Read(kQuick + f), "<html>page</html>") << f;
+      if (f != "descript.ion") {
+        EXPECT_EQ(run.Read(kQuick + f), "<html>page</html>") << f;
+      }
     }
-    if (c.chosen) EXPECT_EQ(run.host.askOwner, run.world.desktop.Browser());
+    if (c.chosen) {
+      EXPECT_EQ(run.host.askOwner, run.world.desktop.Browser());
+    }
   }
 }
 
@@ -106,6 +110,9 @@ TEST(SaveJobSnapshot, CapturesThePageOrTheBrowserWindowAndRecordsOnlyAWrittenPic
        .comesToFront = 300, .before = {"foreground", "sleep 200", "sleep 200", "sleep 500"}, .capture = "page",
        .path = kQuick + "News.png", .files = {"News.png", "descript.ion"}, .history = Day("News")},
       {.name = "minimised: restored first", .foreground = false, .minimized = true,
+       .before = {"restore", "foreground", "sleep 500"}, .capture = "page", .path = kQuick + "News.png",
+       .files = {"News.png", "descript.ion"}, .history = Day("News")},
+      {.name = "minimised but still the foreground window: restored too", .minimized = true,
        .before = {"restore", "foreground", "sleep 500"}, .capture = "page", .path = kQuick + "News.png",
        .files = {"News.png", "descript.ion"}, .history = Day("News")},
       {.name = "never in front: two time-outs of polls", .foreground = false, .comesToFront = std::nullopt,

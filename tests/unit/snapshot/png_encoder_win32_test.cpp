@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -136,8 +138,25 @@ class PngFileTest : public ::testing::Test {
     ASSERT_NE(GetFileAttributesA(folder_.c_str()), INVALID_FILE_ATTRIBUTES);
   }
   void TearDown() override {
-    for (const std::string& name : made_) DeleteFileA(name.c_str());
+    for (const auto& [name, bytes] : Listing()) {
+      SetFileAttributesA((folder_ + name).c_str(), FILE_ATTRIBUTE_NORMAL);
+      DeleteFileA((folder_ + name).c_str());
+    }
     RemoveDirectoryA(folder_.c_str());
+  }
+  // Every file of the folder, by name, with its bytes.
+  std::map<std::string, Bytes> Listing() const {
+    std::map<std::string, Bytes> files;
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA((folder_ + "*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return files;
+    do {
+      if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        files[data.cFileName] = ReadFileBytes(folder_ + data.cFileName);
+      }
+    } while (FindNextFileA(find, &data));
+    FindClose(find);
+    return files;
   }
   std::string Path(const std::string& name) {
     made_.push_back(folder_ + name);
@@ -241,17 +260,19 @@ TEST_F(PngFileTest, SavingOverAnExistingFileReplacesIt) {
   EXPECT_EQ(ReadFileBytes(path), StreamOf(encoder));
 }
 
-// The file is opened shared for reading only: a program that holds it open for reading does
-// not keep it from being replaced, one that holds it open for writing does.
-TEST_F(PngFileTest, AFileOpenElsewhereIsReplacedOnlyWhenOpenForReading) {
+// The new picture is written beside the file and then put in its place in one step, which
+// the system refuses while another program holds the file open, however it shares it: the
+// old file then stays exactly as it was, and nothing is left beside it.
+TEST_F(PngFileTest, AFileOpenElsewhereIsLeftAsItWas) {
   struct Case {
     const char* name;
-    DWORD access;  // of the other program's handle, which shares everything
-    bool replaced;
+    DWORD access;  // of the other program's handle
+    DWORD share;
   };
   const Case cases[] = {
-      {"open for reading", GENERIC_READ, true},
-      {"open for writing", GENERIC_WRITE, false},
+      {"open for reading, sharing everything", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE},
+      {"open for reading, sharing reads and writes", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE},
+      {"open for writing, sharing everything", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE},
   };
   TestBitmap bitmap(PatternDib(24, 8, 8));
   PngEncoder encoder;
@@ -261,12 +282,100 @@ TEST_F(PngFileTest, AFileOpenElsewhereIsReplacedOnlyWhenOpenForReading) {
     SCOPED_TRACE(c.name);
     const std::string path = Path("open.png");
     WriteFile(path, old);
-    HANDLE other = CreateFileA(path.c_str(), c.access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE other = CreateFileA(path.c_str(), c.access, c.share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(other, INVALID_HANDLE_VALUE);
-    SaveToFile(encoder, path);
+    EXPECT_FALSE(SaveToFile(encoder, path));
     CloseHandle(other);
-    EXPECT_EQ(ReadFileBytes(path), c.replaced ? StreamOf(encoder) : old);
+    EXPECT_EQ(Listing(), (std::map<std::string, Bytes>{{"open.png", old}}));
+    // Once the other program has let go, the save goes through.
+    EXPECT_TRUE(SaveToFile(encoder, path));
+    EXPECT_EQ(ReadFileBytes(path), StreamOf(encoder));
+  }
+}
+
+// A stream that breaks off (a full disk, a zlib error) after some of its bytes: the file it
+// was to replace keeps its old bytes, a new name gets no file, and no partial or temporary
+// file is left in the folder. The other files of the folder are never touched.
+TEST_F(PngFileTest, AStreamThatBreaksOffLeavesTheFolderAsItWas) {
+  struct Case {
+    const char* name;
+    size_t bytesBeforeFailure;
+    bool fileExisted;
+  };
+  const Case cases[] = {
+      {"nothing written, over a file", 0, true},
+      {"a few bytes, over a file", 100, true},
+      {"more than a chunk, over a file", 300000, true},
+      {"a few bytes, new file", 100, false},
+      {"more than a chunk, new file", 300000, false},
+  };
+  const Bytes old(70000, 'o');
+  const std::map<std::string, Bytes> neighbours = {
+      {"picture.png.~tmp", {'u', 's', 'e', 'r'}}, {"~picture.png", {'m', 'i', 'n', 'e'}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& [name, bytes] : neighbours) WriteFile(folder_ + name, bytes);
+    const std::string path = folder_ + "picture.png";
+    DeleteFileA(path.c_str());
+    if (c.fileExisted) WriteFile(path, old);
+    const std::map<std::string, Bytes> before = Listing();
+    const bool saved = ReplaceFileFromStream(path, [&c](PngSink& sink) {
+      const Bytes piece(1000, 'n');
+      for (size_t done = 0; done < c.bytesBeforeFailure; done += piece.size()) {
+        if (!sink.Write(piece.data(), std::min(piece.size(), c.bytesBeforeFailure - done))) return true;
+      }
+      return false;
+    });
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(Listing(), before);
+  }
+}
+
+// A complete stream replaces the file in one step and leaves nothing else behind; a file the
+// user made read-only, or a folder of that name, is not replaced. A stale read-only file under
+// the first temporary name stays as it was and does not keep the picture from being saved.
+TEST_F(PngFileTest, ACompleteStreamReplacesTheFileAndNothingElse) {
+  struct Case {
+    const char* name;
+    DWORD attributes;  // of the file there before; 0: no file
+    bool folder;
+    bool replaced;
+  };
+  const Case cases[] = {
+      {"new file", 0, false, true},
+      {"normal file", FILE_ATTRIBUTE_NORMAL, false, true},
+      {"archive file", FILE_ATTRIBUTE_ARCHIVE, false, true},
+      {"read-only file", FILE_ATTRIBUTE_READONLY, false, false},
+      {"folder", 0, true, false},
+  };
+  const Bytes old = {'o', 'l', 'd'};
+  const Bytes next(200000, 'n');
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder_ + "picture.png";
+    WriteFile(folder_ + "other.png", old);
+    const std::string stale = folder_ + "picture.png.~tmp";
+    if (GetFileAttributesA(stale.c_str()) == INVALID_FILE_ATTRIBUTES) {
+      WriteFile(stale, {'s', 't', 'a', 'l', 'e'});
+      SetFileAttributesA(stale.c_str(), FILE_ATTRIBUTE_READONLY);
+    }
+    if (c.folder) {
+      ASSERT_TRUE(CreateDirectoryA(path.c_str(), nullptr));
+    } else if (c.attributes != 0) {
+      WriteFile(path, old);
+      SetFileAttributesA(path.c_str(), c.attributes);
+    }
+    const std::map<std::string, Bytes> before = Listing();
+    const bool saved = ReplaceFileFromStream(path, [&next](PngSink& sink) {
+      return sink.Write(next.data(), next.size() / 2) && sink.Write(next.data() + next.size() / 2, next.size() / 2);
+    });
+    EXPECT_EQ(saved, c.replaced);
+    std::map<std::string, Bytes> expected = before;
+    if (c.replaced) expected["picture.png"] = next;
+    EXPECT_EQ(Listing(), expected);
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileA(path.c_str());
+    RemoveDirectoryA(path.c_str());
   }
 }
 
@@ -296,6 +405,46 @@ TEST_F(PngFileTest, NothingToWriteCreatesNoFileAndKeepsAnExistingOne) {
     WriteFile(existing, kept);
     SaveToFile(encoder, existing);
     EXPECT_EQ(ReadFileBytes(existing), kept);
+  }
+  DeleteObject(brush);
+}
+
+// The copy of the pixels fails after the bitmap was described: the encoder keeps no picture
+// (not a zero-filled one), so nothing is written.
+TEST_F(PngFileTest, APixelCopyThatFailsLeavesTheEncoderEmpty) {
+  HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+  HBITMAP dead = PatternDib(24, 8, 6);
+  DeleteObject(dead);
+  TestBitmap live(PatternDib(24, 8, 6));
+  struct Case {
+    const char* name;
+    HBITMAP handle;
+    LONG width, height;  // as described before the copy
+    bool taken;
+  };
+  const Case cases[] = {
+      {"a live bitmap as described", live.handle, 8, 6, true},
+      {"the handle died after it was described", dead, 8, 6, false},
+      {"not a bitmap any more", reinterpret_cast<HBITMAP>(brush), 8, 6, false},
+      {"fewer rows than described", live.handle, 8, 9, false},
+      {"described as empty", live.handle, 0, 6, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PngEncoder encoder;
+    TakeBitmap(encoder, live.handle);
+    ASSERT_FALSE(encoder.empty());
+    TakeBitmapPixels(encoder, c.handle, c.width, c.height);
+    EXPECT_EQ(encoder.empty(), !c.taken);
+    const std::string path = Path("copy.png");
+    EXPECT_EQ(SaveToFile(encoder, path), c.taken);
+    EXPECT_EQ(Exists(path), c.taken);
+    if (c.taken) {
+      const PngFile png = ReadPng(ReadFileBytes(path));
+      ASSERT_TRUE(png.ok) << png.error;
+      EXPECT_TRUE(png.rgb == PatternRgb(8, 6));
+    }
+    DeleteFileA(path.c_str());
   }
   DeleteObject(brush);
 }

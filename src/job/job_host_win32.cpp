@@ -1,0 +1,88 @@
+#include "job/job_host_win32.h"
+
+#include <windows.h>
+#include <commdlg.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/win32/program_end_win32.h"
+#include "records/history_page_win32.h"
+#include "snapshot/window_snapshot_win32.h"
+
+namespace kembro {
+namespace {
+
+// Room for the path the user chooses: more than any ANSI path the system can open.
+constexpr size_t kFileBufferSize = 4096;
+
+using FormatFunction = int(WINAPI*)(LCID, DWORD, const SYSTEMTIME*, LPCSTR, LPSTR, int);
+
+// `when` in `picture` of the user's default locale (asked for the size first); empty when the
+// system cannot format it.
+std::string FormatLocal(FormatFunction format, const SYSTEMTIME& when, const char* picture) {
+  const int size = format(LOCALE_USER_DEFAULT, 0, &when, picture, nullptr, 0);
+  if (size <= 0) return std::string();
+  std::string text(static_cast<size_t>(size), '\0');
+  const int written = format(LOCALE_USER_DEFAULT, 0, &when, picture, &text[0], size);
+  if (written <= 0) return std::string();
+  text.resize(static_cast<size_t>(written) - 1);  // less the terminating zero
+  return text;
+}
+
+}  // namespace
+
+std::string SaveDialogFilter(const std::string& filter) {
+  const size_t bar = filter.find('|');
+  const std::string description = filter.substr(0, bar);
+  const std::string pattern = bar == std::string::npos ? filter : filter.substr(bar + 1);
+  std::string list = description;
+  list += '\0';
+  list += pattern;
+  list += '\0';
+  list += '\0';
+  return list;
+}
+
+bool Win32JobHost::ConfirmLowFreeSpace(const std::string& text) {
+  return MessageBoxA(nullptr, text.c_str(), kErrorCaption, MB_ICONWARNING | MB_OKCANCEL) == IDOK;
+}
+
+std::optional<std::string> Win32JobHost::AskSavePath(WindowId owner, const std::string& filter,
+                                                     const std::string& proposedName) {
+  const std::string filterList = SaveDialogFilter(filter);
+  std::vector<char> file(kFileBufferSize, '\0');
+  proposedName.copy(file.data(), std::min(proposedName.size(), kProposedNameLimit));
+  // The proposed name ends at its first NUL, as the dialog reads it.
+
+  OPENFILENAMEA dialog{};
+  dialog.lStructSize = sizeof(dialog);
+  dialog.hwndOwner = reinterpret_cast<HWND>(owner);
+  dialog.lpstrFilter = filterList.c_str();
+  dialog.nFilterIndex = 1;
+  dialog.lpstrFile = file.data();
+  dialog.nMaxFile = static_cast<DWORD>(file.size());
+  dialog.Flags = OFN_EXPLORER | OFN_ENABLESIZING | OFN_LONGNAMES | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST |
+                 OFN_HIDEREADONLY;
+  if (!GetSaveFileNameA(&dialog)) return std::nullopt;
+  return std::string(file.data());
+}
+
+std::string Win32JobHost::LocalTimeStamp() {
+  SYSTEMTIME now;
+  GetLocalTime(&now);  // one moment for both halves, so a save at midnight is not split
+  return FormatLocal(GetDateFormatA, now, "yyyyMMdd") + FormatLocal(GetTimeFormatA, now, "HHmmss");
+}
+
+HistoryEnvironment Win32JobHost::HistoryNow() {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  return HistoryEnvironment{LoadHistoryTemplate().value_or(std::string()), LocalHistoryDate(&now),
+                            LocalHistoryTime(&now), &codepage_};
+}
+
+bool Win32JobHost::SnapshotWindow(WindowId window, const std::string& path, bool wholeWindow) {
+  return kembro::SnapshotWindow(reinterpret_cast<HWND>(window), path, wholeWindow);
+}
+
+}  // namespace kembro

@@ -1,0 +1,173 @@
+#include "platform/win32/desktop_win32.h"
+
+#include <vector>
+
+#include "platform/win32/scoped_win32.h"
+
+namespace kembro {
+namespace {
+
+HWND Handle(WindowId window) { return reinterpret_cast<HWND>(window); }
+WindowId Id(HWND window) { return reinterpret_cast<WindowId>(window); }
+
+// Collects every window an enumeration delivers, in its order. Nothing may throw across the
+// system's callback: a failed append ends the enumeration with what was collected so far.
+BOOL CALLBACK CollectWindow(HWND window, LPARAM collected) {
+  try {
+    reinterpret_cast<std::vector<WindowId>*>(collected)->push_back(Id(window));
+    return TRUE;
+  } catch (...) {
+    return FALSE;
+  }
+}
+
+int VirtualKey(InputKey key) {
+  switch (key) {
+    case InputKey::Control: return VK_CONTROL;
+    case InputKey::S: return 0x53;
+    case InputKey::LeftButton: return VK_LBUTTON;
+  }
+  return 0;
+}
+
+// A text of at most 255 bytes read into a 256-byte buffer: the bytes the call reports, never
+// past the buffer's last byte before its terminating zero.
+std::string FromBuffer(const char* buffer, LRESULT reported) {
+  if (reported <= 0) return std::string();
+  return std::string(buffer, reported > 255 ? 255 : static_cast<size_t>(reported));
+}
+
+// A function of `module` by name, as the type the caller knows it has; null when missing.
+template <typename Function>
+Function Look(HMODULE module, const char* name) {
+  return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+}
+
+}  // namespace
+
+std::vector<WindowId> Win32Desktop::TopLevelWindows() {
+  std::vector<WindowId> windows;
+  EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&windows));
+  return windows;
+}
+
+std::vector<WindowId> Win32Desktop::Descendants(WindowId parent) {
+  std::vector<WindowId> windows;
+  EnumChildWindows(Handle(parent), CollectWindow, reinterpret_cast<LPARAM>(&windows));
+  return windows;
+}
+
+WindowId Win32Desktop::FindTopLevel(const std::string& className, const std::string& caption) {
+  return Id(FindWindowA(className.c_str(), caption.c_str()));
+}
+
+WindowId Win32Desktop::FindChild(WindowId parent, const std::string& className) {
+  return Id(FindWindowExA(Handle(parent), nullptr, className.c_str(), nullptr));
+}
+
+WindowId Win32Desktop::NextWindow(WindowId window) { return Id(GetWindow(Handle(window), GW_HWNDNEXT)); }
+
+WindowId Win32Desktop::Foreground() { return Id(GetForegroundWindow()); }
+
+bool Win32Desktop::IsWindow(WindowId window) { return ::IsWindow(Handle(window)) != FALSE; }
+
+bool Win32Desktop::IsVisible(WindowId window) { return IsWindowVisible(Handle(window)) != FALSE; }
+
+bool Win32Desktop::IsMinimized(WindowId window) { return IsIconic(Handle(window)) != FALSE; }
+
+uint32_t Win32Desktop::ProcessOf(WindowId window) {
+  DWORD process = 0;
+  if (GetWindowThreadProcessId(Handle(window), &process) == 0) return 0;
+  return process;
+}
+
+std::string Win32Desktop::ClassName(WindowId window) {
+  char name[256];
+  return FromBuffer(name, GetClassNameA(Handle(window), name, sizeof(name)));
+}
+
+std::string Win32Desktop::Text(WindowId window) {
+  const int length = GetWindowTextLengthA(Handle(window));
+  if (length <= 0) return std::string();
+  std::vector<char> text(static_cast<size_t>(length) + 1);
+  const int read = GetWindowTextA(Handle(window), text.data(), length + 1);
+  return std::string(text.data(), read > 0 && read <= length ? static_cast<size_t>(read) : 0);
+}
+
+std::string Win32Desktop::ControlText(WindowId control) {
+  char text[256] = {};
+  return FromBuffer(text, SendMessageA(Handle(control), WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text)));
+}
+
+int Win32Desktop::ControlId(WindowId control) { return GetDlgCtrlID(Handle(control)); }
+
+void Win32Desktop::Restore(WindowId window) { ShowWindow(Handle(window), SW_RESTORE); }
+
+// Another process's window made the foreground window is not always raised above the windows
+// that cover it (Wine leaves it behind them); a capture of it must show the window itself.
+void Win32Desktop::SetForeground(WindowId window) {
+  SetForegroundWindow(Handle(window));
+  BringWindowToTop(Handle(window));
+}
+
+void Win32Desktop::SetControlText(WindowId control, const std::string& text) {
+  SendMessageA(Handle(control), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void Win32Desktop::SelectIndex(WindowId comboBox, int index) {
+  SendMessageA(Handle(comboBox), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+void Win32Desktop::Command(WindowId dialog, int controlId, int code, WindowId control) {
+  SendMessageA(Handle(dialog), WM_COMMAND, MAKEWPARAM(controlId, code), static_cast<LPARAM>(control));
+}
+
+void Win32Desktop::HotKey(WindowId dialog) {
+  SendMessageA(Handle(dialog), WM_SYSCOMMAND, SC_HOTKEY, static_cast<LPARAM>(dialog));
+}
+
+void Win32Desktop::Enable(WindowId window, bool enable) { EnableWindow(Handle(window), enable ? TRUE : FALSE); }
+
+void Win32Desktop::Click(WindowId button) { SendMessageA(Handle(button), BM_CLICK, 0, 0); }
+
+bool Win32Desktop::IsKeyDown(InputKey key) { return (GetKeyState(VirtualKey(key)) & 0x8000) != 0; }
+
+void Win32Desktop::SendInput(InputKey key, bool up) {
+  if (key == InputKey::LeftButton) {
+    mouse_event(up ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    return;
+  }
+  const int virtualKey = VirtualKey(key);
+  const UINT scanCode = MapVirtualKeyA(static_cast<UINT>(virtualKey), 0 /* virtual key to scan code */);
+  keybd_event(static_cast<BYTE>(virtualKey), static_cast<BYTE>(scanCode), up ? KEYEVENTF_KEYUP : 0, 0);
+}
+
+uint32_t Win32Desktop::OwnProcessId() { return GetCurrentProcessId(); }
+
+uint32_t Win32Desktop::ParentProcessId() {
+  static const ToolHelp toolHelp = FindToolHelp(GetModuleHandleA("kernel32.dll"));
+  return ParentProcessIdOf(toolHelp, GetCurrentProcessId());
+}
+
+ToolHelp FindToolHelp(HMODULE module) {
+  ToolHelp found;
+  if (module == nullptr) return found;
+  found.createSnapshot = Look<ToolHelp::SnapshotFunction>(module, "CreateToolhelp32Snapshot");
+  found.first = Look<ToolHelp::WalkFunction>(module, "Process32First");
+  found.next = Look<ToolHelp::WalkFunction>(module, "Process32Next");
+  return found;
+}
+
+uint32_t ParentProcessIdOf(const ToolHelp& toolHelp, uint32_t processId) {
+  if (!toolHelp.createSnapshot || !toolHelp.first || !toolHelp.next) return 0;
+  const ScopedFileHandle snapshot(toolHelp.createSnapshot(TH32CS_SNAPPROCESS, 0));
+  if (!snapshot) return 0;
+  PROCESSENTRY32 entry{};
+  entry.dwSize = sizeof(entry);
+  for (BOOL more = toolHelp.first(snapshot.get(), &entry); more; more = toolHelp.next(snapshot.get(), &entry)) {
+    if (entry.th32ProcessID == processId) return entry.th32ParentProcessID;
+  }
+  return 0;
+}
+
+}  // namespace kembro

@@ -1,0 +1,652 @@
+// Saving through the browser, end to end: the stand-in browser starts the real Kembro.exe as
+// its child (or the runner starts it beside the stand-in), Kembro drives the stand-in's real
+// Save dialog, and each scenario checks the stand-in's log whole and in order, every file that
+// ended up in the program folder, the history page's entries and the records' bytes.
+#include <windows.h>
+#include <commdlg.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "lib/e2e.h"
+#include "lib/standin.h"
+#include "records/frameset_index.h"
+
+namespace kembro::e2e {
+namespace {
+
+constexpr DWORD kBoundMs = 30000;  // a first start after idle can take Wine seconds
+constexpr DWORD kPollMs = 20;
+constexpr char kUrl[] = "http://www.example.com/dir/page.html";
+
+// Who starts Kembro, and what the runner does meanwhile.
+enum class Extra {
+  None,             // the stand-in starts Kembro; nothing else happens
+  Runner,           // the runner starts Kembro with `arguments`; the stand-in starts nothing
+  RunnerNotFound,   // as Runner, and Kembro then shows that no browser window was found
+  NotFound,         // the stand-in starts Kembro, which shows that no browser window was found
+  ForeignDialog,    // a Save dialog of the runner's own is in the foreground meanwhile
+  OwnDialogSave,    // Kembro's own Save dialog comes; the runner saves it as {dir}Chosen.html
+  OwnDialogCancel,  // Kembro's own Save dialog comes; the runner cancels it
+  LowSpaceOk,       // the free-space warning comes; the runner chooses OK
+  LowSpaceCancel,   // the free-space warning comes; the runner chooses Cancel
+};
+
+struct SaveCase {
+  const char* name;
+  std::vector<std::string> kembroIni;  // [Main] lines, before QuickSaveDir=Saved and TimeOut=1
+  StandInSettings standIn;             // before Dialogs=1, DelayMs=100 and the bound
+  // The stand-in's log, whole: {dir} is the program folder, {stamp} fourteen digits.
+  std::vector<std::string> log;
+  // Every file below the program folder afterwards, in any order, but Kembro.exe, Kembro.ini
+  // and the stand-in's settings and log.
+  std::vector<std::string> files;
+  // The history page's entries in page order, "title|link"; none: no page.
+  std::vector<std::string> history = {};
+  // Exact bytes of some of those files ({dir} replaced).
+  std::vector<std::pair<std::string, std::string>> contents = {};
+  Extra extra = Extra::None;
+  std::string arguments = {};          // Kembro's arguments when the runner starts it
+  std::vector<std::string> before = {};  // made before the run: "x\" a folder, else an empty file
+};
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+// True when `actual` is `expected` with each "{stamp}" standing for fourteen digits.
+bool Matches(const std::string& expected, const std::string& actual) {
+  static const std::string stamp = "{stamp}";
+  const size_t at = expected.find(stamp);
+  if (at == std::string::npos) return expected == actual;
+  if (actual.size() < at + 14 || actual.compare(0, at, expected, 0, at) != 0) return false;
+  for (size_t i = at; i < at + 14; ++i) {
+    if (actual[i] < '0' || actual[i] > '9') return false;
+  }
+  return Matches(expected.substr(at + stamp.size()), actual.substr(at + 14));
+}
+
+bool LinesMatch(const std::vector<std::string>& expected, const std::vector<std::string>& actual) {
+  if (expected.size() != actual.size()) return false;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    if (!Matches(expected[i], actual[i])) return false;
+  }
+  return true;
+}
+
+// Each expected entry matches a different actual one, and nothing is left over.
+bool SameSet(const std::vector<std::string>& expected, std::vector<std::string> actual) {
+  for (const std::string& want : expected) {
+    const auto found = std::find_if(actual.begin(), actual.end(), [&](const std::string& a) { return Matches(want, a); });
+    if (found == actual.end()) return false;
+    actual.erase(found);
+  }
+  return actual.empty();
+}
+
+void ListFiles(const std::string& root, const std::string& relative, std::vector<std::string>& out) {
+  WIN32_FIND_DATAA data;
+  HANDLE find = FindFirstFileA((root + relative + "*").c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return;
+  do {
+    const std::string name = data.cFileName;
+    if (name == "." || name == "..") continue;
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      ListFiles(root, relative + name + "\\", out);
+    } else if (!(relative.empty() &&
+                 (name == "Kembro.exe" || name == "Kembro.ini" || name == "standin.ini" || name == "standin.log"))) {
+      out.push_back(relative + name);
+    }
+  } while (FindNextFileA(find, &data));
+  FindClose(find);
+}
+
+// The entries of a history page as "title|link", in page order.
+std::vector<std::string> HistoryEntries(const std::string& page) {
+  static const std::string open = "<td><a href=\"", middle = "\" target=\"_blank\"><b>", close = "</b><br>";
+  std::vector<std::string> entries;
+  for (size_t at = page.find(open); at != std::string::npos; at = page.find(open, at + 1)) {
+    const size_t linkEnd = page.find(middle, at);
+    const size_t titleEnd = page.find(close, linkEnd);
+    if (linkEnd == std::string::npos || titleEnd == std::string::npos) break;
+    const size_t titleStart = linkEnd + middle.size();
+    entries.push_back(page.substr(titleStart, titleEnd - titleStart) + "|" +
+                      page.substr(at + open.size(), linkEnd - at - open.size()));
+  }
+  return entries;
+}
+
+std::vector<std::string> Selecting(int index) {
+  return {"select 0", "notify selchange", "notify selendok", "select " + std::to_string(index), "notify selchange",
+          "notify selendok"};
+}
+
+// A log made of pieces: lines and runs of lines.
+struct Log {
+  std::vector<std::string> lines;
+  Log& operator+(const std::string& line) {
+    lines.push_back(line);
+    return *this;
+  }
+  Log& operator+(const std::vector<std::string>& more) {
+    lines.insert(lines.end(), more.begin(), more.end());
+    return *this;
+  }
+  operator std::vector<std::string>() const { return lines; }
+};
+
+// The lines of one save at `path`: the path typed, Save pressed, the stand-in's save.
+std::vector<std::string> Saving(const std::string& path) {
+  return {"name \"" + path + "\"", "press Save", "saved " + path};
+}
+
+Log Start(const std::string& first) { return Log{} + first; }
+
+// ---------------------------------------------------------------------------------------------
+// A Save dialog of the runner's own process, in the foreground while Kembro waits for the
+// browser's: Kembro must not type into it or press it.
+
+struct ForeignDialog {
+  HANDLE thread = nullptr;
+  BOOL saved = FALSE;
+  char file[MAX_PATH] = "foreign.htm";
+
+  static DWORD WINAPI Run(void* self) {
+    auto* dialog = static_cast<ForeignDialog*>(self);
+    OPENFILENAMEA open{};
+    open.lStructSize = sizeof(open);
+    open.lpstrFilter = "HTML file (*.htm)\0*.htm\0HTML file (*.html)\0*.html\0\0";
+    open.lpstrFile = dialog->file;
+    open.nMaxFile = MAX_PATH;
+    open.lpstrTitle = "Save As";
+    open.Flags = OFN_EXPLORER | OFN_HIDEREADONLY;
+    dialog->saved = GetSaveFileNameA(&open);
+    return 0;
+  }
+};
+
+// The runner's own visible "#32770" window, once there.
+HWND WaitForOwnDialog() {
+  for (DWORD start = GetTickCount(); GetTickCount() - start < kBoundMs; Sleep(kPollMs)) {
+    for (HWND window : TopLevelWindows(GetCurrentProcessId())) {
+      if (ClassName(window) == "#32770") return window;
+    }
+  }
+  return nullptr;
+}
+
+BOOL CALLBACK NoteEditText(HWND window, LPARAM out) {
+  if (ClassName(window) == "Edit") *reinterpret_cast<std::string*>(out) = WindowText(window);
+  return TRUE;
+}
+
+// The text of the dialog's last "Edit" (its file-name box).
+std::string LastEditText(HWND dialog) {
+  std::string text;
+  EnumChildWindows(dialog, NoteEditText, reinterpret_cast<LPARAM>(&text));
+  return text;
+}
+
+// A visible "#32770" whose owner is `owner`, of another process than `notOf`.
+HWND WaitForOwnedDialog(HWND owner, DWORD notOf) {
+  for (DWORD start = GetTickCount(); GetTickCount() - start < kBoundMs; Sleep(kPollMs)) {
+    for (HWND window : TopLevelWindows(0)) {
+      DWORD process = 0;
+      GetWindowThreadProcessId(window, &process);
+      if (process != notOf && ClassName(window) == "#32770" && GetWindow(window, GW_OWNER) == owner) return window;
+    }
+  }
+  return nullptr;
+}
+
+// Reads Kembro's box (no owner, caption "Kembro Error", a warning icon) and presses `press`.
+void AnswerKembroBox(const std::string& text, const std::vector<int>& buttons, int press) {
+  HWND box = WaitForWindow(0, "#32770", "Kembro Error", kBoundMs);
+  ASSERT_NE(box, nullptr) << "no box";
+  const MessageBoxView view = ReadMessageBox(box);
+  EXPECT_EQ(view.text, text);
+  EXPECT_EQ(view.icon, BoxIcon::Warning) << ToString(view.icon);
+  std::vector<int> ids;
+  for (const auto& button : view.buttons) ids.push_back(button.first);
+  EXPECT_EQ(ids, buttons);
+  EXPECT_EQ(GetWindow(box, GW_OWNER), nullptr);
+  EXPECT_TRUE(PressButton(box, press));
+}
+
+BOOL CALLBACK SetEditText(HWND window, LPARAM text) {
+  if (ClassName(window) == "Edit") SendMessageA(window, WM_SETTEXT, 0, text);
+  return TRUE;
+}
+
+// Types `text` into the dialog's file-name box.
+void SetName(HWND dialog, const std::string& text) {
+  EnumChildWindows(dialog, SetEditText, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void RunCase(const SaveCase& row, int index) {
+  ProgramFolder folder("save-" + std::to_string(index));
+  const std::string dir = folder.path();
+  std::string ini = "[Main]\r\n";
+  for (const std::string& line : row.kembroIni) ini += Replaced(line, "{dir}", dir) + "\r\n";
+  ini += "QuickSaveDir=Saved\r\nTimeOut=1\r\n";
+  ASSERT_TRUE(folder.Write("Kembro.ini", ini));
+  for (const std::string& made : row.before) {
+    if (made.back() == '\\') {
+      ASSERT_TRUE(folder.Write(made + "keep.tmp", ""));
+      DeleteFileA((dir + made + "keep.tmp").c_str());
+    } else {
+      ASSERT_TRUE(folder.Write(made, ""));
+    }
+  }
+
+  const bool runnerStarts = row.extra == Extra::Runner || row.extra == Extra::RunnerNotFound;
+  StandInSettings settings;
+  for (const auto& [key, value] : row.standIn) settings.emplace_back(key, Replaced(value, "{dir}", dir));
+  if (runnerStarts) settings.emplace_back("Start", "none");
+  settings.insert(settings.end(), {{"Dialogs", "1"}, {"DelayMs", "100"}, {"TimeOutMs", "20000"}});
+  auto standIn = StartStandIn(folder, settings);
+  ASSERT_TRUE(standIn.has_value());
+
+  HWND browser = WaitForWindow(standIn->id(), nullptr, nullptr, kBoundMs);
+  ASSERT_NE(browser, nullptr) << "the stand-in showed no window";
+  std::optional<Process> kembro;
+  if (runnerStarts) {
+    kembro = Process::Start("\"" + folder.exe() + "\" " + row.arguments, dir);
+    ASSERT_TRUE(kembro.has_value());
+  }
+
+  ForeignDialog foreign;
+  HWND foreignWindow = nullptr;
+  switch (row.extra) {
+    case Extra::NotFound:
+    case Extra::RunnerNotFound:
+      AnswerKembroBox("The window of Opera is not found!", {IDOK}, IDOK);
+      break;
+    case Extra::LowSpaceOk:
+    case Extra::LowSpaceCancel:
+      AnswerKembroBox("There is not enough free space on the disk!\rAre you sure what want to continue?",
+                      {IDOK, IDCANCEL}, row.extra == Extra::LowSpaceOk ? IDOK : IDCANCEL);
+      break;
+    case Extra::ForeignDialog:
+      foreign.thread = CreateThread(nullptr, 0, ForeignDialog::Run, &foreign, 0, nullptr);
+      foreignWindow = WaitForOwnDialog();
+      ASSERT_NE(foreignWindow, nullptr);
+      SetForegroundWindow(foreignWindow);
+      EXPECT_EQ(GetForegroundWindow(), foreignWindow) << "the runner's dialog is not in the foreground";
+      break;
+    case Extra::OwnDialogSave:
+    case Extra::OwnDialogCancel: {
+      HWND own = WaitForOwnedDialog(browser, standIn->id());
+      ASSERT_NE(own, nullptr) << "no Save dialog owned by the browser window";
+      if (row.extra == Extra::OwnDialogSave) {
+        SetName(own, dir + "Chosen.html");
+        PressButton(own, IDOK);
+      } else {
+        PressButton(own, IDCANCEL);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+
+  if (kembro) {
+    EXPECT_TRUE(kembro->WaitExit(kBoundMs).has_value()) << "Kembro did not end";
+    PostMessageA(browser, WM_CLOSE, 0, 0);
+  }
+  EXPECT_EQ(standIn->WaitExit(kBoundMs), 0u) << "the stand-in did not end as it should";
+
+  if (foreignWindow) {
+    EXPECT_TRUE(IsWindow(foreignWindow) && IsWindowVisible(foreignWindow)) << "the runner's dialog was closed";
+    EXPECT_EQ(LastEditText(foreignWindow), "foreign.htm") << "the runner's dialog was typed into";
+    PressButton(foreignWindow, IDCANCEL);
+    WaitForSingleObject(foreign.thread, kBoundMs);
+    CloseHandle(foreign.thread);
+    EXPECT_FALSE(foreign.saved);
+  }
+
+  std::vector<std::string> log;
+  for (const std::string& line : row.log) log.push_back(Replaced(line, "{dir}", dir));
+  const std::vector<std::string> logged = StandInLog(folder);
+  EXPECT_TRUE(LinesMatch(log, logged)) << "expected:\n" << Joined(log) << "logged:\n" << Joined(logged);
+
+  std::vector<std::string> files;
+  ListFiles(dir, "", files);
+  EXPECT_TRUE(SameSet(row.files, files)) << "expected:\n" << Joined(row.files) << "found:\n" << Joined(files);
+
+  const auto page = folder.Read("Saved\\KembroHistory.html");
+  const std::vector<std::string> entries = page ? HistoryEntries(*page) : std::vector<std::string>{};
+  EXPECT_TRUE(LinesMatch(row.history, entries)) << "expected:\n" << Joined(row.history) << "found:\n" << Joined(entries);
+
+  for (const auto& [path, bytes] : row.contents) {
+    EXPECT_EQ(folder.Read(path), Replaced(bytes, "{dir}", dir)) << path;
+  }
+}
+
+const std::string kPageFiles = "_files\\page.css";  // what the stand-in writes beside an HTML page
+
+// Every method with format "html", the current browser, a page of one title.
+std::vector<SaveCase> MethodCases() {
+  const std::string args = " /url=''" + std::string(kUrl) + "''";
+  return {
+      {"quick", {}, {{"Title", "Methods page"}, {"Arguments", "/format=html /method=quick" + args}},
+       Start("dialog \"Save As\"") + "name \"Methods page\"" + Selecting(1) + Saving("{dir}Saved\\Methods page.html") +
+           "kembro exit 0",
+       {"Saved\\Methods page.html", "Saved\\Methods page" + kPageFiles, "Saved\\KembroHistory.html"},
+       {"Methods page|Methods%20page.html"}},
+      {"folder, with an address", {}, {{"Title", "Methods page"}, {"Arguments", "/format=html /method=folder" + args}},
+       Start("dialog \"Save As\"") + "name \"Methods page\"" + Selecting(1) +
+           Saving("{dir}Saved\\example.com\\Methods page.html") + "kembro exit 0",
+       {"Saved\\example.com\\Methods page.html", "Saved\\example.com\\Methods page" + kPageFiles,
+        "Saved\\KembroHistory.html"},
+       {"Methods page|example.com/Methods%20page.html"}},
+      {"folder, without an address", {}, {{"Title", "Methods page"}, {"Arguments", "/format=html /method=folder"}},
+       Start("dialog \"Save As\"") + "name \"Methods page\"" + Selecting(1) + Saving("{dir}Saved\\Methods page.html") +
+           "kembro exit 0",
+       {"Saved\\Methods page.html", "Saved\\Methods page" + kPageFiles, "Saved\\KembroHistory.html"},
+       {"Methods page|Methods%20page.html"}},
+      {"folder-time", {}, {{"Title", "Methods page"}, {"Arguments", "/format=html /method=folder-time" + args}},
+       Start("dialog \"Save As\"") + "name \"Methods page\"" + Selecting(1) +
+           Saving("{dir}Saved\\{stamp}\\Methods page.html") + "kembro exit 0",
+       {"Saved\\{stamp}\\Methods page.html", "Saved\\{stamp}\\Methods page" + kPageFiles, "Saved\\KembroHistory.html"},
+       {"Methods page|{stamp}/Methods%20page.html"}},
+      {"folder-name, with a text", {},
+       {{"Title", "Methods page"}, {"Arguments", "/format=html /method=folder-name /text=''My name''" + args}},
+       Start("dialog \"Save As\"") + "name \"My name\"" + Selecting(1) + Saving("{dir}Saved\\My name\\My name.html") +
+           "kembro exit 0",
+       {"Saved\\My name\\My name.html", "Saved\\My name\\My name" + kPageFiles, "Saved\\KembroHistory.html"},
+       {"Methods page|My%20name/My%20name.html"}},
+      {"simple, with a text: the name box gets it with dots as underscores, nothing is pressed", {},
+       {{"Title", "Methods page"}, {"Arguments", "/format=html /method=simple /text=''My.page.v2''" + args}},
+       Start("dialog \"Save As\"") + "name \"My_page_v2\"" + Selecting(1) + "kembro exit 0" + "cancelled",
+       {}},
+      {"a method outside the vocabulary: prepared like simple", {},
+       {{"Title", "Methods page"}, {"Arguments", "/format=html /method=other /text=''My.page''" + args}},
+       Start("dialog \"Save As\"") + "name \"Methods page\"" + Selecting(1) + "kembro exit 0" + "cancelled",
+       {}},
+  };
+}
+
+// Each format's type index and final name (method quick, the browser proposing nothing).
+std::vector<SaveCase> FormatCases() {
+  struct Format {
+    const char* format;
+    int index;
+    const char* extension;
+    std::vector<std::string> beside;  // what the stand-in writes beside the page
+  };
+  const Format formats[] = {
+      {"htm", 0, ".htm", {"Saved\\Format page" + kPageFiles}},
+      {"html", 1, ".html", {"Saved\\Format page" + kPageFiles}},
+      {"mht", 2, ".mht", {}},
+      {"txt", 3, ".txt", {}},
+      {"xyz", 2, ".mht", {}},
+  };
+  std::vector<SaveCase> cases;
+  for (const Format& f : formats) {
+    const std::string file = std::string("Saved\\Format page") + f.extension;
+    std::vector<std::string> files = {file, "Saved\\KembroHistory.html"};
+    files.insert(files.end(), f.beside.begin(), f.beside.end());
+    cases.push_back({f.format, {}, {{"Title", "Format page"}, {"Arguments", std::string("/format=") + f.format + " /method=quick"}},
+                     Start("dialog \"Save As\"") + "name \"Format page\"" + Selecting(f.index) + Saving("{dir}" + file) +
+                         "kembro exit 0",
+                     files, {std::string("Format page|Format%20page") + f.extension}});
+  }
+  return cases;
+}
+
+std::vector<SaveCase> OlderBrowserCases() {
+  const std::string url = "http://example.com/old.html";
+  return {
+      {"older browser, mht: type 2, \".txt\", the \"_files\" folder, the index page and the description",
+       {"OperaVersion=8", "Description=1"},
+       {{"Title", "Old page"}, {"Browser", "older"}, {"Arguments", "/format=mht /method=quick /url=''" + url + "''"}},
+       Start("dialog \"Save As\"") + "name \"Old page\"" + Selecting(2) +
+           Saving("{dir}Saved\\Old page_files\\Old page.txt") + "kembro exit 0",
+       {"Saved\\Old page_files\\Old page.txt", "Saved\\Old page.html", "Saved\\descript.ion", "Saved\\KembroHistory.html"},
+       {"Old page|Old%20page_files/Old%20page.txt"},
+       {{"Saved\\descript.ion", "\"Old page.html\" " + url + "\r\n"},
+        {"Saved\\Old page.html", FramesetIndexText("{dir}Saved\\Old page_files\\Old page.txt", url)}}},
+      {"older browser: a taken \"_files\" folder gives the next number",
+       {"OperaVersion=8"},
+       {{"Title", "Old page"}, {"Browser", "older"}, {"Arguments", "/format=html /method=quick /url=''" + url + "''"}},
+       Start("dialog \"Save As\"") + "name \"Old page\"" + Selecting(1) +
+           Saving("{dir}Saved\\Old page_1_files\\Old page.html") + "kembro exit 0",
+       {"Saved\\Old page_1_files\\Old page.html", "Saved\\Old page_1_files\\Old page" + kPageFiles,
+        "Saved\\Old page_1.html", "Saved\\KembroHistory.html"},
+       {"Old page|Old%20page_1_files/Old%20page.html"},
+       {{"Saved\\Old page_1.html", FramesetIndexText("{dir}Saved\\Old page_1_files\\Old page.html", url)}},
+       Extra::None, {}, {"Saved\\Old page_files\\"}},
+      {"older browser, method all: no nudge, no \"_files\" folder",
+       {"OperaVersion=8"},
+       {{"Title", "Old page"}, {"Browser", "older"}, {"Dialogs", "2"}, {"Arguments", "/format=html /method=all"}},
+       Start("dialog \"Save As\"") + "name \"Old page\"" + Selecting(1) + Saving("{dir}Saved\\Old page.html") +
+           "dialog \"Save As\"" + "name \"Old page_html\"" + Selecting(1) + Saving("{dir}Saved\\Old page_1.html") +
+           "kembro exit 0",
+       {"Saved\\Old page.html", "Saved\\Old page" + kPageFiles, "Saved\\Old page_1.html",
+        "Saved\\Old page_1" + kPageFiles, "Saved\\KembroHistory.html"},
+       {"Old page|Old%20page.html", "Old page_1|Old%20page_1.html"}},
+  };
+}
+
+std::vector<SaveCase> ImageCases() {
+  return {
+      {"img: the image folder, type 0, the proposed name kept, the title with the page's in parentheses", {},
+       {{"Title", "Image page"}, {"DialogKind", "image"}, {"ImageType", "jpg"}, {"ProposedName", "photo.jpg"},
+        {"Arguments", "/format=img /method=quick /url=''http://example.com/gallery.html''"}},
+       Start("dialog \"Save As\"") + Selecting(0) + Saving("{dir}Saved\\_Images\\photo.jpg") + "kembro exit 0",
+       {"Saved\\_Images\\photo.jpg", "Saved\\KembroHistory.html"},
+       {"photo.jpg (Image page)|_Images/photo.jpg"}},
+      {"imgs: Ctrl+click on the page, a name without extension gets the default one", {"TimeOut=2"},
+       {{"Title", "Image page"}, {"Dialogs", "0"}, {"ImageType", "gif"}, {"ProposedName", "picture"},
+        {"Arguments", "/format=imgs /method=quick"}},
+       Start("click image") + "dialog \"Save As\"" + Selecting(0) + Saving("{dir}Saved\\_Images\\picture.jpg") +
+           "kembro exit 0",
+       {"Saved\\_Images\\picture.jpg", "Saved\\KembroHistory.html"},
+       {"picture (Image page)|_Images/picture.jpg"}},
+  };
+}
+
+std::vector<SaveCase> RequestCases() {
+  const std::string pageFile = "<html><!-- Kembro settings /method=quick /url=''http://example.com/f.html'' -->"
+                               "<body>Page file</body></html>";
+  const std::string copied = "<html><body>Page file</body></html>";
+  return {
+      {"a data: address: Kembro sends Ctrl+S", {},
+       {{"Title", "Data page"}, {"Start", "data"}, {"Dialogs", "0"}, {"Arguments", "/format=mht /method=quick /url=''%U''"},
+        {"Url", "http://example.com/a b.html"}},
+       Start("key ctrl+s") + "dialog \"Save As\"" + "name \"Data page\"" + Selecting(2) +
+           Saving("{dir}Saved\\Data page.mht") + "kembro exit 0",
+       {"Saved\\Data page.mht", "Saved\\KembroHistory.html"},
+       {"Data page|Data%20page.mht"}},
+      {"a page file: copied under the page name, deleted, recorded", {},
+       {{"Title", "File page"}, {"Start", "pagefile"}, {"Dialogs", "0"}, {"PageContent", pageFile}},
+       Start("kembro exit 0"),
+       {"Saved\\File page.html", "Saved\\KembroHistory.html"},
+       {"File page|File%20page.html"},
+       {{"Saved\\File page.html", copied}}},
+      {"a page file whose copy fails is kept, and nothing is recorded", {},
+       {{"Title", "File page"}, {"Start", "pagefile"}, {"Dialogs", "0"},
+        {"PageContent", "<html><!-- Kembro settings /method=quick /path=''{dir}blocker\\sub'' --><body>Page file</body></html>"}},
+       Start("kembro exit 0"),
+       {"page.html", "blocker"},
+       {},
+       {{"page.html", copied}},
+       Extra::None, {}, {"blocker"}},
+      {"a page file with method simple: Kembro's own Save dialog, owned by the browser window", {},
+       {{"Title", "File page"}, {"Start", "pagefile"}, {"Dialogs", "0"}, {"PageContent", "<html><body>Page file</body></html>"}},
+       Start("kembro exit 0"),
+       {"Chosen.html"},
+       {},
+       {{"Chosen.html", copied}},
+       Extra::OwnDialogSave},
+      {"a page file with method simple, the own dialog cancelled: nothing saved, the page file deleted", {},
+       {{"Title", "File page"}, {"Start", "pagefile"}, {"Dialogs", "0"}, {"PageContent", "<html><body>Page file</body></html>"}},
+       Start("kembro exit 0"),
+       {},
+       {},
+       {},
+       Extra::OwnDialogCancel},
+  };
+}
+
+std::vector<SaveCase> MethodAllCases() {
+  const std::vector<std::string> nudge = {"hotkey", "disable", "enable"};
+  return {
+      {"method all: three dialogs of one caption saved under unique names, then one of another caption and a silent end",
+       {},
+       {{"Title", "All page"}, {"Dialogs", "3"}, {"LaterCaption", "Save image"}, {"ProposedName2", "second.htm"},
+        {"Arguments", "/format=html /method=all /url=''" + std::string(kUrl) + "''"}},
+       Start("dialog \"Save As\"") + nudge + "name \"All page\"" + Selecting(1) + Saving("{dir}Saved\\All page.html") +
+           "dialog \"Save As\"" + nudge + Selecting(1) + Saving("{dir}Saved\\second.htm") +
+           "dialog \"Save As\"" + nudge + "name \"second_htm\"" + Selecting(1) + Saving("{dir}Saved\\second_1.htm") +
+           "dialog \"Save image\"" + "kembro exit 0" + "cancelled",
+       {"Saved\\All page.html", "Saved\\All page" + kPageFiles, "Saved\\second.htm", "Saved\\second" + kPageFiles,
+        "Saved\\second_1.htm", "Saved\\second_1" + kPageFiles, "Saved\\KembroHistory.html"},
+       {"All page|All%20page.html", "second|second.htm", "second_1|second_1.htm"}},
+  };
+}
+
+// The free-space warning: a quick-save folder on a share that does not exist, whose free space
+// cannot be asked for (counted as none); the save itself goes to the path option's folder. The
+// browser opens its dialog once the warning has been answered.
+std::vector<SaveCase> FreeSpaceCases() {
+  const StandInSettings page = {{"Title", "Space page"}, {"DelayMs", "1500"},
+                                {"Arguments", "/format=html /method=quick /path=''{dir}Out''"}};
+  return {
+      {"the free-space warning, OK: the save goes on", {"QuickSaveDir=\\\\nosuchserver\\share\\Saved", "TimeOut=4"}, page,
+       Start("dialog \"Save As\"") + "name \"Space page\"" + Selecting(1) + Saving("{dir}Out\\Space page.html") +
+           "kembro exit 0",
+       {"Out\\Space page.html", "Out\\Space page" + kPageFiles},
+       {},
+       {},
+       Extra::LowSpaceOk},
+      {"the free-space warning, Cancel: a silent end, nothing saved", {"QuickSaveDir=\\\\nosuchserver\\share\\Saved"},
+       page, Start("kembro exit 0"),
+       {},
+       {},
+       {},
+       Extra::LowSpaceCancel},
+  };
+}
+
+std::vector<SaveCase> WindowCases() {
+  return {
+      {"a dialog that never comes: a silent end after the time-out, nothing saved", {},
+       {{"Title", "Lonely page"}, {"Dialogs", "0"}, {"Arguments", "/format=html /method=quick"}},
+       Start("kembro exit 0"),
+       {}},
+      {"no browser window: the message, then the end", {},
+       {{"Class", "NotOpera"}, {"Dialogs", "0"}, {"Arguments", "/format=html /method=quick"}},
+       Start("kembro exit 0"),
+       {},
+       {},
+       {},
+       Extra::NotFound},
+      {"CheckParent on, Kembro started by another program: the browser window is not its parent's", {},
+       {{"Title", "Parent page"}, {"Dialogs", "0"}},
+       {},
+       {},
+       {},
+       {},
+       Extra::RunnerNotFound, "/format=html /method=quick"},
+      {"CheckParent off, Kembro started by another program: any process's browser window", {"CheckParent=0"},
+       {{"Title", "Parent page"}, {"DelayMs", "300"}},
+       Start("dialog \"Save As\"") + "name \"Parent page\"" + Selecting(1) + Saving("{dir}Saved\\Parent page.html"),
+       {"Saved\\Parent page.html", "Saved\\Parent page" + kPageFiles, "Saved\\KembroHistory.html"},
+       {"Parent page|Parent%20page.html"},
+       {},
+       Extra::Runner, "/format=html /method=quick"},
+      {"a foreground Save dialog of another process is never typed into", {"TimeOut=2"},
+       {{"Title", "Foreign page"}, {"Dialogs", "0"}, {"Arguments", "/format=html /method=quick"}},
+       Start("kembro exit 0"),
+       {},
+       {},
+       {},
+       Extra::ForeignDialog},
+      {"a foreground Save dialog of another process is passed over for the browser's that comes later", {"TimeOut=3"},
+       {{"Title", "Foreign page"}, {"DelayMs", "1200"}, {"Arguments", "/format=html /method=quick"}},
+       Start("dialog \"Save As\"") + "name \"Foreign page\"" + Selecting(1) + Saving("{dir}Saved\\Foreign page.html") +
+           "kembro exit 0",
+       {"Saved\\Foreign page.html", "Saved\\Foreign page" + kPageFiles, "Saved\\KembroHistory.html"},
+       {"Foreign page|Foreign%20page.html"},
+       {},
+       Extra::ForeignDialog},
+  };
+}
+
+// A quick html save of a page whose title (and the rest) is given: the name rules.
+SaveCase NameCase(const char* name, StandInSettings settings, const std::string& nameBox, int index,
+                  const std::string& savedName, const std::string& historyEntry, std::vector<std::string> more = {}) {
+  const std::string saved = "Saved\\" + savedName;
+  Log log = Start("dialog \"Save As\"");
+  if (!nameBox.empty()) log + ("name \"" + nameBox + "\"");
+  log + Selecting(index) + Saving("{dir}" + saved) + "kembro exit 0";
+  std::vector<std::string> files = {saved, "Saved\\KembroHistory.html"};
+  files.insert(files.end(), more.begin(), more.end());
+  return {name, {}, std::move(settings), log, files, {historyEntry}};
+}
+
+std::vector<SaveCase> NameCases() {
+  const std::string html = "/format=html /method=quick";
+  return {
+      NameCase("the proposed name is the bare default extension",
+               {{"Title", "Edge page"}, {"ProposedName", ".htm"}, {"TypeChange", "set"}, {"Arguments", html}},
+               "Edge page", 1, "Edge page.html", "Edge page|Edge%20page.html", {"Saved\\Edge page" + kPageFiles}),
+      NameCase("a proposed name with another extension loses it, and the browser's new one is taken",
+               {{"Title", "Edge page"}, {"ProposedName", "report.htm"}, {"TypeChange", "set"},
+                {"Arguments", "/format=mht /method=quick"}},
+               "report", 2, "report.mht", "Edge page|report.mht"),
+      NameCase("the address's \".jpg\" wins over the type's extension",
+               {{"Title", "Edge page"}, {"Arguments", html + " /url=''%U''"}, {"Url", "http://example.com/pics/cat.jpg"}},
+               "Edge page", 1, "Edge page.jpg", "Edge page|Edge%20page.jpg", {"Saved\\Edge page" + kPageFiles}),
+      NameCase("a text name with dots keeps them in the file name",
+               {{"Title", "Edge page"}, {"Arguments", html + " /text=''v1.2 notes''"}},
+               "Edge page", 1, "v1.2 notes.html", "Edge page|v1.2%20notes.html", {"Saved\\v1.2 notes" + kPageFiles}),
+      NameCase("a title with \" - Opera\" twice keeps everything before the last",
+               {{"Title", "News - Opera"}, {"Arguments", html}},
+               "News - Opera", 1, "News - Opera.html", "News - Opera|News%20-%20Opera.html",
+               {"Saved\\News - Opera" + kPageFiles}),
+      NameCase("percent escapes in the title: an escaped blank is a blank, an escaped slash no folder",
+               {{"Title", "Big%20sale%2Fnow"}, {"Arguments", html}},
+               "Big sale_now", 1, "Big sale_now.html", "Big sale/now|Big%20sale_now.html",
+               {"Saved\\Big sale_now" + kPageFiles}),
+      NameCase("a title that sanitises to nothing gives \"untitled\"",
+               {{"Title", "???"}, {"Arguments", html}},
+               "untitled", 1, "untitled.html", "???|untitled.html", {"Saved\\untitled" + kPageFiles}),
+      NameCase("a device name is made a file name",
+               {{"Title", "CON"}, {"Arguments", html}},
+               "CON-", 1, "CON-.html", "CON|CON-.html", {"Saved\\CON-" + kPageFiles}),
+  };
+}
+
+void RunTable(const std::vector<SaveCase>& cases) {
+  int index = 0;
+  for (const SaveCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    RunCase(row, index++);
+  }
+}
+
+TEST(SaveThroughTheBrowser, EveryMethodWithHtml) { RunTable(MethodCases()); }
+TEST(SaveThroughTheBrowser, EachFormatsTypeIndexAndFinalName) { RunTable(FormatCases()); }
+TEST(SaveThroughTheBrowser, TheOlderBrowser) { RunTable(OlderBrowserCases()); }
+TEST(SaveThroughTheBrowser, Images) { RunTable(ImageCases()); }
+TEST(SaveThroughTheBrowser, DataAddressesAndPageFiles) { RunTable(RequestCases()); }
+TEST(SaveThroughTheBrowser, MethodAll) { RunTable(MethodAllCases()); }
+TEST(SaveThroughTheBrowser, WhichWindowsAreTheBrowsers) { RunTable(WindowCases()); }
+TEST(SaveThroughTheBrowser, TheFreeSpaceWarning) { RunTable(FreeSpaceCases()); }
+TEST(SaveThroughTheBrowser, NamesFromTheEdgeCases) { RunTable(NameCases()); }
+
+}  // namespace
+}  // namespace kembro::e2e
