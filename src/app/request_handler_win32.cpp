@@ -9,6 +9,7 @@
 #include "app/intake_host_win32.h"
 #include "app/main_window_win32.h"
 #include "app/usage.h"
+#include "convert/converter_run_win32.h"
 #include "job/job_host_win32.h"
 #include "job/save_job.h"
 #include "platform/win32/clock_win32.h"
@@ -51,21 +52,26 @@ void ApplyWindowPosition(HWND mainWindow, const Settings& settings) {
 }
 
 // The whole save job on the system's seams. Everything it ran on is gone when this returns.
-JobOutcome RunSystemSaveJob(const Intake& intake, FileSystem& fs, Environment& environment, Codepage& codepage) {
+// `mainWindow` owns any box the shell shows while it removes a converter's staging folder.
+JobOutcome RunSystemSaveJob(HWND mainWindow, const Intake& intake, FileSystem& fs, Environment& environment,
+                            Codepage& codepage) {
   Win32Desktop desktop;
   Win32Clock clock;
   Win32JobHost host(codepage);
-  JobWorld world{fs, environment, desktop, clock, codepage, host};
+  Win32ConverterRun converterRun(mainWindow);
+  JobWorld world{fs, environment, desktop, clock, codepage, host, converterRun};
   return RunSaveJob(intake.request, intake.settings, intake.programFolder, world);
 }
 
 // Hand-over point of the save job (its own boxes and dialog are owned by the browser window or
-// by none, so the hidden main window is only there). It returns only when the job is done,
-// with the application marked terminated, so that the message loop that follows returns at
-// once. A stop shows its message and ends the process, a time-out or a cancelled warning ends
-// it silently, each once the job's objects are gone.
-void HandOverToSaveJob(const Intake& intake, FileSystem& fs, Environment& environment, Codepage& codepage) {
-  const JobOutcome outcome = RunSystemSaveJob(intake, fs, environment, codepage);
+// by none; the hidden main window owns only the shell's boxes while a converter's staging
+// folder is removed). It returns only when the job is done, with the application marked
+// terminated, so that the message loop that follows returns at once. A stop shows its message
+// and ends the process, a time-out or a cancelled warning ends it silently, each once the
+// job's objects are gone.
+void HandOverToSaveJob(HWND mainWindow, const Intake& intake, FileSystem& fs, Environment& environment,
+                       Codepage& codepage) {
+  const JobOutcome outcome = RunSystemSaveJob(mainWindow, intake, fs, environment, codepage);
   switch (outcome.end) {
     case JobEnd::Stopped:
       StopWithFailure(outcome.message);
@@ -107,7 +113,7 @@ void RunRequestHandler(HWND mainWindow) {
     case IntakeNext::ConverterMissing:
       StopWithFailure(intake.message);
     case IntakeNext::SaveJob:
-      HandOverToSaveJob(intake, fs, environment, codepage);
+      HandOverToSaveJob(mainWindow, intake, fs, environment, codepage);
       return;
     case IntakeNext::SettingsWindow:
       HandOverToSettingsWindow(mainWindow, intake);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "convert/staging.h"
 #include "paths/names.h"
 #include "paths/paths.h"
 #include "platform/file_helpers.h"
@@ -54,10 +55,15 @@ std::string MakeFilesFolder(FileSystem& fs, const std::string& targetFolder, con
   return folder;
 }
 
-// Where the browser is told to save. A converter's staging folder takes the place of the
-// target folder here once the converter run exists; until then such a save goes where an
-// "html" save goes.
-std::string SavePath(FileSystem& fs, const SaveJob& job, const std::string& cleanName) {
+// Where the browser is told to save: with a converter, the staged page in a fresh staging
+// folder inside the target folder (kept in the job for the conversion); else the clean name,
+// made unique, in the target folder.
+std::string SavePath(FileSystem& fs, SaveJob& job, const std::string& cleanName) {
+  if (!job.Converter.empty()) {
+    const Staging staging = PrepareStaging(fs, job.TargetFolder);
+    job.StagingFolder = staging.folder;
+    return staging.dialogPath;
+  }
   return UniqueFileName(fs, job.TargetFolder + cleanName);
 }
 

@@ -19,6 +19,13 @@ struct SaveJob {
   std::string Converter;          // "hhc.exe", "isiloxc.exe" or empty
   uint32_t TimeoutMs = 0;
   std::string SavedPath;          // full path of the file just saved
+  // The converter's surroundings: the staging folder of the current save (from
+  // PrepareStaging, no trailing backslash), the program folder the converters lie in, and
+  // the two option settings.
+  std::string StagingFolder;
+  std::string ProgramFolder;
+  std::string ChmOptions;
+  std::string IsiloOptions;
 
   bool DataRequest = false;
   bool MethodSimple = false;

@@ -1,6 +1,7 @@
 #include "job/save_job.h"
 
 #include "app/folder_setting.h"
+#include "convert/convert_staged_page.h"
 #include "browser/save_dialog_driver.h"
 #include "paths/names.h"
 #include "paths/paths.h"
@@ -123,8 +124,13 @@ std::string HistoryTitle(Codepage& codepage, const std::string& pageTitle) {
 
 JobOutcome AfterSave(SaveJob& job, const SaveRequest& request, JobWorld& world, const std::string& nameBoxText) {
   std::string title = HistoryTitle(world.codepage, job.PageTitle);
-  // The converter run belongs here: with job.Converter still set, the staged page is converted
-  // and the converted document becomes SavedPath (and may rename PageName and the title).
+  if (!job.Converter.empty()) {
+    const ConvertRequest conversion{job.StagingFolder, job.TargetFolder, job.Converter, job.ProgramFolder,
+                                    job.TimeoutMs,     job.MethodAll,    job.TextName,  job.ChmOptions,
+                                    job.IsiloOptions};
+    job.SavedPath = ConvertStagedPage({world.fs, world.clock, world.converterRun, world.codepage}, conversion,
+                                      job.PageName, title);
+  }
   if (!job.MethodAll) {
     if (job.OldBrowser) WriteFramesetIndex(world.fs, job.SavedPath, request.url);
     if (job.Description) AddDescription(world.fs, job.SavedPath, request.url, job.OldBrowser);
@@ -136,12 +142,14 @@ JobOutcome AfterSave(SaveJob& job, const SaveRequest& request, JobWorld& world, 
 
 JobOutcome RunSaveJob(const SaveRequest& request, const Settings& settings, const std::string& programFolder,
                       JobWorld& world) {
-  (void)programFolder;  // the converters live there
   SaveJob job;
   TEnumData data;
   job.QuickSaveFolder = WithTrailingBackslash(settings.QuickSaveFolder);
   job.TargetFolder = job.QuickSaveFolder;
   job.Converter = request.converter;
+  job.ProgramFolder = programFolder;
+  job.ChmOptions = settings.ChmOptions;
+  job.IsiloOptions = settings.IsiloOptions;
   job.History = settings.History;
   job.Description = settings.Description;
   job.ReverseOrder = settings.ReverseOrder;

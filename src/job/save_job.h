@@ -12,6 +12,7 @@
 #include "app/settings.h"
 #include "browser/save_job_state.h"
 #include "browser/window_search.h"
+#include "convert/converter_run.h"
 #include "job/job_host.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
@@ -43,6 +44,7 @@ struct JobWorld {
   Clock& clock;
   Codepage& codepage;
   JobHost& host;
+  ConverterRun& converterRun;
 };
 
 // Runs the whole job for `request` with `settings`; `programFolder` ends in "\". Returns Done

@@ -277,8 +277,13 @@ TEST(DriveSaveDialogs, DropsTheConverterForGoodAtTheFirstNonPageName) {
                                           });
   EXPECT_EQ(end, DialogsEnd::TimedOut);
   EXPECT_EQ(converters, (Lines{"hhc.exe", "", ""}));
-  EXPECT_EQ(run.job.PageName, "a.html");  // the clean name; the path is made unique
-  EXPECT_EQ(run.job.SavedPath, "C:\\S\\a_1.html");
+  EXPECT_EQ(run.job.PageName, "a.html");  // the clean name
+  // Only the page saved while the converter was set went into a staging folder.
+  std::vector<std::string> saved;
+  for (const auto& save : run.world.desktop.Saves()) saved.push_back(save.path);
+  EXPECT_EQ(saved, (Lines{"C:\\S\\_temp_\\index.htm", "C:\\S\\b.gif", "C:\\S\\a.html"}));
+  EXPECT_EQ(run.job.StagingFolder, "C:\\S\\_temp_");
+  EXPECT_EQ(run.job.SavedPath, "C:\\S\\a.html");
 }
 
 TEST(DriveSaveDialogs, HandsAfterSaveTheTextLastReadAndStopsWhenItSaysSo) {

@@ -11,6 +11,7 @@
 
 #include "app/request.h"
 #include "app/settings.h"
+#include "convert/memory_converter_run.h"
 #include "job/save_job.h"
 #include "platform/memory/memory_environment.h"
 #include "records/records_fixture.h"
@@ -80,8 +81,9 @@ struct Scenario {
 class SaveJobRun {
  public:
   explicit SaveJobRun(const Scenario& s)
-      : world(s.clockStart), host(world.transcript, world.fs),
-        jobWorld{world.fs, environment, world.desktop, world.clock, codepage, host} {
+      : world(s.clockStart), host(world.transcript, world.fs), converterRun(world.fs, &world.transcript),
+        jobWorld{world.fs, environment, world.desktop, world.clock, codepage, host, converterRun} {
+    converterRun.WriteNamedDocuments();
     world.fs.AddFolder("C:\\Saved");
     world.fs.AddFolder("C:\\Temp");
     world.desktop.SetProcesses(4000, 3000);
@@ -129,6 +131,7 @@ class SaveJobRun {
   testing_support::FakeJobHost host;
   Settings settings;
   SaveRequest request;
+  MemoryConverterRun converterRun;
   JobWorld jobWorld;
 
  private:

@@ -11,6 +11,10 @@ using namespace testing_job;
 
 std::string Day(const std::string& titles) { return "Tuesday 22.12.2026: " + titles; }
 
+// A help compiler run on a staged page that settled at once.
+const Lines kConverted = {"sleep 100", "sleep 100", "run \"C:\\Kembro\\hhc.exe\" \"C:\\Saved\\_temp_\\default.hhp\" show 0",
+                          "remove tree C:\\Saved\\_temp_"};
+
 struct Case {
   Scenario s;
   JobEnd end = JobEnd::Done;
@@ -90,9 +94,9 @@ TEST(SaveJob, EachFormatsTypeIndexAndFinalName) {
        JobEnd::Done, Sleeps(100, 1) + Name("News") + Types(2) + Press(kQuick + "News.mht"), {"News.mht"}, Day("News")},
       {{.name = "an empty format too", .format = "", .dialogs = nothing()},
        JobEnd::Done, Sleeps(100, 1) + Name("News") + Types(2) + Press(kQuick + "News.mht"), {"News.mht"}, Day("News")},
-      {{.name = "chm saves like html until the converter runs", .format = "chm", .dialogs = nothing()},
-       JobEnd::Done, Sleeps(100, 1) + Name("News") + Types(1) + Press(kQuick + "News.html"), {"News.html"},
-       Day("News")},
+      {{.name = "chm saves like html into a staging folder, then converts", .format = "chm", .dialogs = nothing()},
+       JobEnd::Done, Sleeps(100, 1) + Name("News") + Types(1) + Press(kQuick + "_temp_\\index.htm") + kConverted,
+       {"News.chm"}, Day("News")},
       {{.name = "mht: the browser's .htm proposal loses its extension and dots, then takes the type's",
         .format = "mht", .dialogs = {{Opens::Now, 0, Dialog("Day.news.htm", MemoryDesktop::TypeChange::Replace)}}},
        JobEnd::Done, Sleeps(100, 1) + Name("Day_news") + Types(2) + Press(kQuick + "Day_news.mht"), {"Day_news.mht"},
@@ -132,8 +136,8 @@ TEST(SaveJob, OlderBrowserMode) {
        JobEnd::Done, Sleeps(100, 1) + Types(1), {}, ""},
       {{.name = "a converter keeps the current browser's mode", .operaVersion = 8, .format = "chm",
         .dialogs = {{Opens::Now, 0, OlderDialog("")}}},
-       JobEnd::Done, Sleeps(100, 1) + Name("News") + Types(1) + Press(kQuick + "News.html"), {"News.html"},
-       Day("News")},
+       JobEnd::Done, Sleeps(100, 1) + Name("News") + Types(1) + Press(kQuick + "_temp_\\index.htm") + kConverted,
+       {"News.chm"}, Day("News")},
   });
 }
 

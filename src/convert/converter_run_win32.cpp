@@ -1,0 +1,66 @@
+#include "convert/converter_run_win32.h"
+
+#include <shellapi.h>
+
+#include <optional>
+#include <vector>
+
+#include "platform/win32/scoped_win32.h"
+
+namespace kembro {
+
+void RunAndWait(const std::string& commandLine, int showState) {
+  // CreateProcessA may write into the command line, so it gets a copy of its own.
+  std::vector<char> command(commandLine.begin(), commandLine.end());
+  command.push_back('\0');
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof(startup);
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = static_cast<WORD>(showState);
+  PROCESS_INFORMATION started = {};
+  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &started)) {
+    return;
+  }
+  const ScopedHandle process(started.hProcess);
+  const ScopedHandle thread(started.hThread);
+
+  std::optional<WPARAM> quit;
+  for (;;) {
+    // Wakes early when a message arrives, so a message sent to the program's windows is
+    // answered within the slice; still at most one is handled before the next wait.
+    const DWORD woke = MsgWaitForMultipleObjects(1, &started.hProcess, FALSE, kConverterWaitSliceMs, QS_ALLINPUT);
+    if (woke != WAIT_TIMEOUT && woke != WAIT_OBJECT_0 + 1) break;  // ended, or the wait failed
+    MSG message;
+    if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (message.message == WM_QUIT) {
+        quit = message.wParam;
+      } else {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+      }
+    }
+  }
+  if (quit) PostQuitMessage(static_cast<int>(*quit));
+}
+
+void RemoveFolderTree(HWND owner, const std::string& folder) {
+  // The source is a list of paths, each ended by a NUL and the list by a second one.
+  std::string from = folder;
+  from.push_back('\0');
+  from.push_back('\0');
+  SHFILEOPSTRUCTA operation = {};
+  operation.hwnd = owner;
+  operation.wFunc = FO_DELETE;
+  operation.pFrom = from.c_str();
+  operation.fFlags = FOF_SILENT | FOF_NOCONFIRMATION;
+  SHFileOperationA(&operation);
+}
+
+void Win32ConverterRun::RunAndWait(const std::string& commandLine, int showState) {
+  kembro::RunAndWait(commandLine, showState);
+}
+
+void Win32ConverterRun::RemoveFolderTree(const std::string& folder) { kembro::RemoveFolderTree(owner_, folder); }
+
+}  // namespace kembro
