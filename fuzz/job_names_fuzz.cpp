@@ -15,6 +15,7 @@
 
 #include "app/request.h"
 #include "app/settings.h"
+#include "convert/memory_converter_run.h"
 #include "job/save_job.h"
 #include "paths/names.h"
 #include "paths/paths.h"
@@ -112,19 +113,27 @@ std::vector<std::string> RunJob(const Inputs& in) {
   settings.Description = true;
   SaveRequest request;
   request.format = in.format;
+  request.converter = ConverterFor(in.format);
+  if (!request.converter.empty()) request.format = "html";
   request.method = in.method;
   request.url = in.url;
   request.text = in.text;
   request.source = in.data ? RequestSource::DataAddress : RequestSource::CommandLine;
   request.argument = "C:\\Temp\\page.tmp";
-  JobWorld world{fs, environment, desktop, clock, codepage, host};
+  MemoryConverterRun converterRun(fs);
+  converterRun.WriteNamedDocuments();
+  JobWorld world{fs, environment, desktop, clock, codepage, host, converterRun};
   RunSaveJob(request, settings, "C:\\Kembro\\", world);
 
   std::vector<std::string> paths;
   for (const MemoryDesktop::Save& save : desktop.Saves()) paths.push_back(save.path);
   for (const std::string& path : host.snapshots) paths.push_back(path);
+  // Every file and folder the job made: the saves, the records, a converter's staging.
   for (const MemoryFileSystem::Attempt& a : fs.Attempts()) {
-    if (a.op == MemoryFileSystem::Op::Copy) paths.push_back(a.path);
+    if (a.op == MemoryFileSystem::Op::Copy || a.op == MemoryFileSystem::Op::WriteWhole ||
+        a.op == MemoryFileSystem::Op::CreateFolder) {
+      paths.push_back(StripTrailingSeparators(a.path));
+    }
   }
   for (const std::string& name : host.offered) {
     Check(name.size() <= kMaxNameBytes + 5);  // a clean name and ".html"
@@ -163,7 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace kembro;
   FuzzedDataProvider provider(data, size);
   static const char* const kMethods[] = {"quick", "folder", "folder-time", "folder-name", "all", "simple"};
-  static const char* const kFormats[] = {"htm", "html", "mht", "txt", "img", "imgs", "png", "phf", "xyz"};
+  static const char* const kFormats[] = {"htm", "html", "mht", "txt", "img", "imgs", "png", "phf", "chm", "pdb", "xyz"};
   static const char* const kFolders[] = {"C:\\Saved", "C:\\Saved\\", "c:\\A b.c\\Deep", "\\\\host\\share\\Saved"};
   Inputs in;
   in.method = provider.PickValueInArray(kMethods);

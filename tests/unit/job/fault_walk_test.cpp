@@ -119,6 +119,8 @@ std::vector<Kind> Kinds() {
        {.name = "phf", .description = true, .format = "phf", .argument = kPageFile}, {kQuick}, {kQuick + "News.html"},
        JobEnd::Done},
       {"a png", {.name = "png", .description = true, .format = "png"}, {kQuick}, {kQuick + "News.png"}, JobEnd::Done},
+      {"a chm", {.name = "chm", .description = true, .format = "chm", .dialogs = html()}, {kQuick},
+       {kQuick + "News.chm"}, JobEnd::Done},
       {"method all with three dialogs",
        {.name = "all", .description = true, .method = "all",
         .dialogs = {{Opens::Now, 0, Dialog("News.htm")},
