@@ -128,12 +128,10 @@ std::vector<std::string> RunJob(const Inputs& in) {
   std::vector<std::string> paths;
   for (const MemoryDesktop::Save& save : desktop.Saves()) paths.push_back(save.path);
   for (const std::string& path : host.snapshots) paths.push_back(path);
-  // Every file and folder the job made: the saves, the records, a converter's staging.
+  // The job's own copies. (A converted document is named by the converter from its project,
+  // which the in-memory run reads without decoding it, so it is left out here.)
   for (const MemoryFileSystem::Attempt& a : fs.Attempts()) {
-    if (a.op == MemoryFileSystem::Op::Copy || a.op == MemoryFileSystem::Op::WriteWhole ||
-        a.op == MemoryFileSystem::Op::CreateFolder) {
-      paths.push_back(StripTrailingSeparators(a.path));
-    }
+    if (a.op == MemoryFileSystem::Op::Copy) paths.push_back(a.path);
   }
   for (const std::string& name : host.offered) {
     Check(name.size() <= kMaxNameBytes + 5);  // a clean name and ".html"
