@@ -197,7 +197,10 @@ JobOutcome RunSaveJob(const SaveRequest& request, const Settings& settings, cons
 
   // 9. The method's subfolder.
   if (job.MethodFolder && !request.url.empty()) {
-    job.TargetFolder += FolderNameFromAddress(request.url);
+    // A host that sanitising empties names no subfolder: "\" alone would double the
+    // separator, and the history link would then start at the drive's root.
+    const std::string subfolder = FolderNameFromAddress(request.url);
+    if (subfolder != "\\") job.TargetFolder += subfolder;
   } else if (job.MethodFolderTime) {
     job.TargetFolder += world.host.LocalTimeStamp() + "\\";
   } else if (job.MethodFolderName) {

@@ -149,6 +149,20 @@ bool HoldsWriterLine(std::string_view row) {
   return false;
 }
 
+// The row less its line breaks, when that is still one row: a break inside "</tr>" (as in
+// "</tr" LF ">") would join into an end that cuts the row short. Nothing when it would.
+std::optional<std::string> RowOnOneLine(std::string_view row, bool cut) {
+  std::string joined;
+  joined.reserve(row.size());
+  for (char c : row) {
+    if (c != '\r' && c != '\n') joined.push_back(c);
+  }
+  const size_t close = joined.find("</tr>", 3);
+  const size_t end = cut ? std::string::npos : joined.size() - 5;
+  if (close != end) return std::nullopt;
+  return joined;
+}
+
 // The next occurrence of a text at or after a position, for a scan that only moves forward:
 // each search runs once per occurrence passed, so a whole scan stays linear.
 class ForwardFinder {
@@ -203,11 +217,12 @@ std::optional<std::string> RebuiltText(std::string_view page, const std::string&
       if (!open) text.append(kTableOpen).append("\r\n");
       open = true;
       const std::string_view row = page.substr(at, end - at);
-      if (HoldsWriterLine(row)) {
-        for (char c : row) {
-          if (c != '\r' && c != '\n') text.push_back(c);
-        }
+      const std::optional<std::string> oneLine = HoldsWriterLine(row) ? RowOnOneLine(row, cut) : std::nullopt;
+      if (oneLine) {
+        text.append(*oneLine);
       } else {
+        // Its line breaks stay; should a line of it then mislead the writer, the places
+        // checked before any insertion show it and nothing is written.
         AppendWithCrLf(text, row);
       }
       // A row cut short is closed, so that it does not run on into what follows it.

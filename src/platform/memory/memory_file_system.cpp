@@ -116,8 +116,36 @@ void MemoryFileSystem::FailOnce(Op op, const std::string& pathPart, int occurren
   failures_.push_back(Failure{op, Key(pathPart), occurrence - 1, 0, false});
 }
 
-void MemoryFileSystem::FailWriteAfter(const std::string& pathPart, size_t keepBytes) {
-  failures_.push_back(Failure{Op::WriteWhole, Key(pathPart), 0, keepBytes, true});
+void MemoryFileSystem::FailWriteAfter(const std::string& pathPart, size_t keepBytes, int occurrence) {
+  failures_.push_back(Failure{Op::WriteWhole, Key(pathPart), occurrence - 1, keepBytes, true});
+}
+
+const char* MemoryFileSystem::OpName(Op op) {
+  switch (op) {
+    case Op::CreateFolder: return "CreateFolder";
+    case Op::ReadWhole: return "ReadWhole";
+    case Op::WriteWhole: return "WriteWhole";
+    case Op::MoveReplacing: return "MoveReplacing";
+    case Op::Copy: return "Copy";
+    case Op::Delete: return "Delete";
+    case Op::RemoveFolder: return "RemoveFolder";
+    case Op::Size: return "Size";
+    case Op::List: return "List";
+    case Op::Attributes: return "Attributes";
+    case Op::SetAttributes: return "SetAttributes";
+    case Op::FreeBytes: return "FreeBytes";
+  }
+  return "?";
+}
+
+void MemoryFileSystem::Attempted(Op op, const std::string& path, size_t bytes) {
+  // Counted as ShouldFail counts: every earlier call of the op whose path holds this one.
+  const std::string key = Key(path);
+  int occurrence = 1;
+  for (const Attempt& a : attempts_) {
+    if (a.op == op && Key(a.path).find(key) != std::string::npos) ++occurrence;
+  }
+  attempts_.push_back(Attempt{op, path, occurrence, bytes});
 }
 
 bool MemoryFileSystem::ShouldFail(Op op, const std::string& path, size_t* keepBytes) {
@@ -151,6 +179,7 @@ bool MemoryFileSystem::IsFile(const std::string& path) {
 }
 
 bool MemoryFileSystem::CreateFolder(const std::string& path) {
+  Attempted(Op::CreateFolder, path);
   if (ShouldFail(Op::CreateFolder, path)) return false;
   if (Exists(path) || !ParentIsFolder(path)) return false;
   Put(path, true, "", attr::Directory);
@@ -166,6 +195,7 @@ std::optional<std::string> MemoryFileSystem::ReadWhole(const std::string& path) 
 }
 
 bool MemoryFileSystem::WriteWhole(const std::string& path, const std::string& bytes) {
+  Attempted(Op::WriteWhole, path, bytes.size());
   size_t keep = std::string::npos;
   const bool fail = ShouldFail(Op::WriteWhole, path, &keep);
   if (fail && keep == std::string::npos) return false;
@@ -185,6 +215,7 @@ bool MemoryFileSystem::WriteWhole(const std::string& path, const std::string& by
 }
 
 bool MemoryFileSystem::MoveReplacing(const std::string& from, const std::string& to) {
+  Attempted(Op::MoveReplacing, from);
   if (ShouldFail(Op::MoveReplacing, from)) return false;
   Node* source = Find(from);
   if (!source || !ParentIsFolder(to)) return false;
@@ -218,6 +249,7 @@ bool MemoryFileSystem::MoveReplacing(const std::string& from, const std::string&
 }
 
 bool MemoryFileSystem::Copy(const std::string& from, const std::string& to, bool replace) {
+  Attempted(Op::Copy, to);
   if (ShouldFail(Op::Copy, to)) return false;
   const Node* source = Find(from);
   if (!source || source->isFolder || !ParentIsFolder(to)) return false;
@@ -232,6 +264,7 @@ bool MemoryFileSystem::Copy(const std::string& from, const std::string& to, bool
 }
 
 bool MemoryFileSystem::Delete(const std::string& path) {
+  Attempted(Op::Delete, path);
   if (ShouldFail(Op::Delete, path)) return false;
   const Node* node = Find(path);
   if (!node || node->isFolder || (node->attributes & attr::ReadOnly) != 0) return false;
@@ -241,6 +274,7 @@ bool MemoryFileSystem::Delete(const std::string& path) {
 }
 
 bool MemoryFileSystem::RemoveFolder(const std::string& path) {
+  Attempted(Op::RemoveFolder, path);
   if (ShouldFail(Op::RemoveFolder, path)) return false;
   const Node* node = Find(path);
   if (!node || !node->isFolder) return false;
@@ -292,6 +326,7 @@ std::optional<uint32_t> MemoryFileSystem::Attributes(const std::string& path) {
 }
 
 bool MemoryFileSystem::SetAttributes(const std::string& path, uint32_t attributes) {
+  Attempted(Op::SetAttributes, path);
   if (ShouldFail(Op::SetAttributes, path)) return false;
   Node* node = Find(path);
   if (!node) return false;

@@ -36,7 +36,23 @@ class MemoryFileSystem : public FileSystem {
   // `pathPart` (empty: any path) fails without changing anything. A WriteWhole can instead
   // be told to write only the first `keepBytes` bytes before failing, as a full disk would.
   void FailOnce(Op op, const std::string& pathPart = "", int occurrence = 1);
-  void FailWriteAfter(const std::string& pathPart, size_t keepBytes);
+  void FailWriteAfter(const std::string& pathPart, size_t keepBytes, int occurrence = 1);
+
+  // One call of a changing operation, as a failure is aimed at it: in a run that makes the
+  // same calls, FailOnce(op, path, occurrence) fails exactly this call.
+  struct Attempt {
+    Op op;
+    std::string path;   // the path failures match: a move's source, a copy's target
+    int occurrence;     // 1 + the earlier calls of `op` whose path contains this one
+    size_t bytes;       // WriteWhole: the bytes it was asked to write; otherwise 0
+  };
+  // Every call of CreateFolder, WriteWhole, MoveReplacing, Copy, Delete, RemoveFolder and
+  // SetAttributes, in order, whether it succeeded, failed by itself or was made to fail.
+  // The fixture helpers are not among them.
+  const std::vector<Attempt>& Attempts() const { return attempts_; }
+  static const char* OpName(Op op);
+  // Failures armed by FailOnce or FailWriteAfter that no call has met yet.
+  size_t PendingFailures() const { return failures_.size(); }
 
   // Every change made through the FileSystem interface, as "write C:\a.txt",
   // "mkdir C:\a", "move C:\a.tmp > C:\a", "copy C:\a > C:\b", "delete C:\a", "rmdir C:\a",
@@ -87,12 +103,14 @@ class MemoryFileSystem : public FileSystem {
   // True when a failure is armed for this call; consumes it. `keepBytes` receives the bytes a
   // partial write keeps (npos: none).
   bool ShouldFail(Op op, const std::string& path, size_t* keepBytes = nullptr);
+  void Attempted(Op op, const std::string& path, size_t bytes = 0);
   void Put(const std::string& path, bool isFolder, std::string bytes, uint32_t attributes);
 
   std::map<std::string, Node> nodes_;           // key: normalised, case-folded path
   std::map<std::string, uint64_t> volumes_;     // key: case-folded root, value: free bytes
   std::vector<Failure> failures_;
   std::vector<std::string> log_;
+  std::vector<Attempt> attempts_;
   uint64_t nextOrder_ = 0;
 };
 

@@ -84,6 +84,41 @@ TEST(MemoryFileSystem, FailuresHitTheChosenCallOnly) {
   EXPECT_EQ(fs.ReadWhole("C:\\q\\b.txt"), "3");
 }
 
+// Each attempted change, replayed as a failure aimed at it, fails that call and no other,
+// also where its path is part of a later call's path.
+TEST(MemoryFileSystem, EachAttemptNamesTheFailureThatHitsIt) {
+  const auto calls = [](MemoryFileSystem& fs) {
+    fs.WriteWhole("C:\\a.txt", "one");
+    fs.WriteWhole("C:\\a.txt.~tmp", "two");  // holds the first path
+    fs.WriteWhole("C:\\a.txt", "three");
+    fs.CreateFolder("C:\\d");
+    fs.Copy("C:\\a.txt", "C:\\d\\b.txt", false);
+    fs.MoveReplacing("C:\\a.txt.~tmp", "C:\\d\\c.txt");
+    fs.SetAttributes("C:\\d\\c.txt", attr::Hidden);
+    fs.Delete("C:\\d\\b.txt");
+    fs.Delete("C:\\missing");  // a failing call is an attempt too
+  };
+  MemoryFileSystem clean;
+  calls(clean);
+  const std::vector<MemoryFileSystem::Attempt> attempts = clean.Attempts();
+  ASSERT_EQ(attempts.size(), 9u);
+  EXPECT_EQ(attempts[2].occurrence, 3);  // the two writes before it hold its path
+  EXPECT_EQ(attempts[1].occurrence, 1);
+  EXPECT_EQ(attempts[4].path, "C:\\d\\b.txt");  // a copy is aimed at by its target
+  EXPECT_EQ(attempts[0].bytes, 3u);
+  for (size_t i = 0; i < attempts.size(); ++i) {
+    SCOPED_TRACE(i);
+    MemoryFileSystem fs;
+    fs.FailOnce(attempts[i].op, attempts[i].path, attempts[i].occurrence);
+    calls(fs);
+    EXPECT_EQ(fs.PendingFailures(), 0u);
+    // The call that succeeded in the clean run made no change this time.
+    if (i < 8) {
+      EXPECT_LT(fs.Log().size(), clean.Log().size());
+    }
+  }
+}
+
 TEST(MemoryFileSystem, RecordsEveryChangeInOrder) {
   MemoryFileSystem fs;
   ASSERT_TRUE(CreateFolderTree(fs, "C:\\a\\b"));

@@ -9,6 +9,7 @@
 
 #include "platform/memory/memory_codepage.h"
 #include "platform/memory/memory_file_system.h"
+#include "records/history_rows.h"
 #include "records/line_list.h"
 #include "records/records_fixture.h"
 
@@ -518,6 +519,38 @@ TEST_F(HistoryPage, APageWithoutTheLinesTheWriterNeedsIsRebuiltAroundItsDaySecti
     fs.Delete(kOld);
     ASSERT_EQ(Save("Next", c.reverse), HistoryResult::Recorded);
     EXPECT_FALSE(Has(kOld));
+  }
+}
+
+// A rebuild writes a row that holds a line the writer goes by (a heading, say) on one line,
+// unless joining its lines would make an end of row inside it ("</tr" LF ">"): such a row
+// keeps its line breaks, and still counts as the same row afterwards.
+TEST_F(HistoryPage, ARebuiltRowIsNotJoinedIntoAnEarlierEnd) {
+  struct Case {
+    const char* name;
+    std::string page;
+    bool reverse;
+  };
+  const Case cases[] = {
+      {"a break inside its </tr>, a heading line in it", "<tr</tr\n>\r<h2></tr>", false},
+      {"the same in reverse order", "<tr</tr\n>\r<h2></tr>", true},
+      {"a row cut short with a break inside a </tr>", "<tr><td>1</tr\r\n>\r\n<h2>x", false},
+      {"joinable: a heading line in a whole row", "<tr><td>1\r\n<h2>x</h2></td></tr>\r\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryFileSystem fresh;
+    fs = fresh;
+    fs.AddFile(kPage, c.page);
+    const HistoryResult result = Save("New", c.reverse);
+    EXPECT_NE(result, HistoryResult::UpgradeImpossible);
+    EXPECT_TRUE(KeepsEveryRow(c.page, Page())) << Page();
+    if (result == HistoryResult::Recorded) {
+      EXPECT_NE(Page().find("<b>New</b>"), std::string::npos);
+      EXPECT_FALSE(Has(kWork)) << fs.Tree();
+    } else {
+      EXPECT_EQ(Page(), c.page);
+    }
   }
 }
 

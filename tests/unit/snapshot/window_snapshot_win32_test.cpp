@@ -179,26 +179,52 @@ class SnapshotTest : public ::testing::Test {
            EqualRect(&now, &area);
   }
 
-  // Checks every pixel of the picture `png`, whose top-left pixel lies at (left, top) on the
-  // screen, against what the paint window shows there; pixels outside the client areas (the
-  // frame and title bar the system draws) are skipped. The number of pixels checked.
-  static size_t ExpectPaintedPixels(const PngFile& png, const PaintWindow& window, LONG left, LONG top) {
-    size_t checked = 0, wrong = 0;
+  // The pixels of the picture `png`, whose top-left pixel lies at (left, top) on the screen,
+  // that differ from what the paint window shows there, reporting the first three when
+  // `report`; pixels outside the client areas (the frame and title bar the system draws) are
+  // skipped. `checked` receives the number of pixels compared.
+  static size_t WrongPixels(const PngFile& png, const PaintWindow& window, LONG left, LONG top, bool report,
+                            size_t* checked = nullptr) {
+    size_t compared = 0, wrong = 0;
     for (uint32_t y = 0; y < png.height; ++y) {
       for (uint32_t x = 0; x < png.width; ++x) {
         const std::optional<Rgb> expected = window.At(left + LONG(x), top + LONG(y));
         if (!expected) continue;
-        ++checked;
+        ++compared;
         const uint8_t* p = &png.rgb[(size_t(y) * png.width + x) * 3];
-        if (Rgb{p[0], p[1], p[2]} != *expected && ++wrong <= 3) {
+        if (Rgb{p[0], p[1], p[2]} != *expected && ++wrong <= 3 && report) {
           ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << int{p[0]} << "," << int{p[1]} << "," << int{p[2]}
                         << ", the window shows " << int{expected->red} << "," << int{expected->green} << ","
                         << int{expected->blue};
         }
       }
     }
-    EXPECT_EQ(wrong, 0u);
+    if (checked != nullptr) *checked = compared;
+    return wrong;
+  }
+
+  // Checks every pixel of the picture against the paint window; the number of pixels checked.
+  static size_t ExpectPaintedPixels(const PngFile& png, const PaintWindow& window, LONG left, LONG top) {
+    size_t checked = 0;
+    EXPECT_EQ(WrongPixels(png, window, left, top, true, &checked), 0u);
     return checked;
+  }
+
+  // SnapshotWindow's picture of `captured` at `path`, or nothing when it wrote none. With a
+  // `window` to compare with (its pixel at (left, top) the picture's first), the snapshot is
+  // taken again for up to two seconds until it shows what the window paints: Wine shows a
+  // window that another process has just placed a moment after that process is told it is
+  // there, and reads black before that.
+  static std::optional<PngFile> Snapshot(HWND captured, const std::string& path, bool whole,
+                                         const PaintWindow* window = nullptr, LONG left = 0, LONG top = 0) {
+    PngFile png;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      if (!SnapshotWindow(captured, path, whole)) return std::nullopt;
+      png = ReadPng(ReadFileBytes(path));
+      if (!png.ok || window == nullptr || WrongPixels(png, *window, left, top, false) == 0) break;
+      Sleep(100);
+    }
+    return png;
   }
 
   std::string folder_;
@@ -225,15 +251,16 @@ TEST_F(SnapshotTest, ClientModeWritesTheClientAreaPixelForPixel) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = folder_ + "client.png";
-    ASSERT_TRUE(SnapshotWindow(c.captured, path, false));
-    const PngFile png = ReadPng(ReadFileBytes(path));
+    POINT origin{0, 0};
+    ClientToScreen(c.captured, &origin);
+    const std::optional<PngFile> shot = Snapshot(c.captured, path, false, &window, origin.x, origin.y);
+    ASSERT_TRUE(shot);
+    const PngFile& png = *shot;
     ASSERT_TRUE(png.ok) << png.error;
     RECT client;
     GetClientRect(c.captured, &client);
     EXPECT_EQ(png.width, uint32_t(client.right));
     EXPECT_EQ(png.height, uint32_t(client.bottom));
-    POINT origin{0, 0};
-    ClientToScreen(c.captured, &origin);
     EXPECT_EQ(ExpectPaintedPixels(png, window, origin.x, origin.y), size_t(client.right) * client.bottom);
     EXPECT_EQ(Files(), std::vector<std::string>{"client.png"});
     DeleteFileA(path.c_str());
@@ -276,8 +303,10 @@ TEST_F(SnapshotTest, WholeWindowModeKeepsThePartInsideTheWorkArea) {
     ASSERT_TRUE(IntersectRect(&inside, &placed, &area));
 
     const std::string path = folder_ + "whole.png";
-    ASSERT_TRUE(SnapshotWindow(window.top(), path, true));
-    const PngFile png = ReadPng(ReadFileBytes(path));
+    const std::optional<PngFile> shot =
+        Snapshot(window.top(), path, true, c.pixels ? &window : nullptr, inside.left, inside.top);
+    ASSERT_TRUE(shot);
+    const PngFile& png = *shot;
     ASSERT_TRUE(png.ok) << png.error;
     EXPECT_EQ(png.width, uint32_t(inside.right - inside.left));
     EXPECT_EQ(png.height, uint32_t(inside.bottom - inside.top));

@@ -1,0 +1,283 @@
+// The whole save job under file-system faults. Each kind of run starts from folders that
+// already hold earlier records; a clean run lists every change the job attempts, and then
+// each of those calls is made to fail in its own run (a write also cut short half way). No
+// run may lose an earlier history entry or description line, leave a partial file where a
+// complete one stood, or drop the page file without a copy of it, and each ends as the clean
+// run did. New write points in the job join the walk by themselves.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "job/save_job.h"
+#include "job/save_job_fixture.h"
+#include "paths/paths.h"
+#include "records/line_list.h"
+
+namespace kembro {
+namespace {
+
+using namespace testing_job;
+using Op = MemoryFileSystem::Op;
+using Files = std::map<std::string, std::string>;  // full path -> bytes
+
+const std::string kHistory = kQuick + "KembroHistory.html";
+const std::string kPageFile = "C:\\Temp\\page.tmp";
+const std::string kPageBytes = "<html>the page as the browser wrote it</html>";
+const std::string kEarlierLines = "Old.html http://old.example/\r\n\"Older one.html\" http://older.example/\r\n";
+
+// Every file of the file system with its bytes.
+void CollectFiles(MemoryFileSystem& fs, const std::string& folder, Files& out) {
+  const auto entries = fs.List(folder);
+  if (!entries) return;
+  for (const FolderEntry& e : *entries) {
+    const std::string path = folder + e.name;
+    if (e.isFolder) {
+      CollectFiles(fs, path + "\\", out);
+    } else {
+      out[path] = fs.ReadWhole(path).value_or("<unreadable>");
+    }
+  }
+}
+Files AllFiles(MemoryFileSystem& fs) {
+  Files files;
+  CollectFiles(fs, "C:\\", files);
+  return files;
+}
+
+size_t Count(const std::vector<std::string>& lines, const std::string& line) {
+  return static_cast<size_t>(std::count(lines.begin(), lines.end(), line));
+}
+
+bool IsDayOrEntryLine(const std::string& line) {
+  return line.rfind("<h2>", 0) == 0 || line.rfind("<tr><td>", 0) == 0 || line.rfind("<td><a href=", 0) == 0 ||
+         line == "</td></tr>";
+}
+
+// A history page holding two earlier days' entries, written by the real writer elsewhere
+// and placed as a file, so that the run's own list of calls starts with the run.
+std::string EarlierHistoryPage(testing_support::FakeJobHost& host) {
+  MemoryFileSystem scratch;
+  scratch.AddFolder(kQuick + "sub");
+  HistoryEnvironment env = host.HistoryNow();
+  const std::string folder = kQuick;
+  const struct { const char* date; const char* title; const char* file; } entries[] = {
+      {"Sunday 20.12.2026", "First earlier", "first.html"},
+      {"Monday 21.12.2026", "Second earlier", "second.html"},
+      {"Monday 21.12.2026", "Third earlier", "sub\\third.mht"},
+  };
+  for (const auto& e : entries) {
+    env.date = e.date;
+    AddHistoryEntry(scratch, env, e.title, folder + e.file, "http://earlier.example/", folder, false, false);
+  }
+  const std::string page = scratch.ReadWhole(kHistory).value_or("");
+  EXPECT_NE(page.find("Third earlier"), std::string::npos);
+  return page;
+}
+
+struct Kind {
+  const char* name;
+  Scenario s;
+  std::vector<std::string> descriptionLists;  // folders given an earlier descript.ion
+  std::vector<std::string> earlierFiles;      // files of other content, some of the target's name
+  JobEnd end;
+  bool olderHistoryPage = false;  // the page of an earlier version, upgraded by the run
+  bool reverseOrder = false;
+};
+
+MemoryDesktop::DialogSetup ImageDialog() {
+  MemoryDesktop::DialogSetup setup = Dialog("photo.jpg");
+  setup.caption = "Save image";
+  setup.types = {".jpg"};
+  return setup;
+}
+
+MemoryDesktop::DialogSetup OlderDialog() {
+  MemoryDesktop::DialogSetup setup = Dialog("");
+  setup.types = {".htm", ".html", ".txt"};
+  return setup;
+}
+
+std::vector<Kind> Kinds() {
+  const auto html = [] { return std::vector<DialogPlan>{{Opens::Now, 0, Dialog("News.htm", MemoryDesktop::TypeChange::Replace)}}; };
+  return {
+      {"quick html", {.name = "quick html", .description = true, .dialogs = html()}, {kQuick}, {kQuick + "News.html"},
+       JobEnd::Done},
+      {"folder with an address",
+       {.name = "folder", .description = true, .method = "folder", .path = "Inbox", .dialogs = html()},
+       {kQuick}, {kQuick + "News.html"}, JobEnd::Done},
+      {"older browser mht with its index page",
+       {.name = "older", .operaVersion = 8, .description = true, .format = "mht",
+        .dialogs = {{Opens::Now, 0, OlderDialog()}}},
+       {kQuick}, {kQuick + "News.html", kQuick + "News_1_files\\News.txt"}, JobEnd::Done},
+      {"an image",
+       {.name = "img", .description = true, .format = "img", .path = "Cats", .dialogs = {{Opens::Now, 0, ImageDialog()}}},
+       {kQuick + "_Images\\"}, {kQuick + "_Images\\photo.jpg"}, JobEnd::Done},
+      {"a page file",
+       {.name = "phf", .description = true, .format = "phf", .argument = kPageFile}, {kQuick}, {kQuick + "News.html"},
+       JobEnd::Done},
+      {"a png", {.name = "png", .description = true, .format = "png"}, {kQuick}, {kQuick + "News.png"}, JobEnd::Done},
+      {"a chm", {.name = "chm", .description = true, .format = "chm", .dialogs = html()}, {kQuick},
+       {kQuick + "News.chm"}, JobEnd::Done},
+      {"method all with three dialogs",
+       {.name = "all", .description = true, .method = "all",
+        .dialogs = {{Opens::Now, 0, Dialog("News.htm")},
+                    {Opens::AfterSavePress, 300, Dialog("News.htm")},
+                    {Opens::AfterSavePress, 300, Dialog("")}}},
+       {kQuick}, {kQuick + "News.htm"}, JobEnd::TimedOut, false, true},
+      {"quick html upgrading an earlier version's history page",
+       {.name = "upgrade", .description = true, .dialogs = html()}, {kQuick}, {kQuick + "News.html"}, JobEnd::Done,
+       true},
+  };
+}
+
+// One run of a kind, with its earlier records in place.
+struct FaultRun {
+  explicit FaultRun(const Kind& kind) : job(kind.s) {
+    MemoryFileSystem& fs = job.world.fs;
+    std::string page = EarlierHistoryPage(job.host);
+    if (kind.olderHistoryPage) {
+      const size_t marker = page.find(kHistoryMarker);
+      page.replace(marker, std::string(kHistoryMarker).size(), "Kembro history ver 2.3");
+    }
+    fs.AddFile(kHistory, page);
+    job.settings.ReverseOrder = kind.reverseOrder;
+    for (const std::string& folder : kind.descriptionLists) {
+      fs.AddFile(folder + "descript.ion", kEarlierLines, attr::Hidden);
+    }
+    for (const std::string& file : kind.earlierFiles) fs.AddFile(file, "earlier content of " + file);
+    if (kind.s.format == "phf") fs.AddFile(kPageFile, kPageBytes);
+    before = AllFiles(fs);
+  }
+  JobOutcome Go() { return job.Run(); }
+
+  SaveJobRun job;
+  Files before;
+};
+
+struct Fault {
+  MemoryFileSystem::Attempt at;
+  bool partial;  // a write cut short after half its bytes
+  std::string Describe() const {
+    return std::string(partial ? "partial " : "fail ") + MemoryFileSystem::OpName(at.op) + " \"" + at.path + "\" #" +
+           std::to_string(at.occurrence);
+  }
+};
+
+// What must hold after any run of the kind, faulted or not.
+void CheckNothingLost(const Kind& kind, FaultRun& run) {
+  MemoryFileSystem& fs = run.job.world.fs;
+  const Files after = AllFiles(fs);
+  for (const auto& [path, old] : run.before) {
+    SCOPED_TRACE(path);
+    const auto now = after.find(path);
+    if (path == kPageFile) {
+      // Kept, unless a complete copy of it stands where the clean run put one.
+      if (now != after.end()) {
+        EXPECT_EQ(now->second, kPageBytes);
+      } else {
+        bool copied = false;
+        for (const auto& [p, bytes] : after) copied = copied || (bytes == kPageBytes && p != kPageFile);
+        EXPECT_TRUE(copied) << "the page file is gone without a copy";
+      }
+      continue;
+    }
+    ASSERT_NE(now, after.end()) << "an earlier file is gone";
+    const std::vector<std::string> oldLines = SplitLines(old);
+    const std::vector<std::string> newLines = SplitLines(now->second);
+    if (path == kHistory) {
+      // Every earlier day heading and entry row line is still there as often as before, and
+      // the page is whole.
+      for (const std::string& line : oldLines) {
+        if (!IsDayOrEntryLine(line)) continue;
+        EXPECT_GE(Count(newLines, line), Count(oldLines, line)) << "history line lost: " << line;
+      }
+      ASSERT_FALSE(newLines.empty());
+      EXPECT_EQ(newLines.back(), kHistoryClosingLine) << "the history page is cut short";
+    } else if (FileNamePart(path) == "descript.ion") {
+      // The earlier lines byte for byte, then whole lines of this run only.
+      ASSERT_EQ(now->second.substr(0, old.size()), old) << "description lines lost";
+      const std::string added = now->second.substr(old.size());
+      for (const std::string& line : SplitLines(added)) {
+        EXPECT_NE(line.find(" " + kind.s.url), std::string::npos) << "a partial description line: " << line;
+      }
+      EXPECT_TRUE(added.empty() || (added.size() >= 2 && added.compare(added.size() - 2, 2, "\r\n") == 0));
+    } else {
+      // No run has a reason to touch another file of the folder.
+      EXPECT_EQ(now->second, old) << "an earlier file was changed";
+    }
+  }
+  for (const auto& entry : after) {
+    EXPECT_EQ(entry.first.find(".~tmp"), std::string::npos) << "a temporary file stayed: " << entry.first;
+  }
+}
+
+// Where the job writes the saved file itself (a snapshot, a copied page file), it records only
+// a file that is there: each history row and description line this run added names one.
+void CheckRecordsNameWrittenFiles(FaultRun& run) {
+  MemoryFileSystem& fs = run.job.world.fs;
+  const std::vector<std::string> oldPage = SplitLines(run.before.at(kHistory));
+  const std::vector<std::string> newPage = SplitLines(fs.ReadWhole(kHistory).value_or(""));
+  for (const std::string& line : newPage) {
+    if (line.rfind("<td><a href=\"", 0) != 0 || Count(oldPage, line) >= Count(newPage, line)) continue;
+    const size_t from = line.find('"') + 1;
+    std::string link = line.substr(from, line.find('"', from) - from);
+    std::replace(link.begin(), link.end(), '/', '\\');
+    EXPECT_TRUE(fs.IsFile(kQuick + link)) << "recorded without its file: " << line;
+  }
+  const std::string list = kQuick + "descript.ion";
+  const std::string added = fs.ReadWhole(list).value_or("").substr(run.before.at(list).size());
+  for (const std::string& line : SplitLines(added)) {
+    const std::string name = line[0] == '"' ? line.substr(1, line.find('"', 1) - 1) : line.substr(0, line.find(' '));
+    EXPECT_TRUE(fs.IsFile(kQuick + name)) << "described without its file: " << line;
+  }
+}
+
+TEST(FaultWalk, EveryChangeOfEveryKindOfRunFailsWithoutLoss) {
+  for (const Kind& kind : Kinds()) {
+    SCOPED_TRACE(kind.name);
+    FaultRun clean(kind);
+    const JobOutcome cleanOutcome = clean.Go();
+    ASSERT_EQ(cleanOutcome.end, kind.end) << cleanOutcome.message << "\n" << clean.job.world.Describe();
+    CheckNothingLost(kind, clean);
+    if (kind.olderHistoryPage) {
+      const std::vector<std::string> upgraded = SplitLines(clean.job.world.fs.ReadWhole(kHistory).value_or(""));
+      ASSERT_GT(upgraded.size(), 4u);
+      EXPECT_NE(upgraded[4].find(kHistoryMarker), std::string::npos) << "the clean run did not upgrade the page";
+    }
+    const std::vector<MemoryFileSystem::Attempt> attempts = clean.job.world.fs.Attempts();
+    ASSERT_FALSE(attempts.empty());
+
+    for (size_t i = 0; i < attempts.size(); ++i) {
+      for (const bool partial : {false, true}) {
+        if (partial && attempts[i].op != Op::WriteWhole) continue;
+        const Fault fault{attempts[i], partial};
+        SCOPED_TRACE(fault.Describe());
+        FaultRun run(kind);
+        MemoryFileSystem& fs = run.job.world.fs;
+        if (partial) {
+          fs.FailWriteAfter(fault.at.path, fault.at.bytes / 2, fault.at.occurrence);
+        } else {
+          fs.FailOnce(fault.at.op, fault.at.path, fault.at.occurrence);
+        }
+        const JobOutcome outcome = run.Go();
+        EXPECT_EQ(outcome.end, kind.end) << outcome.message << "\n" << run.job.world.Describe();
+        // The same calls led up to the fault, and it met the call it was aimed at.
+        const auto& made = fs.Attempts();
+        ASSERT_GT(made.size(), i);
+        for (size_t k = 0; k <= i; ++k) {
+          EXPECT_EQ(MemoryFileSystem::OpName(made[k].op) + (" " + made[k].path),
+                    MemoryFileSystem::OpName(attempts[k].op) + (" " + attempts[k].path));
+        }
+        EXPECT_EQ(fs.PendingFailures(), 0u) << "the fault met no call";
+        CheckNothingLost(kind, run);
+        if (kind.s.format == "png" || kind.s.format == "phf") CheckRecordsNameWrittenFiles(run);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kembro
