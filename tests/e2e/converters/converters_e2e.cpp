@@ -118,6 +118,14 @@ TEST(Converters, SavesThroughTheStandInBrowser) {
        "Kept", "nothing", {}, {}, "hhc", 1, {"staged complete", "wrote nothing"}, {"[FILES]"},
        {"_temp_\\index.htm", "_temp_\\index_files\\page.css", "_temp_\\default.hhp"}, {"Kept.chm"},
        {"_temp_/index.htm", "<b>Kept</b>"}},
+      // The browser goes on writing page.css for 1.5 s after the Save press (24 + 32 x 60
+      // bytes at the end): the settle wait, bounded at 3 s here, sees it whole.
+      {"the browser writing slowly: the settle wait sees the second half", "/format=chm /method=quick /url=''%U''",
+       "Slow", "", {}, {{"WriteSlowlyMs", "1500"}}, "hhc", 1,
+       {"file index.htm * script", "file index_files\\page.css 1944 plain", "staged complete",
+        "wrote C:\\kembro-e2e\\conv-5\\Saved\\Slow.chm"},
+       {"C:\\kembro-e2e\\conv-5\\Saved\\_temp_\\index_files\\page.css"}, {"Slow.chm"}, {"_temp_"},
+       {"Slow.chm", "<b>Slow</b>"}},
   };
   int index = 0;
   for (const Case& c : cases) {

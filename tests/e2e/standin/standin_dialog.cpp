@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/win32/file_system_win32.h"
+#include "standin/standin_slow_write.h"
 
 namespace kembro::standin {
 namespace {
@@ -212,7 +213,9 @@ bool WriteSaved(const Settings& s, const FileType& type, const std::string& path
                              "/page.css\"></head><body>" + s.title + "</body></html>\r\n";
     if (!fs.WriteWhole(path, page)) return false;
     CreateDirectoryA((base + "_files").c_str(), nullptr);
-    return fs.WriteWhole(base + "_files\\page.css", "body { color: black; }\r\n");
+    const std::string css = base + "_files\\page.css";
+    if (!fs.WriteWhole(css, "body { color: black; }\r\n")) return false;
+    return s.writeSlowlyMs <= 0 || AppendSlowly(css, s.writeSlowlyMs);
   }
   if (ext == "mht") {
     return fs.WriteWhole(path, "MIME-Version: 1.0\r\nContent-Type: text/html\r\nSubject: " + s.title +

@@ -72,6 +72,8 @@ Settings ReadSettings(const std::string& iniPath) {
                  : typeChange == "set"   ? TypeChange::Set
                                          : TypeChange::Keep;
 
+  s.writeSlowlyMs = ReadNumber(iniPath, "WriteSlowlyMs", 0);
+
   s.log = Read(iniPath, "Log", (WithoutExtension(iniPath) + ".log").c_str());
   s.timeOutMs = ReadNumber(iniPath, "TimeOutMs", 60000);
   return s;

@@ -85,6 +85,15 @@
 //   mht         a web archive, beginning "MIME-Version: 1.0"
 //   txt         the title and CR LF
 //   image       "image <ImageType>" and CR LF
+// (page.css: "body { color: black; }" and CR LF, 24 bytes.)
+//
+//   WriteSlowlyMs=0         when above 0, a confirmed htm or html save writes the page file and
+//                           page.css as above, then, after the dialog has closed, goes on
+//                           appending a 32-byte line to page.css every 25 ms, WriteSlowlyMs / 25
+//                           times (from a thread of its own, so the stand-in keeps answering
+//                           meanwhile), as a browser still writing the page's parts: the saved
+//                           tree keeps growing for about WriteSlowlyMs after the Save press, and
+//                           page.css ends at 24 + 32 x (WriteSlowlyMs / 25) bytes
 //
 // The log: one line per event, CR LF after each, written as it happens:
 //   dialog "<caption>"      a Save dialog has opened (its caption as the window shows it)
@@ -143,6 +152,7 @@ struct Settings {
   std::string caption;
   std::string laterCaption;
   TypeChange typeChange = TypeChange::Keep;
+  int writeSlowlyMs = 0;
 
   std::string log;
   int timeOutMs = 60000;
