@@ -14,6 +14,7 @@
 
 #include "app/request.h"
 #include "app/settings.h"
+#include "convert/memory_converter_run.h"
 #include "job/pause_tally.h"
 #include "job/save_job.h"
 #include "platform/memory/memory_clock.h"
@@ -72,11 +73,12 @@ QuickSave RunQuickSave() {
   MemoryDesktop desktop(transcript, clock, &fs);
   desktop.SetProcesses(4000, 3000);
   desktop.AddBrowser({"OpWindow", "Bench page"});
-  desktop.ScheduleDialog(MemoryDesktop::Opens::Now, MemoryDesktop::DialogSpec{});
+  desktop.ScheduleDialog(MemoryDesktop::Opens::Now, MemoryDesktop::DialogSetup{});
   MemoryEnvironment environment;
   PlainCodepage codepage;
   PlainHost host(codepage);
-  JobWorld world{fs, environment, desktop, pauses, codepage, host};
+  MemoryConverterRun converterRun(fs);  // a quick html save runs no converter
+  JobWorld world{fs, environment, desktop, pauses, codepage, host, converterRun};
 
   Settings settings;
   settings.QuickSaveFolder = "C:\\Saved";

@@ -34,6 +34,7 @@ struct OpenDialog {
   HWND nameBox = nullptr;
   HWND typeBox = nullptr;
   bool ready = false;  // set at CDN_INITDONE; type changes before it are the dialog's own
+  bool written = false;  // what the confirmed dialog saves is written (at CDN_FILEOK)
 };
 
 OpenDialog* g_open = nullptr;
@@ -179,12 +180,15 @@ void OnInitDone(HWND hookDialog) {
   Note("dialog \"" + TextOf(explorer) + "\"");
 }
 
+void OnFileOk(const OPENFILENAMEA& ofn);
+
 UINT_PTR CALLBACK Hook(HWND hookDialog, UINT message, WPARAM, LPARAM lParam) {
   if (message != WM_NOTIFY) return 0;
   const auto* notify = reinterpret_cast<const OFNOTIFYA*>(lParam);
   switch (notify->hdr.code) {
     case CDN_INITDONE: OnInitDone(hookDialog); break;
     case CDN_TYPECHANGE: OnTypeChange(*notify->lpOFN); break;
+    case CDN_FILEOK: OnFileOk(*notify->lpOFN); break;
     default: break;
   }
   return 0;
@@ -225,6 +229,27 @@ bool WriteSaved(const Settings& s, const FileType& type, const std::string& path
   return fs.WriteWhole(path, "image " + ext + "\r\n");
 }
 
+// The type chosen in the dialog: the type box's selection while it is there, else the index
+// the dialog reports (1-based), else the first type.
+const FileType& ChosenType(const OpenDialog& open, DWORD filterIndex) {
+  const LRESULT selected = open.typeBox ? SendMessageA(open.typeBox, CB_GETCURSEL, 0, 0) : CB_ERR;
+  if (selected >= 0 && static_cast<size_t>(selected) < open.types.size()) return open.types[selected];
+  return filterIndex >= 1 && filterIndex <= open.types.size() ? open.types[filterIndex - 1] : open.types[0];
+}
+
+void WriteAndLog(OpenDialog& open, const FileType& type, const std::string& path) {
+  open.log->Line((WriteSaved(*open.settings, type, path) ? "saved " : "failed ") + path);
+  open.written = true;
+}
+
+// The files are written while the Save press is still being handled, as the dialog accepts the
+// name: by the time the sender of that press goes on, the page is there, and only a save told to
+// write slowly keeps growing afterwards.
+void OnFileOk(const OPENFILENAMEA& ofn) {
+  if (g_open == nullptr || ofn.lpstrFile == nullptr || ofn.lpstrFile[0] == '\0') return;
+  WriteAndLog(*g_open, ChosenType(*g_open, ofn.nFilterIndex), ofn.lpstrFile);
+}
+
 }  // namespace
 
 HWND OpenSaveDialog() { return g_open ? g_open->explorer : nullptr; }
@@ -261,9 +286,10 @@ void RunSaveDialog(HWND owner, const Settings& settings, DialogKind kind, const 
     log.Line("cancelled");
     return;
   }
-  const DWORD index = ofn.nFilterIndex >= 1 && ofn.nFilterIndex <= open.types.size() ? ofn.nFilterIndex : 1;
-  const std::string path = file;
-  log.Line((WriteSaved(settings, open.types[index - 1], path) ? "saved " : "failed ") + path);
+  if (!open.written) {
+    const DWORD index = ofn.nFilterIndex >= 1 && ofn.nFilterIndex <= open.types.size() ? ofn.nFilterIndex : 1;
+    WriteAndLog(open, open.types[index - 1], file);
+  }
 }
 
 }  // namespace kembro::standin

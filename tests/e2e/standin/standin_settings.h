@@ -107,7 +107,8 @@
 //   hotkey                  WM_SYSCOMMAND SC_HOTKEY to the dialog
 //   disable | enable        WM_ENABLE of the dialog (EnableWindow on it)
 //   press <button text>     BM_CLICK to one of the dialog's buttons, its text less "&" ("press Save")
-//   saved <path>            a dialog was confirmed and its file written there
+//   saved <path>            a dialog was confirmed and its file written there, while the dialog
+//                           handles the Save press (only WriteSlowlyMs writes on after it)
 //   failed <path>           a dialog was confirmed but its file could not be written there
 //   cancelled               a dialog ended without a file
 //   kembro exit <code>      Kembro ended with this exit code (decimal)
