@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "page_maker.h"
 #include "platform/memory/memory_codepage.h"
 #include "platform/memory/memory_file_system.h"
 #include "records/frameset_index.h"
@@ -23,7 +24,7 @@ struct Save {
   const char* address;
 };
 
-const char kQuick[] = "C:\\Web\\";
+using web::kQuick;
 
 // Each would run script or add markup if a text reached the page unescaped.
 const Save kSaves[] = {
@@ -35,12 +36,6 @@ const Save kSaves[] = {
     {"AT&T &copy; \"quoted\"", "C:\\Web\\Tom & Jerry #1 100%.html", "http://example.com/?a=1&copy=2"},
 };
 
-bool WriteFile(const std::string& path, const std::string& bytes) {
-  FILE* out = std::fopen(path.c_str(), "wb");
-  if (out == nullptr) return false;
-  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-  return std::fclose(out) == 0 && ok;
-}
 
 }  // namespace
 
@@ -49,13 +44,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: make_hostile <template> <output folder>\n");
     return 2;
   }
-  std::string templateText;
-  if (FILE* in = std::fopen(argv[1], "rb")) {
-    char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) templateText.append(buffer, got);
-    std::fclose(in);
-  }
+  const std::string templateText = web::ReadFileBytes(argv[1]).value_or("");
   const std::string out = std::string(argv[2]) + "/";
   std::error_code error;
   std::filesystem::create_directories(out + "T_files", error);
@@ -83,7 +72,7 @@ int main(int argc, char** argv) {
     if (path.rfind(kQuick, 0) == 0) files.push_back({out + path.substr(sizeof kQuick - 1), path.substr(sizeof kQuick - 1)});
   }
   for (const auto& [path, bytes] : files) {
-    if (bytes.empty() || !WriteFile(path, bytes)) {
+    if (bytes.empty() || !web::WriteFileBytes(path, bytes)) {
       std::fprintf(stderr, "make_hostile: cannot write %s\n", path.c_str());
       return 1;
     }

@@ -3,29 +3,15 @@
 // Each save goes through AddHistoryEntry with fixed clock texts (the last day is Wednesday
 // 20.03.2024), over days inside and outside the last week; the titles are ANSI in code page
 // 1251, converted as Windows would.
-#include <cstdio>
-#include <string>
+#include <vector>
 
-#include "platform/memory/memory_codepage.h"
-#include "platform/memory/memory_file_system.h"
-#include "records/history_page.h"
+#include "page_maker.h"
 
 namespace {
 
-using namespace kembro;
+using kembro::web::Save;
 
-struct Save {
-  const char* date;
-  const char* time;
-  const char* title;
-  const char* savedPath;
-  const char* address;
-  bool methodIsAll;
-};
-
-const char kQuick[] = "C:\\Web\\";
-
-const Save kSaves[] = {
+const std::vector<Save> kSaves = {
     {"Tuesday 20.02.2024", "07:15:00", "Release notes", "C:\\Web\\Release notes.html",
      "https://example.org/releases?v=2&lang=en", false},
     {"Friday 01.03.2024", "09:12:40", "Weather forecast for Berlin", "C:\\Web\\Weather forecast for Berlin.html",
@@ -57,42 +43,4 @@ const Save kSaves[] = {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: make_saved_before <template> <output>\n");
-    return 2;
-  }
-  std::string templateText;
-  if (FILE* in = std::fopen(argv[1], "rb")) {
-    char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) templateText.append(buffer, got);
-    std::fclose(in);
-  }
-  if (templateText.empty()) {
-    std::fprintf(stderr, "make_saved_before: cannot read %s\n", argv[1]);
-    return 1;
-  }
-  MemoryFileSystem fs;
-  fs.AddFolder("C:\\Web");
-  MemoryCodepage codepage(MemoryCodepage::Table::Windows1251);
-  HistoryEnvironment env;
-  env.templateText = templateText;
-  env.codepage = &codepage;
-  for (const Save& save : kSaves) {
-    env.date = save.date;
-    env.time = save.time;
-    if (AddHistoryEntry(fs, env, save.title, save.savedPath, save.address, kQuick, save.methodIsAll, false) !=
-        HistoryResult::Recorded) {
-      std::fprintf(stderr, "make_saved_before: entry %s not recorded\n", save.time);
-      return 1;
-    }
-  }
-  const std::string page = fs.ReadWhole(std::string(kQuick) + kHistoryFileName).value_or("");
-  FILE* out = std::fopen(argv[2], "wb");
-  if (out == nullptr || std::fwrite(page.data(), 1, page.size(), out) != page.size() || std::fclose(out) != 0) {
-    std::fprintf(stderr, "make_saved_before: cannot write %s\n", argv[2]);
-    return 1;
-  }
-  return 0;
-}
+int main(int argc, char** argv) { return kembro::web::WriteHistoryPage("make_saved_before", argc, argv, kSaves); }
