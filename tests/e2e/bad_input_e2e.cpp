@@ -330,6 +330,8 @@ std::vector<BadCase> SettingsCases() {
   }
   const std::string page = "Settings page";
   const StandInSettings standIn = {{"Title", page}, {"Arguments", kHtml}};
+  std::string longPath = "{dir}";
+  for (int i = 0; i < 6; ++i) longPath += std::string(49, 'p') + "\\";
   return {
       {"a settings file of binary garbage: the defaults", garbage, standIn,
        QuickSave(page, 1, "{dir}" + page + ".html"),
@@ -356,6 +358,12 @@ std::vector<BadCase> SettingsCases() {
        Ini({"QuickSaveDir=Q:\\x", "TimeOut=4"}), {{"Title", page}, {"DelayMs", "1500"}, {"Arguments", kHtml}},
        Failing(page, "Q:\\x\\" + page + ".html"),
        {}, {kEarlierEntry}, Before::None, true},
+      // A Save dialog that is pressed with a longer path than a file's may never answer.
+      {"a 300-byte QuickSaveDir: the dialog prepared, no path typed, nothing pressed, a silent end",
+       Ini({"QuickSaveDir=" + longPath, "TimeOut=1"}), standIn,
+       {"dialog \"Save As\"", "name \"Settings page\"", "select 0", "notify selchange", "notify selendok", "select 1",
+        "notify selchange", "notify selendok", "kembro exit 0", "cancelled"},
+       {}},
       {"an unknown placeholder stays, a folder inside the program folder", Ini({"QuickSaveDir=%NOPE%\\x", "TimeOut=1"}),
        standIn, QuickSave(page, 1, "{dir}%NOPE%\\x\\" + page + ".html"),
        {"%NOPE%\\x\\" + page + ".html", "%NOPE%\\x\\" + page + kPageFiles, "%NOPE%\\x\\KembroHistory.html"}},
