@@ -221,6 +221,9 @@ DialogsEnd DriveSaveDialogs(SaveJob& job, TEnumData& data, const std::string& fo
     job.PageName = name;
     if (DropsConverter(name)) job.Converter.clear();
     job.SavedPath = SavePath(fs, job, name);
+    // No Save dialog can save at a longer path, and one may not even answer the press: the
+    // dialog is left as prepared, nothing is recorded, and the job ends as after a wait.
+    if (job.SavedPath.size() > kMaxFilePathLength) return DialogsEnd::TimedOut;
 
     desktop.SetControlText(data.EditBox, job.SavedPath);
     clock.Sleep(kBeforeSavePressMs);

@@ -86,7 +86,8 @@ bool DropsConverter(const std::string& cleanName);
 // How the dialogs' run ended.
 enum class DialogsEnd {
   Done,      // one dialog handled (every method but "all")
-  TimedOut,  // no (further) dialog came in time; in method "all" the normal end
+  TimedOut,  // no (further) dialog came in time (in method "all" the normal end), or the path
+             // to save at was longer than a file path can be
   Stopped,   // AfterSave asked to stop the job
 };
 

@@ -336,5 +336,25 @@ TEST(DriveSaveDialogs, AHiddenOrBackgroundDialogIsNotTaken) {
   }
 }
 
+TEST(DriveSaveDialogs, APathLongerThanAFilePathIsNeitherTypedNorSaved) {
+  struct Case {
+    size_t folderBytes;  // the target folder's length, its backslash included
+    bool saved;
+  };
+  // "Page.html" is 9 bytes: a folder of 250 bytes gives a path of 259, the longest there is.
+  for (const Case& c : {Case{250, true}, Case{251, false}, Case{320, false}}) {
+    SCOPED_TRACE(c.folderBytes);
+    DriverRun run;
+    run.job.TargetFolder = "C:\\S\\" + std::string(c.folderBytes - 6, 'p') + "\\";
+    const WindowId dialog = run.world.desktop.ScheduleDialog(MemoryDesktop::Opens::Now, {});
+    EXPECT_EQ(run.Drive(), c.saved ? DialogsEnd::Done : DialogsEnd::TimedOut);
+    const std::string text = run.world.transcript.Text();
+    EXPECT_EQ(text.find("press Save") != std::string::npos, c.saved) << text;
+    EXPECT_EQ(text.find(run.job.TargetFolder) != std::string::npos, c.saved) << text;
+    EXPECT_EQ(run.afterSave.size(), c.saved ? 1u : 0u);
+    EXPECT_EQ(run.world.desktop.IsOpen(dialog), !c.saved);
+  }
+}
+
 }  // namespace
 }  // namespace kembro
