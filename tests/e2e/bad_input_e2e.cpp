@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "lib/e2e.h"
+#include "lib/expected_lines.h"
 #include "lib/standin.h"
 
 namespace kembro::e2e {
@@ -45,36 +46,6 @@ struct BadCase {
   bool lowSpace = false;  // the free-space warning comes, and the runner chooses OK
 };
 
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-  return text;
-}
-
-// True when `actual` is `expected` with each "{stamp}" standing for fourteen digits; the
-// expected "{any}|{any}.html" stands for any history entry (one whose bytes the page's UTF-8
-// makes hard to write down: the file's name is checked in the log and the folder instead).
-bool Matches(const std::string& expected, const std::string& actual) {
-  static const std::string stamp = "{stamp}";
-  if (expected == "{any}|{any}.html") return true;
-  const size_t at = expected.find(stamp);
-  if (at == std::string::npos) return expected == actual;
-  if (actual.size() < at + 14 || actual.compare(0, at, expected, 0, at) != 0) return false;
-  for (size_t i = at; i < at + 14; ++i) {
-    if (actual[i] < '0' || actual[i] > '9') return false;
-  }
-  return Matches(expected.substr(at + stamp.size()), actual.substr(at + 14));
-}
-
-bool LinesMatch(const std::vector<std::string>& expected, const std::vector<std::string>& actual) {
-  if (expected.size() != actual.size()) return false;
-  for (size_t i = 0; i < expected.size(); ++i) {
-    if (!Matches(expected[i], actual[i])) return false;
-  }
-  return true;
-}
-
 // Every file and folder below `root`, folders ending in "\".
 void ListTree(const std::string& root, const std::string& relative, std::vector<std::string>& out) {
   WIN32_FIND_DATAA data;
@@ -100,28 +71,9 @@ std::vector<std::string> Tree(const std::string& root) {
   return out;
 }
 
-std::vector<std::string> HistoryEntries(const std::string& page) {
-  static const std::string open = "<td><a href=\"", middle = "\" target=\"_blank\"><b>", close = "</b><br>";
-  std::vector<std::string> entries;
-  for (size_t at = page.find(open); at != std::string::npos; at = page.find(open, at + 1)) {
-    const size_t linkEnd = page.find(middle, at);
-    const size_t titleEnd = page.find(close, linkEnd);
-    if (linkEnd == std::string::npos || titleEnd == std::string::npos) break;
-    const size_t titleStart = linkEnd + middle.size();
-    entries.push_back(page.substr(titleStart, titleEnd - titleStart) + "|" +
-                      page.substr(at + open.size(), linkEnd - at - open.size()));
-  }
-  return entries;
-}
-
 std::string WriterPath() {
   const std::string kembro = KembroExePath();
   return kembro.substr(0, kembro.find_last_of('\\') + 1) + "tests\\e2e\\kembro_history_writer.exe";
-}
-
-std::vector<std::string> Selecting(int index) {
-  return {"select 0", "notify selchange", "notify selendok", "select " + std::to_string(index), "notify selchange",
-          "notify selendok"};
 }
 
 // The log of one quick save through the dialog: the name typed, type `index`, the save at `path`.
@@ -149,7 +101,10 @@ std::string Ini(const std::vector<std::string>& lines) {
 const std::string kQuick = Ini({"QuickSaveDir=Saved", "TimeOut=1"});
 
 void RunCase(const BadCase& row, int index) {
-  ProgramFolder folder("bad-" + std::to_string(index));
+  // A folder of its own for each test's row: a program of an earlier row that is slow to end
+  // never holds the files of this one.
+  ProgramFolder folder("bad-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                       std::to_string(index));
   const std::string dir = folder.path();
   ASSERT_TRUE(folder.Write("Kembro.ini", Replaced(row.ini, "{dir}", dir)));
 

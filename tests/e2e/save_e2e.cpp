@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "lib/e2e.h"
+#include "lib/expected_lines.h"
 #include "lib/standin.h"
 #include "records/frameset_index.h"
 
@@ -55,33 +56,6 @@ struct SaveCase {
   std::vector<std::string> before = {};  // made before the run: "x\" a folder, else an empty file
 };
 
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-  return text;
-}
-
-// True when `actual` is `expected` with each "{stamp}" standing for fourteen digits.
-bool Matches(const std::string& expected, const std::string& actual) {
-  static const std::string stamp = "{stamp}";
-  const size_t at = expected.find(stamp);
-  if (at == std::string::npos) return expected == actual;
-  if (actual.size() < at + 14 || actual.compare(0, at, expected, 0, at) != 0) return false;
-  for (size_t i = at; i < at + 14; ++i) {
-    if (actual[i] < '0' || actual[i] > '9') return false;
-  }
-  return Matches(expected.substr(at + stamp.size()), actual.substr(at + 14));
-}
-
-bool LinesMatch(const std::vector<std::string>& expected, const std::vector<std::string>& actual) {
-  if (expected.size() != actual.size()) return false;
-  for (size_t i = 0; i < expected.size(); ++i) {
-    if (!Matches(expected[i], actual[i])) return false;
-  }
-  return true;
-}
-
 // Each expected entry matches a different actual one, and nothing is left over.
 bool SameSet(const std::vector<std::string>& expected, std::vector<std::string> actual) {
   for (const std::string& want : expected) {
@@ -107,26 +81,6 @@ void ListFiles(const std::string& root, const std::string& relative, std::vector
     }
   } while (FindNextFileA(find, &data));
   FindClose(find);
-}
-
-// The entries of a history page as "title|link", in page order.
-std::vector<std::string> HistoryEntries(const std::string& page) {
-  static const std::string open = "<td><a href=\"", middle = "\" target=\"_blank\"><b>", close = "</b><br>";
-  std::vector<std::string> entries;
-  for (size_t at = page.find(open); at != std::string::npos; at = page.find(open, at + 1)) {
-    const size_t linkEnd = page.find(middle, at);
-    const size_t titleEnd = page.find(close, linkEnd);
-    if (linkEnd == std::string::npos || titleEnd == std::string::npos) break;
-    const size_t titleStart = linkEnd + middle.size();
-    entries.push_back(page.substr(titleStart, titleEnd - titleStart) + "|" +
-                      page.substr(at + open.size(), linkEnd - at - open.size()));
-  }
-  return entries;
-}
-
-std::vector<std::string> Selecting(int index) {
-  return {"select 0", "notify selchange", "notify selendok", "select " + std::to_string(index), "notify selchange",
-          "notify selendok"};
 }
 
 // A log made of pieces: lines and runs of lines.
@@ -234,7 +188,10 @@ void SetName(HWND dialog, const std::string& text) {
 // ---------------------------------------------------------------------------------------------
 
 void RunCase(const SaveCase& row, int index) {
-  ProgramFolder folder("save-" + std::to_string(index));
+  // A folder of its own for each test's row: a program of an earlier row that is slow to end
+  // never holds the files of this one.
+  ProgramFolder folder("save-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                       std::to_string(index));
   const std::string dir = folder.path();
   std::string ini = "[Main]\r\n";
   for (const std::string& line : row.kembroIni) ini += Replaced(line, "{dir}", dir) + "\r\n";

@@ -1,0 +1,27 @@
+// Comparing what a run left (the stand-in's log, the history page) with what a table row
+// expects, for the end-to-end tables.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kembro::e2e {
+
+// `text` with every `from` replaced by `to`.
+std::string Replaced(std::string text, const std::string& from, const std::string& to);
+
+// True when `actual` is `expected`, where in `expected` "{stamp}" stands for fourteen digits
+// and "{any}" for any text (a history entry whose bytes the page's UTF-8 makes hard to write
+// down, say).
+bool Matches(const std::string& expected, const std::string& actual);
+// Line by line Matches, the same number of lines.
+bool LinesMatch(const std::vector<std::string>& expected, const std::vector<std::string>& actual);
+
+// The entries of a history page as "title|link", in page order.
+std::vector<std::string> HistoryEntries(const std::string& page);
+
+// The stand-in's log of Kembro's type selection: type 0, then type `index`, each with both
+// notifications.
+std::vector<std::string> Selecting(int index);
+
+}  // namespace kembro::e2e
