@@ -68,10 +68,15 @@ std::optional<Process> Process::Start(const std::string& commandLine, const std:
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION info{};
   std::string mutableLine = commandLine;
-  if (!CreateProcessA(nullptr, &mutableLine[0], nullptr, nullptr, FALSE, 0, nullptr,
-                      folder.empty() ? nullptr : folder.c_str(), &startup, &info)) {
-    return std::nullopt;
+  // Wine now and then refuses a start on a busy machine and takes the same one a moment later;
+  // a program that cannot start at all still fails every try.
+  bool started = false;
+  for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+    if (attempt > 0) Sleep(300);
+    started = CreateProcessA(nullptr, &mutableLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                             folder.empty() ? nullptr : folder.c_str(), &startup, &info) != 0;
   }
+  if (!started) return std::nullopt;
   CloseHandle(info.hThread);
   return Process(info.hProcess, info.dwProcessId);
 }

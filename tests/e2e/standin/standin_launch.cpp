@@ -68,9 +68,14 @@ std::optional<ScopedHandle> StartKembro(const Settings& s) {
   STARTUPINFOA startup{};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION info{};
-  if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
-    return std::nullopt;
+  // Wine now and then refuses a start on a busy machine and takes the same one a moment later;
+  // a program that cannot start at all still fails every try.
+  bool started = false;
+  for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+    if (attempt > 0) Sleep(300);
+    started = CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info) != 0;
   }
+  if (!started) return std::nullopt;
   CloseHandle(info.hThread);
   return ScopedHandle(info.hProcess);
 }
