@@ -15,7 +15,7 @@
 #include "app/request.h"
 #include "app/settings.h"
 #include "convert/memory_converter_run.h"
-#include "job/pause_tally.h"
+#include "pause_tally.h"
 #include "job/save_job.h"
 #include "platform/memory/memory_clock.h"
 #include "platform/memory/memory_desktop.h"

@@ -1,6 +1,6 @@
-#include "app/main_window_win32.h"
+#include "main/main_window_win32.h"
 
-#include "app/request_handler_win32.h"
+#include "main/request_handler_win32.h"
 #include "ui/settings_window_win32.h"
 
 namespace kembro {

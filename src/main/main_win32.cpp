@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "app/main_window_win32.h"
+#include "main/main_window_win32.h"
 
 // The runtime's default handler for a fatal C++ error prints a demangled explanation to a
 // console this program does not have, and brings a demangler of some 70 KB into the

@@ -1,4 +1,4 @@
-#include "app/request_handler_win32.h"
+#include "main/request_handler_win32.h"
 
 #include <cstdlib>
 #include <string>
@@ -7,7 +7,7 @@
 #include "app/command_line.h"
 #include "app/intake.h"
 #include "app/intake_host_win32.h"
-#include "app/main_window_win32.h"
+#include "main/main_window_win32.h"
 #include "app/usage.h"
 #include "convert/converter_run_win32.h"
 #include "job/job_host_win32.h"
