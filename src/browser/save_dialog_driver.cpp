@@ -11,7 +11,6 @@ namespace kembro {
 namespace {
 
 constexpr size_t kFilesFolderNameChars = 64;
-constexpr char kUntitled[] = "untitled";
 
 std::string Cut255(std::string text) {
   if (text.size() > kWindowTextBufferChars) text.resize(kWindowTextBufferChars);
@@ -147,7 +146,7 @@ std::string NameWithExtension(const SaveJob& job, const std::string& name, const
 std::string CleanFileName(const std::string& name) {
   std::string ext = FileExtension(name);
   std::string base = SanitizeName(DropLastChars(name, ext.size()));
-  if (base.empty()) base = kUntitled;
+  if (base.empty()) base = kUntitledName;
   for (char& c : ext) {
     if (IsForbiddenNameChar(c)) c = '_';
   }
