@@ -164,7 +164,7 @@ void SettingsWindow::Show(const Settings& settings, const std::string& settingsP
   settingsPath_ = settingsPath;
   const SettingsWindowState state = ShownState(settings);
 
-  // 1. No resizing border, no maximize box, a tool window; the client area keeps its size.
+  // No resizing border, no maximize box, a tool window; the client area keeps its size.
   const DWORD style = static_cast<DWORD>(GetWindowLongPtrA(window_, GWL_STYLE)) & ~(WS_THICKFRAME | WS_MAXIMIZEBOX);
   const DWORD exStyle = static_cast<DWORD>(GetWindowLongPtrA(window_, GWL_EXSTYLE)) | WS_EX_TOOLWINDOW;
   SetWindowLongPtrA(window_, GWL_STYLE, style);
@@ -172,7 +172,7 @@ void SettingsWindow::Show(const Settings& settings, const std::string& settingsP
   const SIZE frame = FrameSize(style, exStyle);
   SetWindowPos(window_, nullptr, 0, 0, frame.cx, frame.cy,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-  // 2. and 3. The folders as expanded at start, and the ticks.
+  // The folders as expanded at start, and the ticks.
   SetWindowTextA(Item(Control::PagesFolderBox), state.PagesFolder.c_str());
   SetWindowTextA(Item(Control::ImagesFolderBox), state.ImagesFolder.c_str());
   const struct {
@@ -186,7 +186,9 @@ void SettingsWindow::Show(const Settings& settings, const std::string& settingsP
   for (const auto& tick : ticks) {
     SendMessageA(Item(tick.box), BM_SETCHECK, tick.ticked ? BST_CHECKED : BST_UNCHECKED, 0);
   }
-  // 4. to 8.
+  // The texts of the chosen language; OK as the control that gets the focus back when the
+  // window is activated again; the history controls enabled as their tick says; then the
+  // window shown, above every window that is not topmost.
   ApplyLanguageTexts(state.English);
   lastFocus_ = Item(Control::OkButton);
   UpdateHistoryControls();

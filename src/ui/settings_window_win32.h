@@ -37,7 +37,7 @@ class SettingsWindow {
   // its font, then the controls in the order of SettingsControls(). Returns the window, or null
   // when it could not be made.
   HWND Create(HINSTANCE instance);
-  HWND handle() const { return window_; }
+  HWND Handle() const { return window_; }
 
   // Prepares the window from `settings` (already read, position already applied) and shows it:
   // style, folder boxes, ticks, the language texts from the settings file at `settingsPath`,
