@@ -2,11 +2,6 @@
 
 namespace kembro {
 
-std::string CutToWindowTextBuffer(std::string text) {
-  if (text.size() > kWindowTextBufferChars) text.resize(kWindowTextBufferChars);
-  return text;
-}
-
 uint32_t GetParentProcessId(Desktop& desktop) { return desktop.ParentProcessId(); }
 
 bool EnumBrowserWindowsProc(Desktop& desktop, WindowId window, TEnumData& data) {
