@@ -17,6 +17,7 @@ namespace {
 
 constexpr DWORD kBoundMs = 30000;
 constexpr DWORD kPollMs = 20;
+constexpr uint32_t kAnswerMs = 5000;  // each message's bound
 
 class DesktopAgainstTheStandIn : public testing::Test {
  protected:
@@ -108,16 +109,16 @@ TEST_F(DesktopAgainstTheStandIn, EveryActOnTheDialogShowsInTheStandInsLogInTheSe
   FindDialogControls(desktop_, dialog, data);
   ASSERT_NE(data.EditBox, 0u);
   ASSERT_NE(data.TypeCombo, 0u);
-  EXPECT_EQ(desktop_.ControlText(data.EditBox), "page.htm");
-  desktop_.HotKey(dialog);
+  EXPECT_EQ(desktop_.ControlText(data.EditBox, kAnswerMs), "page.htm");
+  desktop_.HotKey(dialog, kAnswerMs);
   desktop_.Enable(dialog, false);
   desktop_.Enable(dialog, true);
-  desktop_.SelectIndex(data.TypeCombo, 2);
-  desktop_.Command(dialog, desktop_.ControlId(data.TypeCombo), 1, data.TypeCombo);
-  desktop_.Command(dialog, desktop_.ControlId(data.TypeCombo), 9, data.TypeCombo);
+  desktop_.SelectIndex(data.TypeCombo, 2, kAnswerMs);
+  desktop_.Command(dialog, desktop_.ControlId(data.TypeCombo), 1, data.TypeCombo, kAnswerMs);
+  desktop_.Command(dialog, desktop_.ControlId(data.TypeCombo), 9, data.TypeCombo, kAnswerMs);
   const std::string path = folder_.path() + "page.mht";
-  desktop_.SetControlText(data.EditBox, path);
-  desktop_.Click(desktop_.NextWindow(desktop_.FindChild(dialog, "Button")));
+  desktop_.SetControlText(data.EditBox, path, kAnswerMs);
+  desktop_.Click(desktop_.NextWindow(desktop_.FindChild(dialog, "Button")), kAnswerMs);
   ASSERT_TRUE(WaitForLogLine("saved " + path)) << Joined(StandInLog(folder_));
 
   const std::vector<std::string> expected = {
@@ -138,7 +139,7 @@ TEST_F(DesktopAgainstTheStandIn, ACtrlClickOpensTheImageDialog) {
   desktop_.SendInput(InputKey::Control, true);
   const WindowId dialog = WaitForDialog();
   ASSERT_NE(dialog, 0u) << Joined(StandInLog(folder_));
-  desktop_.Click(reinterpret_cast<WindowId>(GetDlgItem(reinterpret_cast<HWND>(dialog), IDCANCEL)));
+  desktop_.Click(reinterpret_cast<WindowId>(GetDlgItem(reinterpret_cast<HWND>(dialog), IDCANCEL)), kAnswerMs);
   ASSERT_TRUE(WaitForLogLine("cancelled")) << Joined(StandInLog(folder_));
   const std::vector<std::string> expected = {"click image", "dialog \"Save As\"", "press Cancel", "cancelled",
                                              "kembro exit 0"};
