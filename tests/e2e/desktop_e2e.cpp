@@ -4,6 +4,7 @@
 // played by kembro_standin_child.exe, which only waits to be told to end.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,38 @@ TEST_F(DesktopAgainstTheStandIn, EveryActOnTheDialogShowsInTheStandInsLogInTheSe
   const std::vector<std::string> log = Finish();
   EXPECT_EQ(log, expected) << Joined(log);
   EXPECT_TRUE(folder_.Exists("page.mht"));
+}
+
+TEST_F(DesktopAgainstTheStandIn, AMessageTheDialogHangsAtIsReportedUnansweredAtItsBound) {
+  ASSERT_NE(Start({{"Title", "Desktop page"}, {"Dialogs", "1"}, {"DelayMs", "100"}, {"Hang", "name-set"}}), 0u);
+  const WindowId dialog = WaitForDialog();
+  ASSERT_NE(dialog, 0u) << Joined(StandInLog(folder_));
+  TEnumData data;
+  FindDialogControls(desktop_, dialog, data);
+  ASSERT_NE(data.EditBox, 0u);
+  const std::string path = folder_.path() + "page.html";
+  struct Send {
+    const char* name;
+    std::function<bool()> send;  // true when answered
+    uint32_t boundMs;
+  };
+  const Send sends[] = {
+      {"the message it hangs at", [&] { return desktop_.SetControlText(data.EditBox, path, 600); }, 600},
+      {"a later one", [&] { return desktop_.ControlText(data.EditBox, 300).has_value(); }, 300},
+  };
+  for (const Send& s : sends) {
+    SCOPED_TRACE(s.name);
+    const DWORD start = GetTickCount();
+    EXPECT_FALSE(s.send());
+    const DWORD took = GetTickCount() - start;
+    EXPECT_GE(took + 20, s.boundMs) << "gave up before its bound";
+    EXPECT_LT(took, s.boundMs + 2000) << "waited on past its bound";
+  }
+  const std::vector<std::string> expected = {"dialog \"Save As\"", "hang name \"" + path + "\"", "kembro exit 0",
+                                             "cancelled"};
+  const std::vector<std::string> log = Finish();
+  EXPECT_EQ(log, expected) << Joined(log);
+  EXPECT_FALSE(folder_.Exists("page.html"));
 }
 
 TEST_F(DesktopAgainstTheStandIn, ACtrlClickOpensTheImageDialog) {

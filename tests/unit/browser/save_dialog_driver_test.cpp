@@ -429,6 +429,24 @@ TEST(DriveSaveDialogs, AMessageLeftUnansweredEndsTheRunAtTheDialogsDeadlineWitho
   }
 }
 
+// The system's Save dialog shows a box of its own about a name it refuses while it handles the
+// press (so Wine's does for "\\?\", "\\.\" and a "/" in the path): the press goes unanswered.
+TEST(DriveSaveDialogs, APathTheDialogRefusesWithABoxOfItsOwnIsNeverHandedToAfterSave) {
+  for (const std::string folder : {"\\\\?\\C:\\S\\", "\\\\.\\C:\\S\\", "C:\\S\\Out/Sub\\"}) {
+    SCOPED_TRACE(folder);
+    DriverRun run;
+    run.job.TargetFolder = folder;
+    MemoryDesktop::DialogSetup box;
+    box.hang = MemoryDesktop::Hang::PressSave;
+    run.world.desktop.ScheduleDialog(MemoryDesktop::Opens::Now, box);
+    EXPECT_EQ(run.Drive(), DialogsEnd::Unanswered);
+    EXPECT_EQ(run.world.transcript.Lines().back(), "hang press Save");
+    EXPECT_NE(run.world.transcript.Text().find("name \"" + folder + "Page.html\""), std::string::npos);
+    EXPECT_TRUE(run.afterSave.empty());
+    EXPECT_EQ(run.world.clock.TickCount(), 2100u);
+  }
+}
+
 TEST(DriveSaveDialogs, MethodAllEndsAtTheFirstDialogThatStopsAnswering) {
   DriverRun run;
   run.job.MethodAll = true;
