@@ -1,4 +1,4 @@
-// A browser on a bad day, end to end: the stand-in's Save dialog stops answering one of the
+// A browser that misbehaves, end to end: the stand-in's Save dialog stops answering one of the
 // messages the real Kembro.exe sends it, shows a box of its own about a path it refuses, or
 // saves nothing where it was told. Kembro must end within its time-out (measured from the
 // stand-in's log line of the hang or of the save that was not made) and record nothing: no
@@ -24,7 +24,7 @@ constexpr DWORD kPollMs = 20;
 // What Kembro may take beyond its time-out to end, on a busy machine under Wine.
 constexpr DWORD kEndMarginMs = 2500;
 
-struct BadDayCase {
+struct MisbehavingCase {
   const char* name;
   int timeOut = 1;                     // Kembro's TimeOut setting, in seconds
   std::string arguments = "/format=html /method=quick /url=''http://example.com/bad.html''";
@@ -71,7 +71,7 @@ bool HasKembroExit(const std::vector<std::string>& log) {
 }
 
 // One run of the stand-in with Kembro in `folder`, checked against the row.
-void RunBadDay(const ProgramFolder& folder, const BadDayCase& row) {
+void RunMisbehaving(const ProgramFolder& folder, const MisbehavingCase& row) {
   const std::string dir = folder.path();
   const std::string ini = "[Main]\r\nQuickSaveDir=Saved\r\nDescription=1\r\nTimeOut=" +
                           std::to_string(row.timeOut) + "\r\n";
@@ -126,12 +126,12 @@ void RunBadDay(const ProgramFolder& folder, const BadDayCase& row) {
   EXPECT_TRUE(LinesMatch(row.history, entries)) << "expected:\n" << Joined(row.history) << "found:\n" << Joined(entries);
 }
 
-void RunTable(const char* test, const std::vector<BadDayCase>& rows) {
+void RunTable(const char* test, const std::vector<MisbehavingCase>& rows) {
   int index = 0;
-  for (const BadDayCase& row : rows) {
+  for (const MisbehavingCase& row : rows) {
     SCOPED_TRACE(row.name);
     ProgramFolder folder(std::string("hang-") + test + "-" + std::to_string(index++));
-    RunBadDay(folder, row);
+    RunMisbehaving(folder, row);
   }
 }
 
@@ -212,14 +212,14 @@ TEST(ABrowserThatStopsAnswering, AMethodAllThatHungLeavesTheNextOneFree) {
   ProgramFolder hung("hang-all-hung");
   {
     SCOPED_TRACE("the hung run");
-    RunBadDay(hung, {.name = "hung", .arguments = all, .standIn = {{"Hang", "name-read"}},
+    RunMisbehaving(hung, {.name = "hung", .arguments = all, .standIn = {{"Hang", "name-read"}},
                      .log = Lines(Lines({"dialog \"Save As\""}, nudge), {"hang read name", "kembro exit 0", "cancelled"}),
                      .from = "hang read name"});
   }
   ProgramFolder next("hang-all-next");
   {
     SCOPED_TRACE("the next run");
-    RunBadDay(next, {.name = "next", .arguments = all,
+    RunMisbehaving(next, {.name = "next", .arguments = all,
                      .log = Lines(Lines(Lines({"dialog \"Save As\""}, nudge), {"name \"Hang page\""}),
                                   Lines(Selecting(1), {"name \"" + kPage + "\"", "press Save", "saved " + kPage,
                                                        "kembro exit 0"})),
