@@ -21,6 +21,7 @@
 #include "platform/memory/memory_desktop.h"
 #include "platform/memory/memory_environment.h"
 #include "platform/memory/memory_file_system.h"
+#include "platform/memory/memory_locks.h"
 #include "platform/transcript.h"
 
 namespace {
@@ -78,7 +79,8 @@ QuickSave RunQuickSave() {
   PlainCodepage codepage;
   PlainHost host(codepage);
   MemoryConverterRun converterRun(fs);  // a quick html save runs no converter
-  JobWorld world{fs, environment, desktop, pauses, codepage, host, converterRun};
+  MemoryLocks locks;
+  JobWorld world{fs, environment, desktop, pauses, codepage, host, converterRun, locks};
 
   Settings settings;
   settings.QuickSaveFolder = "C:\\Saved";
