@@ -16,7 +16,9 @@
 #include "lib/e2e.h"
 #include "lib/expected_lines.h"
 #include "lib/standin.h"
+#include "platform/win32/file_system_win32.h"
 #include "records/frameset_index.h"
+#include "support/file_tree.h"
 
 namespace kembro::e2e {
 namespace {
@@ -66,21 +68,15 @@ bool SameSet(const std::vector<std::string>& expected, std::vector<std::string> 
   return actual.empty();
 }
 
-void ListFiles(const std::string& root, const std::string& relative, std::vector<std::string>& out) {
-  WIN32_FIND_DATAA data;
-  HANDLE find = FindFirstFileA((root + relative + "*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return;
-  do {
-    const std::string name = data.cFileName;
-    if (name == "." || name == "..") continue;
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      ListFiles(root, relative + name + "\\", out);
-    } else if (!(relative.empty() &&
-                 (name == "Kembro.exe" || name == "Kembro.ini" || name == "standin.ini" || name == "standin.log"))) {
-      out.push_back(relative + name);
-    }
-  } while (FindNextFileA(find, &data));
-  FindClose(find);
+// Every file below the program folder `dir`, relative to it, but Kembro.exe, Kembro.ini and
+// the stand-in's settings and log.
+std::vector<std::string> FilesBelow(const std::string& dir) {
+  Win32FileSystem fs;
+  std::vector<std::string> files = ListFiles(fs, dir);
+  std::erase_if(files, [](const std::string& path) {
+    return path == "Kembro.exe" || path == "Kembro.ini" || path == "standin.ini" || path == "standin.log";
+  });
+  return files;
 }
 
 // A log made of pieces: lines and runs of lines.
@@ -277,8 +273,7 @@ void RunCase(const SaveCase& row, int index) {
   const std::vector<std::string> logged = StandInLog(folder);
   EXPECT_TRUE(LinesMatch(log, logged)) << "expected:\n" << Joined(log) << "logged:\n" << Joined(logged);
 
-  std::vector<std::string> files;
-  ListFiles(dir, "", files);
+  const std::vector<std::string> files = FilesBelow(dir);
   EXPECT_TRUE(SameSet(row.files, files)) << "expected:\n" << Joined(row.files) << "found:\n" << Joined(files);
 
   const auto page = folder.Read("Saved\\KembroHistory.html");

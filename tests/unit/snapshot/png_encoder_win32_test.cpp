@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/file_system_win32.h"
+#include "support/file_tree.h"
 #include "support/png_reader.h"
 
 namespace kembro {
@@ -138,24 +140,14 @@ class PngFileTest : public ::testing::Test {
     ASSERT_NE(GetFileAttributesA(folder_.c_str()), INVALID_FILE_ATTRIBUTES);
   }
   void TearDown() override {
-    for (const auto& [name, bytes] : Listing()) {
-      SetFileAttributesA((folder_ + name).c_str(), FILE_ATTRIBUTE_NORMAL);
-      DeleteFileA((folder_ + name).c_str());
-    }
-    RemoveDirectoryA(folder_.c_str());
+    Win32FileSystem fs;
+    RemoveTree(fs, folder_);
   }
-  // Every file of the folder, by name, with its bytes.
+  // Every file below the folder, by its path relative to it, with its bytes.
   std::map<std::string, Bytes> Listing() const {
+    Win32FileSystem fs;
     std::map<std::string, Bytes> files;
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA((folder_ + "*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return files;
-    do {
-      if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-        files[data.cFileName] = ReadFileBytes(folder_ + data.cFileName);
-      }
-    } while (FindNextFileA(find, &data));
-    FindClose(find);
+    for (const std::string& name : ListFiles(fs, folder_)) files[name] = ReadFileBytes(folder_ + name);
     return files;
   }
   std::string Path(const std::string& name) {

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "../../e2e/paint_window/known_picture.h"
+#include "platform/win32/file_system_win32.h"
+#include "support/file_tree.h"
 #include "support/png_reader.h"
 
 namespace kembro {
@@ -143,27 +145,13 @@ class SnapshotTest : public ::testing::Test {
   }
   void TearDown() override {
     SystemParametersInfoA(SPI_SETWORKAREA, 0, &workArea_, 0);
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA((folder_ + "*").c_str(), &data);
-    if (find != INVALID_HANDLE_VALUE) {
-      do {
-        DeleteFileA((folder_ + data.cFileName).c_str());
-      } while (FindNextFileA(find, &data));
-      FindClose(find);
-    }
-    RemoveDirectoryA(folder_.c_str());
+    Win32FileSystem fs;
+    RemoveTree(fs, folder_);
   }
-  // Every file of the folder, by name.
+  // Every file below the folder, by its path relative to it.
   std::vector<std::string> Files() const {
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA((folder_ + "*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return names;
-    do {
-      if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) names.push_back(data.cFileName);
-    } while (FindNextFileA(find, &data));
-    FindClose(find);
-    return names;
+    Win32FileSystem fs;
+    return ListFiles(fs, folder_);
   }
   static void Put(const std::string& path, const std::string& bytes) {
     HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
