@@ -11,36 +11,6 @@ namespace {
 constexpr DWORD kPollMs = 20;
 constexpr DWORD kInputSettleMs = 150;  // the other process takes the input in
 
-// Paints into a top-down 32-bit bitmap of the given size and returns its pixels.
-template <typename Paint>
-Pixels Render(int width, int height, Paint paint) {
-  Pixels out;
-  if (width <= 0 || height <= 0) return out;
-  ScopedWindowDC screen(nullptr);
-  ScopedMemoryDC memory(CreateCompatibleDC(screen.get()));
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  ScopedBitmap bitmap(CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-  if (!bitmap || !memory) return out;
-  {
-    ScopedSelection select(memory.get(), bitmap.get());
-    paint(memory.get(), screen.get());
-    GdiFlush();
-  }
-  const auto* p = static_cast<const uint32_t*>(bits);
-  out.width = width;
-  out.height = height;
-  out.rgb.reserve(static_cast<size_t>(width) * height);
-  for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) out.rgb.push_back(p[i] & 0x00FFFFFF);
-  return out;
-}
-
 }  // namespace
 
 std::wstring ControlTextW(HWND control) {
@@ -184,6 +154,34 @@ bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs) {
     if (GetTickCount() - start >= timeoutMs) return condition();
     Sleep(kPollMs);
   }
+}
+
+Pixels Render(int width, int height, const std::function<void(HDC memory, HDC screen)>& paint) {
+  Pixels out;
+  if (width <= 0 || height <= 0) return out;
+  ScopedWindowDC screen(nullptr);
+  ScopedMemoryDC memory(CreateCompatibleDC(screen.get()));
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  ScopedBitmap bitmap(CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (!bitmap || !memory) return out;
+  {
+    ScopedSelection select(memory.get(), bitmap.get());
+    paint(memory.get(), screen.get());
+    GdiFlush();
+  }
+  const auto* p = static_cast<const uint32_t*>(bits);
+  out.width = width;
+  out.height = height;
+  out.rgb.reserve(static_cast<size_t>(width) * height);
+  for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) out.rgb.push_back(p[i] & 0x00FFFFFF);
+  return out;
 }
 
 Pixels CaptureClient(HWND window) {
