@@ -13,10 +13,10 @@
 #include "app/settings.h"
 #include "convert/memory_converter_run.h"
 #include "job/save_job.h"
+#include "platform/memory/memory_codepage.h"
 #include "platform/memory/memory_environment.h"
 #include "records/records_fixture.h"
 #include "support/desktop_world.h"
-#include "support/fake_codepage.h"
 #include "support/fake_job_host.h"
 #include "support/file_tree.h"
 
@@ -127,7 +127,7 @@ class SaveJobRun {
 
   testing_support::DesktopWorld world;
   MemoryEnvironment environment;
-  testing_support::FakeCodepage codepage;
+  MemoryCodepage codepage;  // Windows-1252
   testing_support::FakeJobHost host;
   Settings settings;
   SaveRequest request;
