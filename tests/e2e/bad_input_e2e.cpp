@@ -17,6 +17,7 @@
 #include "lib/expected_lines.h"
 #include "lib/standin.h"
 #include "platform/win32/file_system_win32.h"
+#include "platform/win32/scoped_win32.h"
 #include "support/file_tree.h"
 
 namespace kembro::e2e {
@@ -110,10 +111,10 @@ void RunCase(const BadCase& row, int index) {
     ASSERT_TRUE(CreateDirectoryA((dir + "Saved\\RO").c_str(), nullptr));
     ASSERT_TRUE(SetFileAttributesA((dir + "Saved\\RO").c_str(), FILE_ATTRIBUTE_READONLY));
   }
-  HANDLE held = INVALID_HANDLE_VALUE;
+  ScopedFileHandle held;
   if (row.before == Before::HistoryHeld) {
-    held = CreateFileA(page.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    held.Reset(CreateFileA(page.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_NE(held.get(), INVALID_HANDLE_VALUE);
   }
   const std::vector<std::string> treeBefore = Tree(dir);
 
@@ -135,7 +136,7 @@ void RunCase(const BadCase& row, int index) {
     result.exitCode = standIn->WaitExit(kBoundMs);
     result.log = StandInLog(folder);
   }
-  if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+  held.Reset();
   if (row.before == Before::HistoryReadOnly) SetFileAttributesA(page.c_str(), FILE_ATTRIBUTE_NORMAL);
   if (row.before == Before::TargetReadOnly) SetFileAttributesA((dir + "Saved\\RO").c_str(), FILE_ATTRIBUTE_NORMAL);
 

@@ -17,6 +17,7 @@
 #include "lib/expected_lines.h"
 #include "lib/standin.h"
 #include "platform/win32/file_system_win32.h"
+#include "platform/win32/scoped_win32.h"
 #include "records/frameset_index.h"
 #include "support/file_tree.h"
 
@@ -105,7 +106,7 @@ Log Start(const std::string& first) { return Log{} + first; }
 // browser's: Kembro must not type into it or press it.
 
 struct ForeignDialog {
-  HANDLE thread = nullptr;
+  ScopedHandle thread;
   BOOL saved = FALSE;
   char file[MAX_PATH] = "foreign.htm";
 
@@ -231,7 +232,7 @@ void RunCase(const SaveCase& row, int index) {
                       {IDOK, IDCANCEL}, row.extra == Extra::LowSpaceOk ? IDOK : IDCANCEL);
       break;
     case Extra::ForeignDialog:
-      foreign.thread = CreateThread(nullptr, 0, ForeignDialog::Run, &foreign, 0, nullptr);
+      foreign.thread.Reset(CreateThread(nullptr, 0, ForeignDialog::Run, &foreign, 0, nullptr));
       foreignWindow = WaitForOwnDialog();
       ASSERT_NE(foreignWindow, nullptr);
       SetForegroundWindow(foreignWindow);
@@ -263,8 +264,8 @@ void RunCase(const SaveCase& row, int index) {
     EXPECT_TRUE(IsWindow(foreignWindow) && IsWindowVisible(foreignWindow)) << "the runner's dialog was closed";
     EXPECT_EQ(LastEditText(foreignWindow), "foreign.htm") << "the runner's dialog was typed into";
     PressButton(foreignWindow, IDCANCEL);
-    WaitForSingleObject(foreign.thread, kBoundMs);
-    CloseHandle(foreign.thread);
+    WaitForSingleObject(foreign.thread.get(), kBoundMs);
+    foreign.thread.Reset();
     EXPECT_FALSE(foreign.saved);
   }
 

@@ -78,7 +78,7 @@ std::optional<Process> Process::Start(const std::string& commandLine, const std:
                              folder.empty() ? nullptr : folder.c_str(), &startup, &info) != 0;
   }
   if (!started) return std::nullopt;
-  CloseHandle(info.hThread);
+  const ScopedHandle thread(info.hThread);  // not waited for
   return Process(info.hProcess, info.dwProcessId);
 }
 

@@ -198,17 +198,14 @@ Pixels RenderLabel(const std::wstring& text, const char* face, int cellHeight, b
   return Render(width, height, [&](HDC memory, HDC) {
     RECT all{0, 0, width, height};
     FillRect(memory, &all, GetSysColorBrush(COLOR_BTNFACE));
-    HFONT font = CreateFontA(cellHeight, 0, 0, 0, FW_NORMAL, FALSE, underlined ? TRUE : FALSE, FALSE, DEFAULT_CHARSET,
-                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                             face);
-    {
-      ScopedSelection select(memory, font);
-      SetTextColor(memory, color);
-      SetBkMode(memory, TRANSPARENT);
-      DrawTextW(memory, text.c_str(), static_cast<int>(text.size()), &all,
-                DT_LEFT | DT_EXPANDTABS | DT_NOPREFIX | DT_SINGLELINE);
-    }
-    DeleteObject(font);
+    const ScopedFont font(CreateFontA(cellHeight, 0, 0, 0, FW_NORMAL, FALSE, underlined ? TRUE : FALSE, FALSE,
+                                      DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                      DEFAULT_PITCH | FF_DONTCARE, face));
+    const ScopedSelection select(memory, font.get());
+    SetTextColor(memory, color);
+    SetBkMode(memory, TRANSPARENT);
+    DrawTextW(memory, text.c_str(), static_cast<int>(text.size()), &all,
+              DT_LEFT | DT_EXPANDTABS | DT_NOPREFIX | DT_SINGLELINE);
   });
 }
 
