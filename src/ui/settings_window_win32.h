@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/settings.h"
+#include "platform/win32/scoped_gdi.h"
 #include "ui/settings_window_layout.h"
 #include "ui/settings_window_state.h"
 
@@ -74,10 +75,10 @@ class SettingsWindow {
   std::array<WNDPROC, kControlCount> controlProcs_{};
   // The window's font, on every control, and the same underlined on the link; their Cyrillic
   // forms, made only where the ANSI code page is not 1251, carry the built-in Russian texts.
-  HFONT font_ = nullptr;
-  HFONT linkFont_ = nullptr;
-  HFONT cyrillicFont_ = nullptr;
-  HFONT cyrillicLinkFont_ = nullptr;
+  ScopedFont font_;
+  ScopedFont linkFont_;
+  ScopedFont cyrillicFont_;
+  ScopedFont cyrillicLinkFont_;
   HWND lastFocus_ = nullptr;  // given the focus back when the window is activated again
   std::optional<Control> pressed_;  // the button Enter or Esc pressed, clicked on the key's release
   WPARAM pressedKey_ = 0;
