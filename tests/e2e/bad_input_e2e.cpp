@@ -16,6 +16,7 @@
 #include "lib/e2e.h"
 #include "lib/expected_lines.h"
 #include "lib/standin.h"
+#include "lib/table_rows.h"
 
 namespace kembro::e2e {
 namespace {
@@ -23,7 +24,6 @@ namespace {
 constexpr DWORD kBoundMs = 30000;
 const std::string kEarlierLine = "\"earlier.html\" http://example.com/earlier\r\n";
 const std::string kEarlierEntry = "Earlier page|earlier.html";
-const std::string kPageFiles = "_files\\page.css";  // what the stand-in writes beside an HTML page
 
 // What is done to the records or the target folder before the run.
 enum class Before {
@@ -90,12 +90,6 @@ std::vector<std::string> Failing(const std::string& nameBox, const std::string& 
   std::vector<std::string> log = QuickSave(nameBox, 1, path);
   log[log.size() - 2] = "failed " + path;
   return log;
-}
-
-std::string Ini(const std::vector<std::string>& lines) {
-  std::string ini = "[Main]\r\n";
-  for (const std::string& line : lines) ini += line + "\r\n";
-  return ini;
 }
 
 const std::string kQuick = Ini({"QuickSaveDir=Saved", "TimeOut=1"});
