@@ -239,7 +239,7 @@ void CheckRecords(const BadCase& row, const ProgramFolder& folder, const std::op
   } else {
     const std::optional<std::string> pageAfter = folder.Read(kPage);
     ASSERT_TRUE(pageAfter.has_value()) << "the history page is gone";
-    ExpectLinesMatch("the history entries", row.history, HistoryEntries(*pageAfter));
+    EXPECT_TRUE(SameLines("the history entries", row.history, HistoryEntries(*pageAfter)));
     if (row.history.size() == 1) {
       EXPECT_EQ(pageAfter, pageBefore) << "the history page changed";
     }
@@ -247,7 +247,7 @@ void CheckRecords(const BadCase& row, const ProgramFolder& folder, const std::op
 }
 
 void Check(const BadCase& row, const ProgramFolder& folder, const Earlier& earlier) {
-  ExpectLinesMatch("the stand-in's log", WithDir(row.log, folder.path()), StandInLog(folder));
+  EXPECT_TRUE(SameLines("the stand-in's log", WithDir(row.log, folder.path()), StandInLog(folder)));
   CheckNewFiles(row, folder.path(), earlier.tree);
   CheckRecords(row, folder, earlier.page);
 }

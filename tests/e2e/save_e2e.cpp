@@ -289,7 +289,7 @@ void PlayRow(const SaveCase& row, const ProgramFolder& folder) {
 
 void Check(const SaveCase& row, const ProgramFolder& folder) {
   const std::string dir = folder.path();
-  ExpectLinesMatch("the stand-in's log", WithDir(row.log, dir), StandInLog(folder));
+  EXPECT_TRUE(SameLines("the stand-in's log", WithDir(row.log, dir), StandInLog(folder)));
 
   std::vector<std::string> files;
   ListFiles(dir, "", files);
@@ -297,7 +297,7 @@ void Check(const SaveCase& row, const ProgramFolder& folder) {
 
   const auto page = folder.Read("Saved\\KembroHistory.html");
   const std::vector<std::string> entries = page ? HistoryEntries(*page) : std::vector<std::string>{};
-  ExpectLinesMatch("the history entries", row.history, entries);
+  EXPECT_TRUE(SameLines("the history entries", row.history, entries));
 
   for (const auto& [path, bytes] : row.contents) {
     EXPECT_EQ(folder.Read(path), Replaced(bytes, "{dir}", dir)) << path;

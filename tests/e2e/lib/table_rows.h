@@ -36,9 +36,10 @@ StandInSettings WithDefaults(StandInSettings settings, int timeOutMs);
 // The bytes of an INI file of a section "Main" with `lines`, each ending in CR LF.
 std::string Ini(const std::vector<std::string>& lines);
 
-// Checks that `actual` matches `expected` line by line (LinesMatch); a failure shows both under
-// the heading `what` ("the stand-in's log", "the history entries").
-void ExpectLinesMatch(const std::string& what, const std::vector<std::string>& expected,
-                      const std::vector<std::string>& actual);
+// Success when `actual` matches `expected` line by line (LinesMatch); a failure shows both under
+// the heading `what` ("the stand-in's log", "the history entries"). For EXPECT_TRUE, which then
+// names the caller's line.
+::testing::AssertionResult SameLines(const std::string& what, const std::vector<std::string>& expected,
+                                     const std::vector<std::string>& actual);
 
 }  // namespace kembro::e2e

@@ -31,9 +31,10 @@ std::string Ini(const std::vector<std::string>& lines) {
   return ini;
 }
 
-void ExpectLinesMatch(const std::string& what, const std::vector<std::string>& expected,
-                      const std::vector<std::string>& actual) {
-  EXPECT_TRUE(LinesMatch(expected, actual)) << what << "\nexpected:\n" << Joined(expected) << "found:\n" << Joined(actual);
+::testing::AssertionResult SameLines(const std::string& what, const std::vector<std::string>& expected,
+                                     const std::vector<std::string>& actual) {
+  if (LinesMatch(expected, actual)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << what << "\nexpected:\n" << Joined(expected) << "found:\n" << Joined(actual);
 }
 
 }  // namespace kembro::e2e
