@@ -207,6 +207,7 @@ void PlayRow(const BadCase& row, const ProgramFolder& folder) {
 // names (and their folders); the earlier description line and history entry still there.
 
 void CheckNewFiles(const BadCase& row, const std::string& dir, const std::vector<std::string>& treeBefore) {
+  // Nothing earlier gone, and nothing new but the files the row names (and their folders).
   const std::vector<std::string> treeAfter = Tree(dir);
   std::vector<std::string> lost, added;
   std::set_difference(treeBefore.begin(), treeBefore.end(), treeAfter.begin(), treeAfter.end(), std::back_inserter(lost));
