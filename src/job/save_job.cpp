@@ -190,9 +190,12 @@ JobOutcome RunSaveJob(const SaveRequest& request, const Settings& settings, cons
     job.FileTypeIndex = 2;
   }
 
-  // 8. The path option, relative to the folder chosen so far.
+  // 8. The path option, relative to the folder chosen so far; one that expands into a device
+  // namespace leaves the folder as it is.
   if (!request.path.empty()) {
-    job.TargetFolder = WithTrailingBackslash(ExpandFolderSetting(request.path, job.TargetFolder, world.environment));
+    if (const auto folder = ExpandPathOption(request.path, job.TargetFolder, world.environment)) {
+      job.TargetFolder = WithTrailingBackslash(*folder);
+    }
   }
 
   // 9. The method's subfolder.
