@@ -54,6 +54,9 @@ struct SaveCase {
   Extra extra = Extra::None;
   std::string arguments = {};          // Kembro's arguments when the runner starts it
   std::vector<std::string> before = {};  // made before the run: "x\" a folder, else an empty file
+  // Files or folders that must not be there afterwards, anywhere: {dir} and environment
+  // variables are replaced.
+  std::vector<std::string> absent = {};
 };
 
 // Each expected entry matches a different actual one, and nothing is left over.
@@ -288,6 +291,13 @@ void RunCase(const SaveCase& row, int index) {
   for (const auto& [path, bytes] : row.contents) {
     EXPECT_EQ(folder.Read(path), Replaced(bytes, "{dir}", dir)) << path;
   }
+
+  for (const std::string& path : row.absent) {
+    char expanded[MAX_PATH * 2] = {};
+    const DWORD n = ExpandEnvironmentStringsA(Replaced(path, "{dir}", dir).c_str(), expanded, sizeof(expanded));
+    ASSERT_TRUE(n > 0 && n <= sizeof(expanded)) << path;
+    EXPECT_EQ(GetFileAttributesA(expanded), INVALID_FILE_ATTRIBUTES) << expanded << " is there";
+  }
 }
 
 const std::string kPageFiles = "_files\\page.css";  // what the stand-in writes beside an HTML page
@@ -434,12 +444,12 @@ std::vector<SaveCase> RequestCases() {
        {{"Saved\\File page.html", copied}}},
       {"a page file whose copy fails is kept, and nothing is recorded", {},
        {{"Title", "File page"}, {"Start", "pagefile"}, {"Dialogs", "0"},
-        {"PageContent", "<html><!-- Kembro settings /method=quick /path=''{dir}blocker\\sub'' --><body>Page file</body></html>"}},
+        {"PageContent", "<html><!-- Kembro settings /method=quick /path=''blocker\\sub'' --><body>Page file</body></html>"}},
        Start("kembro exit 0"),
-       {"page.html", "blocker"},
+       {"page.html", "Saved\\blocker"},
        {},
        {{"page.html", copied}},
-       Extra::None, {}, {"blocker"}},
+       Extra::None, {}, {"Saved\\blocker"}},
       {"a page file with method simple: Kembro's own Save dialog, owned by the browser window", {},
        {{"Title", "File page"}, {"Start", "pagefile"}, {"Dialogs", "0"}, {"PageContent", "<html><body>Page file</body></html>"}},
        Start("kembro exit 0"),
@@ -454,6 +464,81 @@ std::vector<SaveCase> RequestCases() {
        {},
        {},
        Extra::OwnDialogCancel},
+  };
+}
+
+// What a web page may choose: a page file's settings comment and a data: address are the
+// page's text, so they name no folder outside the quick-save folder, and the comment no
+// format; what the user wired into the browser keeps its folder.
+std::vector<SaveCase> PageChoiceCases() {
+  const std::string copied = "<html><body>Page file</body></html>";
+  const auto pageFile = [](const std::string& options) {
+    return StandInSettings{{"Title", "File page"}, {"Start", "pagefile"}, {"Dialogs", "0"},
+                           {"PageContent", "<html><!-- Kembro settings " + options + " --><body>Page file</body></html>"}};
+  };
+  const auto data = [](const std::string& path) {
+    return StandInSettings{{"Title", "Data page"}, {"Start", "data"}, {"Dialogs", "0"},
+                           {"Arguments", "/format=mht /method=quick /path=''" + path + "''"}};
+  };
+  const std::string startup = "%APPDATA%\\Microsoft\\Windows\\Start Menu\\Programs\\Startup";
+  const Log dataSaved = Start("key ctrl+s") + "dialog \"Save As\"" + "name \"Data page\"" + Selecting(2) +
+                        Saving("{dir}Saved\\Data page.mht") + "kembro exit 0";
+  return {
+      {"a page file's comment names the Startup folder: the copy and its description land in the quick-save folder",
+       {"Description=1"}, pageFile("/method=quick /path=''" + startup + "'' /text=''Welcome''"),
+       Start("kembro exit 0"),
+       {"Saved\\Welcome.html", "Saved\\descript.ion", "Saved\\KembroHistory.html"},
+       {"Welcome|Welcome.html"},
+       {{"Saved\\Welcome.html", copied}, {"Saved\\descript.ion", "Welcome.html \r\n"}},
+       Extra::None, {}, {},
+       {startup + "\\Welcome.html", startup + "\\descript.ion"}},
+      {"a page file's comment asks for a snapshot: the page is copied all the same", {},
+       pageFile("/method=quick /format=''png''"),
+       Start("kembro exit 0"),
+       {"Saved\\File page.html", "Saved\\KembroHistory.html"},
+       {"File page|File%20page.html"},
+       {{"Saved\\File page.html", copied}}},
+      {"a page file's comment asks for the help compiler: the page is copied without a dialog", {},
+       pageFile("/method=quick /format=''chm''"),
+       Start("kembro exit 0"),
+       {"hhc.exe", "Saved\\File page.html", "Saved\\KembroHistory.html"},
+       {"File page|File%20page.html"},
+       {{"Saved\\File page.html", copied}},
+       Extra::None, {}, {"hhc.exe"}},
+      {"a page file's comment names a subfolder: taken inside the quick-save folder", {},
+       pageFile("/method=quick /path=''Notes''"),
+       Start("kembro exit 0"),
+       {"Saved\\Notes\\File page.html", "Saved\\KembroHistory.html"},
+       {"File page|Notes/File%20page.html"},
+       {{"Saved\\Notes\\File page.html", copied}}},
+      {"a data: address names a drive path: the quick-save folder", {}, data("{dir}Elsewhere"), dataSaved,
+       {"Saved\\Data page.mht", "Saved\\KembroHistory.html"},
+       {"Data page|Data%20page.mht"},
+       {}, Extra::None, {}, {}, {"{dir}Elsewhere"}},
+      {"a data: address climbs out: the quick-save folder", {}, data("..\\..\\Climbed out"), dataSaved,
+       {"Saved\\Data page.mht", "Saved\\KembroHistory.html"},
+       {"Data page|Data%20page.mht"},
+       {}, Extra::None, {}, {}, {"{dir}..\\Climbed out"}},
+      {"the command line's drive path is taken", {},
+       {{"Title", "Wired page"}, {"Arguments", "/format=html /method=quick /path=''{dir}Elsewhere''"}},
+       Start("dialog \"Save As\"") + "name \"Wired page\"" + Selecting(1) + Saving("{dir}Elsewhere\\Wired page.html") +
+           "kembro exit 0",
+       {"Elsewhere\\Wired page.html", "Elsewhere\\Wired page" + kPageFiles, "Saved\\KembroHistory.html"},
+       {"Wired page|file://localhost/{any}/Elsewhere/Wired%20page.html"}},
+      {"the command line's \\\\?\\ path is refused: the quick-save folder", {},
+       {{"Title", "Wired page"}, {"Arguments", "/format=html /method=quick /path=''\\\\?\\{dir}Elsewhere''"}},
+       Start("dialog \"Save As\"") + "name \"Wired page\"" + Selecting(1) + Saving("{dir}Saved\\Wired page.html") +
+           "kembro exit 0",
+       {"Saved\\Wired page.html", "Saved\\Wired page" + kPageFiles, "Saved\\KembroHistory.html"},
+       {"Wired page|Wired%20page.html"},
+       {}, Extra::None, {}, {}, {"{dir}Elsewhere"}},
+      {"a quick-save folder in the \\\\?\\ namespace: the program folder", {"QuickSaveDir=\\\\?\\{dir}Raw"},
+       {{"Title", "Wired page"}, {"Arguments", "/format=html /method=quick"}},
+       Start("dialog \"Save As\"") + "name \"Wired page\"" + Selecting(1) + Saving("{dir}Wired page.html") +
+           "kembro exit 0",
+       {"Wired page.html", "Wired page" + kPageFiles, "KembroHistory.html"},
+       {},
+       {}, Extra::None, {}, {}, {"{dir}Raw"}},
   };
 }
 
@@ -600,6 +685,7 @@ TEST(SaveThroughTheBrowser, EachFormatsTypeIndexAndFinalName) { RunTable(FormatC
 TEST(SaveThroughTheBrowser, TheOlderBrowser) { RunTable(OlderBrowserCases()); }
 TEST(SaveThroughTheBrowser, Images) { RunTable(ImageCases()); }
 TEST(SaveThroughTheBrowser, DataAddressesAndPageFiles) { RunTable(RequestCases()); }
+TEST(SaveThroughTheBrowser, WhatAWebPageMayChoose) { RunTable(PageChoiceCases()); }
 TEST(SaveThroughTheBrowser, MethodAll) { RunTable(MethodAllCases()); }
 TEST(SaveThroughTheBrowser, WhichWindowsAreTheBrowsers) { RunTable(WindowCases()); }
 TEST(SaveThroughTheBrowser, TheFreeSpaceWarning) { RunTable(FreeSpaceCases()); }
