@@ -12,6 +12,8 @@ inline constexpr size_t kRenameLengthLimit = 200;     // a longer name needs ren
 inline constexpr size_t kSanitizedNameLength = 128;   // SanitizeName cuts here, before trimming
 inline constexpr size_t kInternalAddressNameLength = 32;  // "opera:" and "about:" addresses
 inline constexpr size_t kHostNameLength = 31;
+// The name that stands in for a file name or a history title of which nothing is left.
+inline constexpr char kUntitledName[] = "untitled";
 
 // 0x00-0x1F and " # * / : < > ? \ |
 bool IsForbiddenNameChar(char c);

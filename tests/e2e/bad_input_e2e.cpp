@@ -16,6 +16,9 @@
 #include "lib/e2e.h"
 #include "lib/expected_lines.h"
 #include "lib/standin.h"
+#include "platform/win32/file_system_win32.h"
+#include "platform/win32/scoped_win32.h"
+#include "support/file_tree.h"
 
 namespace kembro::e2e {
 namespace {
@@ -46,29 +49,10 @@ struct BadCase {
   bool lowSpace = false;  // the free-space warning comes, and the runner chooses OK
 };
 
-// Every file and folder below `root`, folders ending in "\".
-void ListTree(const std::string& root, const std::string& relative, std::vector<std::string>& out) {
-  WIN32_FIND_DATAA data;
-  HANDLE find = FindFirstFileA((root + relative + "*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return;
-  do {
-    const std::string name = data.cFileName;
-    if (name == "." || name == "..") continue;
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      out.push_back(relative + name + "\\");
-      ListTree(root, relative + name + "\\", out);
-    } else {
-      out.push_back(relative + name);
-    }
-  } while (FindNextFileA(find, &data));
-  FindClose(find);
-}
-
+// Every file and folder below `root`, folders ending in "\", sorted.
 std::vector<std::string> Tree(const std::string& root) {
-  std::vector<std::string> out;
-  ListTree(root, "", out);
-  std::sort(out.begin(), out.end());
-  return out;
+  Win32FileSystem fs;
+  return ListTree(fs, root);
 }
 
 std::string WriterPath() {
@@ -127,10 +111,10 @@ void RunCase(const BadCase& row, int index) {
     ASSERT_TRUE(CreateDirectoryA((dir + "Saved\\RO").c_str(), nullptr));
     ASSERT_TRUE(SetFileAttributesA((dir + "Saved\\RO").c_str(), FILE_ATTRIBUTE_READONLY));
   }
-  HANDLE held = INVALID_HANDLE_VALUE;
+  ScopedFileHandle held;
   if (row.before == Before::HistoryHeld) {
-    held = CreateFileA(page.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    held.Reset(CreateFileA(page.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_NE(held.get(), INVALID_HANDLE_VALUE);
   }
   const std::vector<std::string> treeBefore = Tree(dir);
 
@@ -152,7 +136,7 @@ void RunCase(const BadCase& row, int index) {
     result.exitCode = standIn->WaitExit(kBoundMs);
     result.log = StandInLog(folder);
   }
-  if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+  held.Reset();
   if (row.before == Before::HistoryReadOnly) SetFileAttributesA(page.c_str(), FILE_ATTRIBUTE_NORMAL);
   if (row.before == Before::TargetReadOnly) SetFileAttributesA((dir + "Saved\\RO").c_str(), FILE_ATTRIBUTE_NORMAL);
 

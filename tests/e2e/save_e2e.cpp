@@ -16,7 +16,10 @@
 #include "lib/e2e.h"
 #include "lib/expected_lines.h"
 #include "lib/standin.h"
+#include "platform/win32/file_system_win32.h"
+#include "platform/win32/scoped_win32.h"
 #include "records/frameset_index.h"
+#include "support/file_tree.h"
 
 namespace kembro::e2e {
 namespace {
@@ -69,21 +72,15 @@ bool SameSet(const std::vector<std::string>& expected, std::vector<std::string> 
   return actual.empty();
 }
 
-void ListFiles(const std::string& root, const std::string& relative, std::vector<std::string>& out) {
-  WIN32_FIND_DATAA data;
-  HANDLE find = FindFirstFileA((root + relative + "*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return;
-  do {
-    const std::string name = data.cFileName;
-    if (name == "." || name == "..") continue;
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      ListFiles(root, relative + name + "\\", out);
-    } else if (!(relative.empty() &&
-                 (name == "Kembro.exe" || name == "Kembro.ini" || name == "standin.ini" || name == "standin.log"))) {
-      out.push_back(relative + name);
-    }
-  } while (FindNextFileA(find, &data));
-  FindClose(find);
+// Every file below the program folder `dir`, relative to it, but Kembro.exe, Kembro.ini and
+// the stand-in's settings and log.
+std::vector<std::string> FilesBelow(const std::string& dir) {
+  Win32FileSystem fs;
+  std::vector<std::string> files = ListFiles(fs, dir);
+  std::erase_if(files, [](const std::string& path) {
+    return path == "Kembro.exe" || path == "Kembro.ini" || path == "standin.ini" || path == "standin.log";
+  });
+  return files;
 }
 
 // A log made of pieces: lines and runs of lines.
@@ -112,7 +109,7 @@ Log Start(const std::string& first) { return Log{} + first; }
 // browser's: Kembro must not type into it or press it.
 
 struct ForeignDialog {
-  HANDLE thread = nullptr;
+  ScopedHandle thread;
   BOOL saved = FALSE;
   char file[MAX_PATH] = "foreign.htm";
 
@@ -238,7 +235,7 @@ void RunCase(const SaveCase& row, int index) {
                       {IDOK, IDCANCEL}, row.extra == Extra::LowSpaceOk ? IDOK : IDCANCEL);
       break;
     case Extra::ForeignDialog:
-      foreign.thread = CreateThread(nullptr, 0, ForeignDialog::Run, &foreign, 0, nullptr);
+      foreign.thread.Reset(CreateThread(nullptr, 0, ForeignDialog::Run, &foreign, 0, nullptr));
       foreignWindow = WaitForOwnDialog();
       ASSERT_NE(foreignWindow, nullptr);
       SetForegroundWindow(foreignWindow);
@@ -270,8 +267,8 @@ void RunCase(const SaveCase& row, int index) {
     EXPECT_TRUE(IsWindow(foreignWindow) && IsWindowVisible(foreignWindow)) << "the runner's dialog was closed";
     EXPECT_EQ(LastEditText(foreignWindow), "foreign.htm") << "the runner's dialog was typed into";
     PressButton(foreignWindow, IDCANCEL);
-    WaitForSingleObject(foreign.thread, kBoundMs);
-    CloseHandle(foreign.thread);
+    WaitForSingleObject(foreign.thread.get(), kBoundMs);
+    foreign.thread.Reset();
     EXPECT_FALSE(foreign.saved);
   }
 
@@ -280,8 +277,7 @@ void RunCase(const SaveCase& row, int index) {
   const std::vector<std::string> logged = StandInLog(folder);
   EXPECT_TRUE(LinesMatch(log, logged)) << "expected:\n" << Joined(log) << "logged:\n" << Joined(logged);
 
-  std::vector<std::string> files;
-  ListFiles(dir, "", files);
+  const std::vector<std::string> files = FilesBelow(dir);
   EXPECT_TRUE(SameSet(row.files, files)) << "expected:\n" << Joined(row.files) << "found:\n" << Joined(files);
 
   const auto page = folder.Read("Saved\\KembroHistory.html");

@@ -12,6 +12,7 @@
 #include "platform/win32/file_system_win32.h"
 #include "platform/win32/profile_win32.h"
 #include "platform/win32/codepage_win32.h"
+#include "support/file_tree.h"
 
 namespace kembro {
 namespace {
@@ -57,20 +58,7 @@ class IntakeOnWindowsTest : public testing::Test {
     ASSERT_TRUE(CreateFolderTree(fs_, programFolder_));
     ASSERT_TRUE(fs_.WriteWhole(programFolder_ + "Kembro.exe", "MZ"));
   }
-  void TearDown() override { RemoveTree(root_); }
-
-  void RemoveTree(const std::string& folder) {
-    if (const auto entries = fs_.List(folder)) {
-      for (const auto& entry : *entries) {
-        if (entry.isFolder) {
-          RemoveTree(folder + entry.name + "\\");
-        } else {
-          fs_.Delete(folder + entry.name);
-        }
-      }
-    }
-    fs_.RemoveFolder(folder);
-  }
+  void TearDown() override { RemoveTree(fs_, root_); }
 
   Intake Start(const std::vector<std::string>& arguments) {
     StartFacts facts;
