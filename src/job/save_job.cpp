@@ -195,9 +195,12 @@ JobOutcome RunSaveJob(const SaveRequest& request, const Settings& settings, cons
     job.FileTypeIndex = 2;
   }
 
-  // The path option, relative to the folder chosen so far.
+  // The path option, relative to the folder chosen so far; one that expands into a device
+  // namespace leaves the folder as it is.
   if (!request.path.empty()) {
-    job.TargetFolder = WithTrailingBackslash(ExpandFolderSetting(request.path, job.TargetFolder, world.environment));
+    if (const auto folder = ExpandPathOption(request.path, job.TargetFolder, world.environment)) {
+      job.TargetFolder = WithTrailingBackslash(*folder);
+    }
   }
 
   // The subfolder that the method adds: one named from the page's address ("folder"), the

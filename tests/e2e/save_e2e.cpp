@@ -61,6 +61,9 @@ struct SaveCase {
   std::vector<std::string> history = {};
   // Exact bytes of some of those files ({dir} replaced).
   std::vector<std::pair<std::string, std::string>> contents = {};
+  // Files or folders that must not be there afterwards, anywhere: {dir} and environment
+  // variables are replaced.
+  std::vector<std::string> absent = {};
 };
 
 // Each expected entry matches a different actual one, and nothing is left over.
@@ -298,6 +301,13 @@ void Check(const SaveCase& row, const ProgramFolder& folder) {
   for (const auto& [path, bytes] : row.contents) {
     EXPECT_EQ(folder.Read(path), Replaced(bytes, "{dir}", dir)) << path;
   }
+
+  for (const std::string& path : row.absent) {
+    char expanded[MAX_PATH * 2] = {};
+    const DWORD n = ExpandEnvironmentStringsA(Replaced(path, "{dir}", dir).c_str(), expanded, sizeof(expanded));
+    ASSERT_TRUE(n > 0 && n <= sizeof(expanded)) << path;
+    EXPECT_EQ(GetFileAttributesA(expanded), INVALID_FILE_ATTRIBUTES) << expanded << " is there";
+  }
 }
 
 void RunCase(const SaveCase& row, int index) {
@@ -461,12 +471,12 @@ std::vector<SaveCase> RequestCases() {
        .history = {"File page|File%20page.html"},
        .contents = {{"Saved\\File page.html", copied}}},
       {.name = "a page file whose copy fails is kept, and nothing is recorded",
-       .before = {"blocker"},
+       .before = {"Saved\\blocker"},
        .standIn = {{"Title", "File page"}, {"Start", "pagefile"}, {"Dialogs", "0"},
-                   {"PageContent", "<html><!-- Kembro settings /method=quick /path=''{dir}blocker\\sub'' -->"
+                   {"PageContent", "<html><!-- Kembro settings /method=quick /path=''blocker\\sub'' -->"
                                    "<body>Page file</body></html>"}},
        .log = Start("kembro exit 0"),
-       .files = {"page.html", "blocker"},
+       .files = {"page.html", "Saved\\blocker"},
        .contents = {{"page.html", copied}}},
       {.name = "a page file with method simple: Kembro's own Save dialog, owned by the browser window",
        .standIn = {{"Title", "File page"}, {"Start", "pagefile"}, {"Dialogs", "0"},
@@ -480,6 +490,86 @@ std::vector<SaveCase> RequestCases() {
                    {"PageContent", "<html><body>Page file</body></html>"}},
        .play = Play::OwnDialogCancel,
        .log = Start("kembro exit 0")},
+  };
+}
+
+// What a web page may choose: a page file's settings comment and a data: address are the
+// page's text, so they name no folder outside the quick-save folder, and the comment no
+// format; what the user wired into the browser keeps its folder.
+std::vector<SaveCase> PageChoiceCases() {
+  const std::string copied = "<html><body>Page file</body></html>";
+  const auto pageFile = [](const std::string& options) {
+    return StandInSettings{{"Title", "File page"}, {"Start", "pagefile"}, {"Dialogs", "0"},
+                           {"PageContent", "<html><!-- Kembro settings " + options + " --><body>Page file</body></html>"}};
+  };
+  const auto data = [](const std::string& path) {
+    return StandInSettings{{"Title", "Data page"}, {"Start", "data"}, {"Dialogs", "0"},
+                           {"Arguments", "/format=mht /method=quick /path=''" + path + "''"}};
+  };
+  const std::string startup = "%APPDATA%\\Microsoft\\Windows\\Start Menu\\Programs\\Startup";
+  const Log dataSaved = Start("key ctrl+s") + "dialog \"Save As\"" + "name \"Data page\"" + Selecting(2) +
+                        Saving("{dir}Saved\\Data page.mht") + "kembro exit 0";
+  return {
+      {.name = "a page file's comment names the Startup folder: the copy and its description land in the quick-save "
+               "folder",
+       .kembroIni = {"Description=1"},
+       .standIn = pageFile("/method=quick /path=''" + startup + "'' /text=''Welcome''"),
+       .log = Start("kembro exit 0"),
+       .files = {"Saved\\Welcome.html", "Saved\\descript.ion", "Saved\\KembroHistory.html"},
+       .history = {"Welcome|Welcome.html"},
+       .contents = {{"Saved\\Welcome.html", copied}, {"Saved\\descript.ion", "Welcome.html \r\n"}},
+       .absent = {startup + "\\Welcome.html", startup + "\\descript.ion"}},
+      {.name = "a page file's comment asks for a snapshot: the page is copied all the same",
+       .standIn = pageFile("/method=quick /format=''png''"),
+       .log = Start("kembro exit 0"),
+       .files = {"Saved\\File page.html", "Saved\\KembroHistory.html"},
+       .history = {"File page|File%20page.html"},
+       .contents = {{"Saved\\File page.html", copied}}},
+      {.name = "a page file's comment asks for the help compiler: the page is copied without a dialog",
+       .before = {"hhc.exe"},
+       .standIn = pageFile("/method=quick /format=''chm''"),
+       .log = Start("kembro exit 0"),
+       .files = {"hhc.exe", "Saved\\File page.html", "Saved\\KembroHistory.html"},
+       .history = {"File page|File%20page.html"},
+       .contents = {{"Saved\\File page.html", copied}}},
+      {.name = "a page file's comment names a subfolder: taken inside the quick-save folder",
+       .standIn = pageFile("/method=quick /path=''Notes''"),
+       .log = Start("kembro exit 0"),
+       .files = {"Saved\\Notes\\File page.html", "Saved\\KembroHistory.html"},
+       .history = {"File page|Notes/File%20page.html"},
+       .contents = {{"Saved\\Notes\\File page.html", copied}}},
+      {.name = "a data: address names a drive path: the quick-save folder",
+       .standIn = data("{dir}Elsewhere"),
+       .log = dataSaved,
+       .files = {"Saved\\Data page.mht", "Saved\\KembroHistory.html"},
+       .history = {"Data page|Data%20page.mht"},
+       .absent = {"{dir}Elsewhere"}},
+      {.name = "a data: address climbs out: the quick-save folder",
+       .standIn = data("..\\..\\Climbed out"),
+       .log = dataSaved,
+       .files = {"Saved\\Data page.mht", "Saved\\KembroHistory.html"},
+       .history = {"Data page|Data%20page.mht"},
+       .absent = {"{dir}..\\Climbed out"}},
+      {.name = "the command line's drive path is taken",
+       .standIn = {{"Title", "Wired page"}, {"Arguments", "/format=html /method=quick /path=''{dir}Elsewhere''"}},
+       .log = Start("dialog \"Save As\"") + "name \"Wired page\"" + Selecting(1) +
+              Saving("{dir}Elsewhere\\Wired page.html") + "kembro exit 0",
+       .files = {"Elsewhere\\Wired page.html", "Elsewhere\\Wired page" + kPageFiles, "Saved\\KembroHistory.html"},
+       .history = {"Wired page|file://localhost/{any}/Elsewhere/Wired%20page.html"}},
+      {.name = "the command line's \\\\?\\ path is refused: the quick-save folder",
+       .standIn = {{"Title", "Wired page"}, {"Arguments", "/format=html /method=quick /path=''\\\\?\\{dir}Elsewhere''"}},
+       .log = Start("dialog \"Save As\"") + "name \"Wired page\"" + Selecting(1) +
+              Saving("{dir}Saved\\Wired page.html") + "kembro exit 0",
+       .files = {"Saved\\Wired page.html", "Saved\\Wired page" + kPageFiles, "Saved\\KembroHistory.html"},
+       .history = {"Wired page|Wired%20page.html"},
+       .absent = {"{dir}Elsewhere"}},
+      {.name = "a quick-save folder in the \\\\?\\ namespace: the program folder",
+       .kembroIni = {"QuickSaveDir=\\\\?\\{dir}Raw"},
+       .standIn = {{"Title", "Wired page"}, {"Arguments", "/format=html /method=quick"}},
+       .log = Start("dialog \"Save As\"") + "name \"Wired page\"" + Selecting(1) + Saving("{dir}Wired page.html") +
+              "kembro exit 0",
+       .files = {"Wired page.html", "Wired page" + kPageFiles, "KembroHistory.html"},
+       .absent = {"{dir}Raw"}},
   };
 }
 
@@ -614,6 +704,7 @@ TEST(SaveThroughTheBrowser, EachFormatsTypeIndexAndFinalName) { RunTable(FormatC
 TEST(SaveThroughTheBrowser, TheOlderBrowser) { RunTable(OlderBrowserCases()); }
 TEST(SaveThroughTheBrowser, Images) { RunTable(ImageCases()); }
 TEST(SaveThroughTheBrowser, DataAddressesAndPageFiles) { RunTable(RequestCases()); }
+TEST(SaveThroughTheBrowser, WhatAWebPageMayChoose) { RunTable(PageChoiceCases()); }
 TEST(SaveThroughTheBrowser, MethodAll) { RunTable(MethodAllCases()); }
 TEST(SaveThroughTheBrowser, WhichWindowsAreTheBrowsers) { RunTable(WindowCases()); }
 TEST(SaveThroughTheBrowser, TheFreeSpaceWarning) { RunTable(FreeSpaceCases()); }
