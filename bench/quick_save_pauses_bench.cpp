@@ -18,6 +18,7 @@
 #include "pause_tally.h"
 #include "job/save_job.h"
 #include "platform/memory/memory_clock.h"
+#include "platform/memory/memory_codepage.h"
 #include "platform/memory/memory_desktop.h"
 #include "platform/memory/memory_environment.h"
 #include "platform/memory/memory_file_system.h"
@@ -27,14 +28,6 @@
 namespace {
 
 using namespace kembro;
-
-// ASCII texts only: every conversion is the identity.
-class PlainCodepage : public Codepage {
- public:
-  std::string AnsiToUtf8(const std::string& text) override { return text; }
-  std::string Utf8ToAnsi(const std::string& text) override { return text; }
-  std::string UnescapeUrl(const std::string& text) override { return text; }
-};
 
 std::string HistoryTemplate() {
   std::ifstream file(KEMBRO_SOURCE_DIR "/res/kembro_history.html", std::ios::binary);
@@ -76,7 +69,7 @@ QuickSave RunQuickSave() {
   desktop.AddBrowser({"OpWindow", "Bench page"});
   desktop.ScheduleDialog(MemoryDesktop::Opens::Now, MemoryDesktop::DialogSetup{});
   MemoryEnvironment environment;
-  PlainCodepage codepage;
+  MemoryCodepage codepage;  // the texts are ASCII
   PlainHost host(codepage);
   MemoryConverterRun converterRun(fs);  // a quick html save runs no converter
   MemoryLocks locks;

@@ -79,7 +79,8 @@ bool IsDeviceName(const std::string& name) {
   while (!stem.empty() && stem.back() == ' ') stem.pop_back();
   if (stem == "con" || stem == "prn" || stem == "aux" || stem == "nul") return true;
   if (stem.size() == 4 && (stem.compare(0, 3, "com") == 0 || stem.compare(0, 3, "lpt") == 0)) {
-    return stem[3] >= '1' && stem[3] <= '9';
+    // 1 to 9, and the superscripts one, two and three (bytes of code page 1252).
+    return (stem[3] >= '1' && stem[3] <= '9') || stem[3] == '\xB9' || stem[3] == '\xB2' || stem[3] == '\xB3';
   }
   return false;
 }

@@ -11,20 +11,14 @@ namespace kembro {
 namespace {
 
 constexpr size_t kFilesFolderNameChars = 64;
-constexpr char kUntitled[] = "untitled";
-
-std::string Cut255(std::string text) {
-  if (text.size() > kWindowTextBufferChars) text.resize(kWindowTextBufferChars);
-  return text;
-}
 
 // The first visible foreground "#32770" of the browser's process, looked at once.
 WindowId ForegroundDialog(Desktop& desktop, uint32_t browserProcess, bool allCurrent, Clock& clock,
                           std::string& caption) {
   clock.Sleep(kFirstPollMs);
   const WindowId window = desktop.Foreground();
-  const std::string className = Cut255(desktop.ClassName(window));
-  caption = Cut255(desktop.Text(window));
+  const std::string className = CutToWindowTextBuffer(desktop.ClassName(window));
+  caption = CutToWindowTextBuffer(desktop.Text(window));
   if (allCurrent) clock.Sleep(kFirstPollAllExtraMs);
   if (window == 0 || !desktop.IsVisible(window) || className != kDialogClass || desktop.Foreground() != window) {
     return 0;
@@ -40,7 +34,8 @@ WindowId FindBrowserDialog(Desktop& desktop, const std::string& caption, uint32_
                            WindowId passedOver) {
   for (WindowId window : desktop.TopLevelWindows()) {
     if (window == passedOver || desktop.ProcessOf(window) != browserProcess) continue;
-    if (desktop.ClassName(window) == kDialogClass && Cut255(desktop.Text(window)) == caption) return window;
+    if (desktop.ClassName(window) != kDialogClass) continue;
+    if (CutToWindowTextBuffer(desktop.Text(window)) == caption) return window;
   }
   return 0;
 }
@@ -147,7 +142,7 @@ std::string NameWithExtension(const SaveJob& job, const std::string& name, const
 std::string CleanFileName(const std::string& name) {
   std::string ext = FileExtension(name);
   std::string base = SanitizeName(DropLastChars(name, ext.size()));
-  if (base.empty()) base = kUntitled;
+  if (base.empty()) base = kUntitledName;
   for (char& c : ext) {
     if (IsForbiddenNameChar(c)) c = '_';
   }

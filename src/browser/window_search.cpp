@@ -1,21 +1,13 @@
 #include "browser/window_search.h"
 
 namespace kembro {
-namespace {
-
-std::string AsBuffered(std::string text) {
-  if (text.size() > kWindowTextBufferChars) text.resize(kWindowTextBufferChars);
-  return text;
-}
-
-}  // namespace
 
 uint32_t GetParentProcessId(Desktop& desktop) { return desktop.ParentProcessId(); }
 
 bool EnumBrowserWindowsProc(Desktop& desktop, WindowId window, TEnumData& data) {
   if (data.ProcessId != 0 && desktop.ProcessOf(window) != data.ProcessId) return true;
-  const std::string text = AsBuffered(desktop.Text(window));
-  const std::string className = AsBuffered(desktop.ClassName(window));
+  const std::string text = CutToWindowTextBuffer(desktop.Text(window));
+  const std::string className = CutToWindowTextBuffer(desktop.ClassName(window));
   if (!desktop.IsWindow(window) || !desktop.IsVisible(window) || text.empty() || className.empty()) {
     return true;
   }
@@ -25,7 +17,7 @@ bool EnumBrowserWindowsProc(Desktop& desktop, WindowId window, TEnumData& data) 
 }
 
 bool EnumDialogControlsProc(Desktop& desktop, WindowId window, TEnumData& data) {
-  const std::string className = AsBuffered(desktop.ClassName(window));
+  const std::string className = CutToWindowTextBuffer(desktop.ClassName(window));
   if (className == "Edit") data.EditBox = window;
   if (className == "ComboBox") data.TypeCombo = window;
   return true;

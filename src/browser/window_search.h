@@ -16,8 +16,6 @@ inline constexpr char kBrowserClassOlder[] = "OperaWindowClass";
 inline constexpr char kDialogClass[] = "#32770";
 // What the browser appends to the page title in its window caption.
 inline constexpr char kCaptionSuffix[] = " - Opera";
-// GetWindowTextA / GetClassNameA into a 256-byte buffer see at most this many bytes.
-inline constexpr size_t kWindowTextBufferChars = 255;
 
 // What the searches find, created empty by the save job. The callbacks only ever set fields;
 // no search clears one, so a dialog without an "Edit" or a "ComboBox" leaves the handle of an

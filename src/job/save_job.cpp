@@ -200,26 +200,31 @@ JobOutcome RunSaveJob(const SaveRequest& request, const Settings& settings, cons
   job.Description = settings.Description;
   job.ReverseOrder = settings.ReverseOrder;
 
-  // 1. The browser window.
+  // The browser window to save from: with CheckParent, one of the process that started this run;
+  // without a window there is nothing to save.
   data.ProcessId = settings.CheckParent ? GetParentProcessId(world.desktop) : 0;
   FindBrowserWindow(world.desktop, data);
   if (data.BrowserWindow == 0) return Stopped(kWindowNotFoundText);
 
-  // 2. Free space on the quick-save folder's volume; a failed query counts as none.
+  // Free space on the quick-save folder's volume; a failed query counts as none, and with too
+  // little the user decides whether to go on.
   const std::string root = VolumeRoot(job.QuickSaveFolder);
   const uint64_t freeBytes = root.empty() ? 0 : world.fs.FreeBytes(root).value_or(0);
   if (freeBytes < kMinFreeBytes && !world.host.ConfirmLowFreeSpace(kLowFreeSpaceText)) return {JobEnd::Cancelled, ""};
 
-  // 3, 4. Page title and name.
+  // The page title from the browser's caption, and the file name made from it.
   job.PageTitle = PageTitleFromCaption(world.desktop.Text(data.BrowserWindow));
   data.Title = job.PageTitle;
   job.PageName = PageNameFromTitle(world.codepage, job.PageTitle);
 
-  // 5. A data: request opens the page's Save dialog itself.
+  // A request from the command line comes with the browser's Save dialog opening already; a
+  // data: request does not, so for the formats the browser saves, Ctrl+S opens the dialog.
   job.DataRequest = request.source == RequestSource::DataAddress;
   if (job.DataRequest && IsBrowserSavedFormat(request.format)) SendPageKeystroke(world.desktop, world.clock);
 
-  // 6, 7. Flags, names, time-out; image mode.
+  // The method's flags, the name the text option gives and the wait for each dialog. An image
+  // goes to the image folder as ".jpg" unless its dialog says otherwise; for "imgs" a Ctrl+click
+  // on the image opens that dialog, and the wait is halved.
   SetJobFlags(job, request, settings);
   job.TextName = SanitizeName(request.text);
   job.TimeoutMs = static_cast<uint32_t>(settings.TimeOut) * 1000u;
@@ -236,12 +241,17 @@ JobOutcome RunSaveJob(const SaveRequest& request, const Settings& settings, cons
     job.FileTypeIndex = 2;
   }
 
-  // 8. The path option, relative to the folder chosen so far.
+  // The path option, relative to the folder chosen so far; one that expands into a device
+  // namespace leaves the folder as it is.
   if (!request.path.empty()) {
-    job.TargetFolder = WithTrailingBackslash(ExpandFolderSetting(request.path, job.TargetFolder, world.environment));
+    if (const auto folder = ExpandPathOption(request.path, job.TargetFolder, world.environment)) {
+      job.TargetFolder = WithTrailingBackslash(*folder);
+    }
   }
 
-  // 9. The method's subfolder.
+  // The subfolder that the method adds: one named from the page's address ("folder"), the
+  // local time ("folder-time"), or the page name ("folder-name"; the text option, when given,
+  // names the folder instead, and no longer the file).
   if (job.MethodFolder && !request.url.empty()) {
     // A host that sanitising empties names no subfolder: "\" alone would double the
     // separator, and the history link would then start at the drive's root.
@@ -257,10 +267,13 @@ JobOutcome RunSaveJob(const SaveRequest& request, const Settings& settings, cons
     job.TargetFolder += WithTrailingBackslash(job.PageName);
   }
 
-  // 10. The target folder; a failure shows later as a save that did not happen.
+  // The target folder is made when it is missing; a failure shows later as a save that did not
+  // happen.
   if (!world.fs.IsFolder(job.TargetFolder)) CreateFolderTree(world.fs, job.TargetFolder);
 
-  // 11. Dispatch by format.
+  // The format decides who writes the file: the window's snapshot ("png"), a copy of the
+  // browser's page file ("phf"), or the browser itself through its Save dialog, recorded after
+  // each Save press.
   if (request.format == "png") return SnapshotBranch(job, data, request, world);
   if (request.format == "phf") return PageFileBranch(job, data, request, world);
   JobOutcome outcome;

@@ -28,7 +28,6 @@ inline constexpr char kWindowNotFoundText[] = "The window of Opera is not found!
 inline constexpr char kLowFreeSpaceText[] =
     "There is not enough free space on the disk!\rAre you sure what want to continue?";
 inline constexpr uint64_t kMinFreeBytes = 4194304;  // 4 MiB
-inline constexpr char kUntitledName[] = "untitled";
 inline constexpr char kSnapshotFilter[] = "Portable Network Graphics (*.png)|*.png";
 inline constexpr char kPageFileFilter[] = "HTML Document (*.html)|*.html";
 // Snapshot branch: the browser window is polled every 200 ms while it comes to the front,

@@ -22,6 +22,7 @@
 // The fake clock adds "sleep <ms>" to the same transcript.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,6 +30,16 @@
 namespace kembro {
 
 using WindowId = uintptr_t;
+
+// GetWindowTextA, GetClassNameA and WM_GETTEXT into a 256-byte buffer see at most this many
+// bytes.
+inline constexpr size_t kWindowTextBufferChars = 255;
+// A window's text or class name as such a read gives it: its first kWindowTextBufferChars
+// bytes.
+inline std::string CutToWindowTextBuffer(std::string text) {
+  if (text.size() > kWindowTextBufferChars) text.resize(kWindowTextBufferChars);
+  return text;
+}
 
 enum class InputKey { Control, S, LeftButton };
 

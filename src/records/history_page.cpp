@@ -9,6 +9,7 @@
 #include "paths/names.h"
 #include "paths/paths.h"
 #include "platform/file_helpers.h"
+#include "records/history_rebuild.h"
 #include "records/history_rows.h"
 #include "records/html_escape.h"
 #include "records/line_list.h"
@@ -16,19 +17,11 @@
 namespace kembro {
 namespace {
 
-constexpr std::string_view kTableOpen = "<table>";
-constexpr std::string_view kTableClose = "</table>";
-constexpr std::string_view kHeadingOpen = "<h2>";
-
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
 // The address as the row shows it: only addresses of the web, of FTP and of files, and only
 // when they say something that the title does not.
 std::string ShownAddress(const std::string& address, const std::string& title) {
-  const bool known = StartsWith(address, "http") || StartsWith(address, "ftp") ||
-                     StartsWith(address, "file");
+  const bool known = address.starts_with("http") || address.starts_with("ftp") ||
+                     address.starts_with("file");
   if (!known || TrimNameRight(address) == TrimNameRight(title)) return "";
   return address;
 }
@@ -42,7 +35,7 @@ bool HasWriterLines(const LineList& lines, const std::string& heading, bool reve
   const bool dayExists = lines.Find(heading) != LineList::npos;
   if (reverseOrder) {
     if (lines.Find(kHistoryContentLine) == LineList::npos) return false;
-    return !dayExists || lines.Find(kTableOpen) != LineList::npos;
+    return !dayExists || lines.Find(kHistoryTableOpenLine) != LineList::npos;
   }
   return !dayExists || closing > 0;
 }
@@ -60,7 +53,7 @@ EntryPlaces PlacesFor(const LineList& lines, const std::string& heading, bool re
   const bool dayExists = lines.Find(heading) != LineList::npos;
   if (reverseOrder) {
     const size_t afterContent = lines.Find(kHistoryContentLine) + 1;
-    const size_t table = lines.Find(kTableOpen);
+    const size_t table = lines.Find(kHistoryTableOpenLine);
     if (!dayExists) places.day = afterContent;
     // Unless a "<table>" stands before the new day, the row goes into the new day's table.
     if (dayExists || table < afterContent) places.row = table + 1;
@@ -90,12 +83,12 @@ bool PlacesKeepRows(const LineList& lines, const EntryPlaces& places) {
 std::optional<std::string> UpgradedText(std::string_view page, const std::string& templateText,
                                         bool* complete) {
   const size_t p1 = templateText.find(kHistoryClosingLine);
-  const size_t p2 = page.find(kHeadingOpen);
-  const size_t p3 = LastPosition(std::string(kTableClose), std::string(page));
+  const size_t p2 = page.find(kHistoryHeadingOpen);
+  const size_t p3 = LastPosition(std::string(kHistoryTableCloseLine), std::string(page));
   if (p1 == std::string::npos || p2 == std::string::npos || p3 == std::string::npos || p3 < p2) {
     return std::nullopt;
   }
-  const size_t end = std::min(p3 + kTableClose.size() + 1, page.size());
+  const size_t end = std::min(p3 + kHistoryTableCloseLine.size() + 1, page.size());
   const std::vector<RowSpan> rows = HistoryRows(page);
   *complete = rows.empty() || (rows.front().begin >= p2 && rows.back().end <= end);
   std::string text;
@@ -103,156 +96,6 @@ std::optional<std::string> UpgradedText(std::string_view page, const std::string
   text.append(templateText, 0, p1);
   text.append(page.substr(p2, end - p2));
   text.append(templateText, p1, std::string::npos);
-  return text;
-}
-
-// A piece of the old page outside its rows and headings, less what belongs to its end of
-// document: nothing for the structure the rebuild writes itself ("<table>", "</table>", the
-// content line, a possibly cut closing line), the part before "</body>" or "</html>" (and a
-// "</table>" ending it) when the piece holds one.
-std::string_view KeptPiece(std::string_view piece) {
-  const std::string_view closing = kHistoryClosingLine;
-  if (piece.find_first_not_of(" \t") == std::string_view::npos) return {};
-  if (piece == kTableOpen || piece == kTableClose || piece == kHistoryContentLine) return {};
-  if (StartsWith(closing, piece)) return {};
-  const size_t cut = std::min({piece.find("</div></body>"), piece.find("</body>"), piece.find("</html>")});
-  if (cut != std::string_view::npos) piece = piece.substr(0, cut);
-  if (piece.size() >= kTableClose.size() && piece.substr(piece.size() - kTableClose.size()) == kTableClose) {
-    piece.remove_suffix(kTableClose.size());
-  }
-  if (piece.find_first_not_of(" \t") == std::string_view::npos) return {};
-  return piece;
-}
-
-// The bytes with every line break (CR LF, LF or CR) written as CR LF.
-void AppendWithCrLf(std::string& out, std::string_view bytes) {
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\r' || bytes[i] == '\n') {
-      out.append("\r\n");
-      if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    } else {
-      out.push_back(bytes[i]);
-    }
-  }
-}
-
-// True when a line of `row` is one the writer finds its places by (a day heading, "<table>",
-// "</table>", the content line or the closing line), so that the row cannot keep its line
-// breaks in a rebuilt page without misleading the writer.
-bool HoldsWriterLine(std::string_view row) {
-  for (const std::string& line : SplitLines(row)) {
-    if (StartsWith(line, kHeadingOpen) || line == kTableOpen || line == kTableClose ||
-        line == kHistoryContentLine || line == kHistoryClosingLine) {
-      return true;
-    }
-  }
-  return false;
-}
-
-// The row less its line breaks, when that is still one row: a break inside "</tr>" (as in
-// "</tr" LF ">") would join into an end that cuts the row short. Nothing when it would.
-std::optional<std::string> RowOnOneLine(std::string_view row, bool cut) {
-  std::string joined;
-  joined.reserve(row.size());
-  for (char c : row) {
-    if (c != '\r' && c != '\n') joined.push_back(c);
-  }
-  const size_t close = joined.find("</tr>", 3);
-  const size_t end = cut ? std::string::npos : joined.size() - 5;
-  if (close != end) return std::nullopt;
-  return joined;
-}
-
-// The next occurrence of a text at or after a position, for a scan that only moves forward:
-// each search runs once per occurrence passed, so a whole scan stays linear.
-class ForwardFinder {
- public:
-  ForwardFinder(std::string_view text, std::string_view what) : text_(text), what_(what) {}
-  // The position of the first occurrence at or after `from`; the text's size when none.
-  size_t From(size_t from) {
-    if (found_ != kNotYet && found_ >= from) return found_;
-    const size_t at = text_.find(what_, from);
-    found_ = at == std::string_view::npos ? text_.size() : at;
-    return found_;
-  }
-
- private:
-  static constexpr size_t kNotYet = static_cast<size_t>(-1);
-  std::string_view text_;
-  std::string_view what_;
-  size_t found_ = kNotYet;
-};
-
-// The page rebuilt from the template around its day sections, found by content whatever the
-// page's line breaks: the template's lines before its closing line; then, from the first day
-// heading or row of the page on, each heading "<h2>...</h2>" on a line of its own followed by
-// "<table>", each row (HistoryRows) whole (on one line when HoldsWriterLine), every other
-// piece of text as a line of its own (KeptPiece), with "</table>" before the next heading and
-// after the last; then the template's closing line and whatever follows it. Rows before the
-// first heading get a table of their own; a row cut short gets its "</tr>". Every row of the
-// page is in the result. Nothing when the template has no closing line.
-std::optional<std::string> RebuiltText(std::string_view page, const std::string& templateText) {
-  const LineList skeleton(templateText);
-  const size_t closing = skeleton.Find(kHistoryClosingLine);
-  if (closing == LineList::npos) return std::nullopt;
-  std::string text;
-  text.reserve(templateText.size() + page.size());
-  for (size_t i = 0; i < closing; ++i) text.append(skeleton[i]).append("\r\n");
-
-  ForwardFinder rowOpen(page, "<tr");
-  ForwardFinder rowClose(page, "</tr>");
-  ForwardFinder headingOpen(page, kHeadingOpen);
-  ForwardFinder headingClose(page, "</h2>");
-  ForwardFinder cr(page, "\r");
-  ForwardFinder lf(page, "\n");
-  const auto nextBreak = [&](size_t from) { return std::min(cr.From(from), lf.From(from)); };
-  bool open = false;
-  size_t at = std::min(rowOpen.From(0), headingOpen.From(0));
-  while (at < page.size()) {
-    const std::string_view rest = page.substr(at);
-    if (StartsWith(rest, "<tr")) {
-      const size_t close = rowClose.From(at + 3);
-      const bool cut = close == page.size();
-      const size_t end = cut ? page.size() : close + 5;
-      if (!open) text.append(kTableOpen).append("\r\n");
-      open = true;
-      const std::string_view row = page.substr(at, end - at);
-      const std::optional<std::string> oneLine = HoldsWriterLine(row) ? RowOnOneLine(row, cut) : std::nullopt;
-      if (oneLine) {
-        text.append(*oneLine);
-      } else {
-        // Its line breaks stay; should a line of it then mislead the writer, the places
-        // checked before any insertion show it and nothing is written.
-        AppendWithCrLf(text, row);
-      }
-      // A row cut short is closed, so that it does not run on into what follows it.
-      if (cut) text.append("</tr>");
-      text.append("\r\n");
-      at = end;
-    } else if (StartsWith(rest, kHeadingOpen)) {
-      const size_t headingEnd = headingClose.From(at) + 5;
-      size_t end = std::min(nextBreak(at), rowOpen.From(at));
-      if (headingEnd <= end) end = headingEnd;
-      if (open) text.append(kTableClose).append("\r\n");
-      text.append(page.substr(at, end - at)).append("\r\n").append(kTableOpen).append("\r\n");
-      open = true;
-      at = end;
-    } else {
-      const size_t end = std::min({nextBreak(at), rowOpen.From(at), headingOpen.From(at + 1)});
-      const std::string_view kept = KeptPiece(page.substr(at, end - at));
-      if (!kept.empty()) text.append(kept).append("\r\n");
-      at = end;
-    }
-    // One line break after a piece belongs to it.
-    if (at < page.size() && page[at] == '\r') {
-      ++at;
-      if (at < page.size() && page[at] == '\n') ++at;
-    } else if (at < page.size() && page[at] == '\n') {
-      ++at;
-    }
-  }
-  if (open) text.append(kTableClose).append("\r\n");
-  for (size_t i = closing; i < skeleton.size(); ++i) text.append(skeleton[i]).append("\r\n");
   return text;
 }
 
@@ -348,7 +191,7 @@ HistoryResult AddHistoryEntry(FileSystem& fs, const HistoryEnvironment& env,
   const auto rebuild = [&]() -> bool {
     keepOld();
     rebuilt = true;
-    std::optional<std::string> text = RebuiltText(pageText, env.templateText);
+    std::optional<std::string> text = RebuiltHistoryText(pageText, env.templateText);
     if (!text) return false;
     lines.Load(std::move(*text));
     return HasWriterLines(lines, heading, reverseOrder) &&
@@ -373,12 +216,12 @@ HistoryResult AddHistoryEntry(FileSystem& fs, const HistoryEnvironment& env,
 
   if (lines.Find(heading) == LineList::npos) {
     const size_t at = reverseOrder ? lines.Find(kHistoryContentLine) + 1 : lines.Find(kHistoryClosingLine);
-    lines.Insert(at, std::string(kTableClose));
-    lines.Insert(at, std::string(kTableOpen));
+    lines.Insert(at, std::string(kHistoryTableCloseLine));
+    lines.Insert(at, std::string(kHistoryTableOpenLine));
     lines.Insert(at, heading);
   }
   std::string row = env.codepage->AnsiToUtf8(HistoryEntryRow(EscapeHtmlText(env.time), link, shownTitle, shownAddress));
-  const size_t at = reverseOrder ? lines.Find(kTableOpen) + 1 : lines.Find(kHistoryClosingLine) - 1;
+  const size_t at = reverseOrder ? lines.Find(kHistoryTableOpenLine) + 1 : lines.Find(kHistoryClosingLine) - 1;
   lines.Insert(at, std::move(row));
 
   const std::string text = lines.Text();

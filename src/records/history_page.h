@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/codepage.h"
 #include "platform/file_system.h"
@@ -22,6 +23,11 @@ inline constexpr char kHistoryContentLine[] =
     "<div id=\"content\"><script type=\"text/javascript\">init();</script>";
 // The last line of the page.
 inline constexpr char kHistoryClosingLine[] = "</div></body></html>";
+// A day section: its heading "<h2>date</h2>" on a line of its own, a "<table>" line, one
+// entry row after another, a "</table>" line.
+inline constexpr std::string_view kHistoryHeadingOpen = "<h2>";
+inline constexpr std::string_view kHistoryTableOpenLine = "<table>";
+inline constexpr std::string_view kHistoryTableCloseLine = "</table>";
 inline constexpr char kHistoryUpgradeFailedText[] = "Unable to update KembroHistory.html!";
 
 // What the writer takes from the system, gathered by the caller.
@@ -50,17 +56,17 @@ enum class HistoryResult {
 };
 
 // Records one saved file in quickSaveFolder + "KembroHistory.html" (quickSaveFolder ends in
-// "\"), creating the page from the template, upgrading a page of an earlier version, and
-// adding a day section when the day heading is new. With reverseOrder the newest day and
-// entry go to the top, otherwise to the bottom. The page is read whatever its line breaks
-// (CR LF, LF or CR) and written with CR LF. Every rewrite goes through SafeReplaceFile, so no
-// failure leaves the page truncated. No entry row of the page is ever lost (records/
-// history_rows.h): a page that lacks the lines the writer needs, or where the new lines would
-// split a row, is rebuilt from the template around all of its day sections and rows, found by
-// content; an upgrade that would leave rows behind is made that way too. Before either, the
-// page is copied to its ".old" copy, or, when a larger ".old" is there, to the first free
-// name of ".old"'s numbered sequence (KembroHistory.html_1.old ...); the work copy is deleted
-// only once the written page holds every row of the old one.
+// "\"), creating the page from the template, upgrading a page of an earlier version, and adding
+// a day section when the day heading is new. With reverseOrder the newest day and entry go to
+// the top, otherwise to the bottom. The page is read whatever its line breaks (CR LF, LF or CR)
+// and written with CR LF. Every rewrite goes through SafeReplaceFile, so no failure leaves the
+// page truncated. No entry row of the page is ever lost (records/history_rows.h): a page that
+// lacks the lines the writer needs, or where the new lines would split a row, is rebuilt from
+// the template around all of its day sections and rows, found by content
+// (records/history_rebuild.h); an upgrade that would leave rows behind is made that way too.
+// Before either, the page is copied to its ".old" copy, or, when a larger ".old" is there, to
+// the first free name of ".old"'s numbered sequence (KembroHistory.html_1.old ...); the work
+// copy is deleted only once the written page holds every row of the old one.
 //
 // The caller holds the lock of quickSaveFolder (LockFolder, platform/lock_names.h), so that
 // no other run changes the page meanwhile, and what another run left is a dead run's: the

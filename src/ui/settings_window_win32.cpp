@@ -81,11 +81,11 @@ bool IsAsked(HFONT font, const char* face, BYTE charset) {
 // page is not 1251. "MS Sans Serif" has that form only on a Cyrillic system as a rule; elsewhere
 // the system's dialog font, Tahoma, carries the Cyrillic letters at the same size instead of
 // whatever wide face the font mapper would pick.
-HFONT CreateCyrillicFont(bool underlined) {
-  HFONT font = CreateWindowFont(kSettingsFontFace, RUSSIAN_CHARSET, underlined);
-  if (IsAsked(font, kSettingsFontFace, RUSSIAN_CHARSET)) return font;
-  if (font != nullptr) DeleteObject(font);
-  return CreateWindowFont(kCyrillicStandInFace, RUSSIAN_CHARSET, underlined);
+ScopedFont CreateCyrillicFont(bool underlined) {
+  ScopedFont font(CreateWindowFont(kSettingsFontFace, RUSSIAN_CHARSET, underlined));
+  if (IsAsked(font.get(), kSettingsFontFace, RUSSIAN_CHARSET)) return font;
+  font.Reset();
+  return ScopedFont(CreateWindowFont(kCyrillicStandInFace, RUSSIAN_CHARSET, underlined));
 }
 
 }  // namespace
@@ -98,9 +98,6 @@ int ControlId(Control control) {
 
 SettingsWindow::~SettingsWindow() {
   if (window_ != nullptr) SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
-  for (HFONT font : {font_, linkFont_, cyrillicFont_, cyrillicLinkFont_}) {
-    if (font != nullptr) DeleteObject(font);
-  }
 }
 
 SettingsWindow* SettingsWindow::FromHandle(HWND window) {
@@ -124,8 +121,8 @@ HWND SettingsWindow::Create(HINSTANCE instance) {
   if (window_ == nullptr) return nullptr;
 
   // The font comes first: every control is given it as it is made.
-  font_ = CreateWindowFont(kSettingsFontFace, DEFAULT_CHARSET, false);
-  linkFont_ = CreateWindowFont(kSettingsFontFace, DEFAULT_CHARSET, true);
+  font_.Reset(CreateWindowFont(kSettingsFontFace, DEFAULT_CHARSET, false));
+  linkFont_.Reset(CreateWindowFont(kSettingsFontFace, DEFAULT_CHARSET, true));
   // The built-in Russian texts need the font's Cyrillic form where the system's own is another.
   if (GetACP() != 1251) {
     cyrillicFont_ = CreateCyrillicFont(false);
@@ -164,7 +161,7 @@ void SettingsWindow::Show(const Settings& settings, const std::string& settingsP
   settingsPath_ = settingsPath;
   const SettingsWindowState state = ShownState(settings);
 
-  // 1. No resizing border, no maximize box, a tool window; the client area keeps its size.
+  // No resizing border, no maximize box, a tool window; the client area keeps its size.
   const DWORD style = static_cast<DWORD>(GetWindowLongPtrA(window_, GWL_STYLE)) & ~(WS_THICKFRAME | WS_MAXIMIZEBOX);
   const DWORD exStyle = static_cast<DWORD>(GetWindowLongPtrA(window_, GWL_EXSTYLE)) | WS_EX_TOOLWINDOW;
   SetWindowLongPtrA(window_, GWL_STYLE, style);
@@ -172,7 +169,7 @@ void SettingsWindow::Show(const Settings& settings, const std::string& settingsP
   const SIZE frame = FrameSize(style, exStyle);
   SetWindowPos(window_, nullptr, 0, 0, frame.cx, frame.cy,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-  // 2. and 3. The folders as expanded at start, and the ticks.
+  // The folders as expanded at start, and the ticks.
   SetWindowTextA(Item(Control::PagesFolderBox), state.PagesFolder.c_str());
   SetWindowTextA(Item(Control::ImagesFolderBox), state.ImagesFolder.c_str());
   const struct {
@@ -186,7 +183,9 @@ void SettingsWindow::Show(const Settings& settings, const std::string& settingsP
   for (const auto& tick : ticks) {
     SendMessageA(Item(tick.box), BM_SETCHECK, tick.ticked ? BST_CHECKED : BST_UNCHECKED, 0);
   }
-  // 4. to 8.
+  // The texts of the chosen language; OK as the control that gets the focus back when the
+  // window is activated again; the history controls enabled as their tick says; then the
+  // window shown, above every window that is not topmost.
   ApplyLanguageTexts(state.English);
   lastFocus_ = Item(Control::OkButton);
   UpdateHistoryControls();
@@ -199,8 +198,8 @@ void SettingsWindow::Show(const Settings& settings, const std::string& settingsP
 
 HFONT SettingsWindow::FontFor(Control control, bool cyrillic) const {
   const bool link = LayoutOf(control).kind == ControlKind::Link;
-  if (cyrillic && cyrillicFont_ != nullptr) return link && cyrillicLinkFont_ ? cyrillicLinkFont_ : cyrillicFont_;
-  return link && linkFont_ ? linkFont_ : font_;
+  if (cyrillic && cyrillicFont_) return link && cyrillicLinkFont_ ? cyrillicLinkFont_.get() : cyrillicFont_.get();
+  return link && linkFont_ ? linkFont_.get() : font_.get();
 }
 
 std::optional<Control> SettingsWindow::ControlOf(HWND window) const {
@@ -388,7 +387,7 @@ LRESULT SettingsWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
       }
       break;
     case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(font_);
+      return reinterpret_cast<LRESULT>(font_.get());
     case WM_ACTIVATE:
       if (LOWORD(wParam) == WA_INACTIVE) {
         if (ControlOf(GetFocus())) lastFocus_ = GetFocus();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/settings.h"
+#include "platform/win32/scoped_gdi.h"
 #include "ui/settings_window_layout.h"
 #include "ui/settings_window_state.h"
 
@@ -37,7 +38,7 @@ class SettingsWindow {
   // its font, then the controls in the order of SettingsControls(). Returns the window, or null
   // when it could not be made.
   HWND Create(HINSTANCE instance);
-  HWND handle() const { return window_; }
+  HWND Handle() const { return window_; }
 
   // Prepares the window from `settings` (already read, position already applied) and shows it:
   // style, folder boxes, ticks, the language texts from the settings file at `settingsPath`,
@@ -74,10 +75,10 @@ class SettingsWindow {
   std::array<WNDPROC, kControlCount> controlProcs_{};
   // The window's font, on every control, and the same underlined on the link; their Cyrillic
   // forms, made only where the ANSI code page is not 1251, carry the built-in Russian texts.
-  HFONT font_ = nullptr;
-  HFONT linkFont_ = nullptr;
-  HFONT cyrillicFont_ = nullptr;
-  HFONT cyrillicLinkFont_ = nullptr;
+  ScopedFont font_;
+  ScopedFont linkFont_;
+  ScopedFont cyrillicFont_;
+  ScopedFont cyrillicLinkFont_;
   HWND lastFocus_ = nullptr;  // given the focus back when the window is activated again
   std::optional<Control> pressed_;  // the button Enter or Esc pressed, clicked on the key's release
   WPARAM pressedKey_ = 0;

@@ -15,8 +15,6 @@ std::string Id(WindowId id) {
   return buffer;
 }
 
-std::string Cut255(const std::string& text) { return text.size() > 255 ? text.substr(0, 255) : text; }
-
 }  // namespace
 
 MemoryDesktop::MemoryDesktop(Transcript& transcript, Clock& clock, FileSystem* files)
@@ -315,7 +313,7 @@ uint32_t MemoryDesktop::ProcessOf(WindowId window) {
 std::string MemoryDesktop::ClassName(WindowId window) {
   Pump();
   const Window* w = Get(window, "ClassName");
-  return w == nullptr ? std::string() : Cut255(w->className);
+  return w == nullptr ? std::string() : CutToWindowTextBuffer(w->className);
 }
 
 std::string MemoryDesktop::Text(WindowId window) {
@@ -327,7 +325,7 @@ std::string MemoryDesktop::Text(WindowId window) {
 std::string MemoryDesktop::ControlText(WindowId control) {
   Pump();
   const Window* w = Get(control, "ControlText");
-  return w == nullptr ? std::string() : Cut255(w->text);
+  return w == nullptr ? std::string() : CutToWindowTextBuffer(w->text);
 }
 
 int MemoryDesktop::ControlId(WindowId control) {

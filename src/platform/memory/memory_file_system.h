@@ -6,9 +6,14 @@
 //
 // For tests it records every change it makes (in order) and can be told to fail one chosen
 // operation, so that error paths are exercised rather than assumed.
+//
+// A path without a whole root ("Saved\x.html", "x", "", "C:x", "\x"), which Windows would
+// resolve against the current folder, is the caller's fault: any call given one fails loudly
+// through the failure handler (by default: the message and Tree() on stderr, then abort).
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -67,6 +72,10 @@ class MemoryFileSystem : public FileSystem {
   // "C:\a\", a file as "C:\a\f (12 bytes)", with its attribute bits when others than archive.
   std::string Tree() const;
 
+  // Called with a description of a call given a path without a root, and the tree; the call
+  // then fails as it would for a path that does not exist.
+  void SetFailureHandler(std::function<void(const std::string&)> handler) { onFailure_ = std::move(handler); }
+
   // FileSystem
   bool Exists(const std::string& path) override;
   bool IsFolder(const std::string& path) override;
@@ -104,6 +113,9 @@ class MemoryFileSystem : public FileSystem {
   Node* Find(const std::string& path);
   bool ParentIsFolder(const std::string& path);
   bool IsVolumeRoot(const std::string& path) const;
+  // True when `path` starts with a whole root; otherwise reports `call` to the failure handler.
+  bool Rooted(const char* call, const std::string& path) const;
+  void Fail(const std::string& what) const;
   // True when a failure is armed for this call; consumes it. `keepBytes` receives the bytes a
   // partial write keeps (npos: none).
   bool ShouldFail(Op op, const std::string& path, size_t* keepBytes = nullptr);
@@ -116,6 +128,7 @@ class MemoryFileSystem : public FileSystem {
   std::vector<std::string> log_;
   std::vector<Attempt> attempts_;
   uint64_t nextOrder_ = 0;
+  std::function<void(const std::string&)> onFailure_;
 };
 
 }  // namespace kembro

@@ -1,5 +1,6 @@
 #include "platform/win32/desktop_win32.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/win32/scoped_win32.h"
@@ -30,11 +31,11 @@ int VirtualKey(InputKey key) {
   return 0;
 }
 
-// A text of at most 255 bytes read into a 256-byte buffer: the bytes the call reports, never
-// past the buffer's last byte before its terminating zero.
+// A text read into a buffer of kWindowTextBufferChars + 1 bytes: the bytes the call reports,
+// never past the buffer's last byte before its terminating zero.
 std::string FromBuffer(const char* buffer, LRESULT reported) {
   if (reported <= 0) return std::string();
-  return std::string(buffer, reported > 255 ? 255 : static_cast<size_t>(reported));
+  return std::string(buffer, static_cast<size_t>(std::min<LRESULT>(reported, kWindowTextBufferChars)));
 }
 
 // A function of `module` by name, as the type the caller knows it has; null when missing.
@@ -82,7 +83,7 @@ uint32_t Win32Desktop::ProcessOf(WindowId window) {
 }
 
 std::string Win32Desktop::ClassName(WindowId window) {
-  char name[256];
+  char name[kWindowTextBufferChars + 1];
   return FromBuffer(name, GetClassNameA(Handle(window), name, sizeof(name)));
 }
 
@@ -95,7 +96,7 @@ std::string Win32Desktop::Text(WindowId window) {
 }
 
 std::string Win32Desktop::ControlText(WindowId control) {
-  char text[256] = {};
+  char text[kWindowTextBufferChars + 1] = {};
   return FromBuffer(text, SendMessageA(Handle(control), WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text)));
 }
 

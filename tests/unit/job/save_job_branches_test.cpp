@@ -3,9 +3,12 @@
 
 #include <optional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "job/save_job.h"
 #include "job/save_job_fixture.h"
+#include "paths/paths.h"
 
 namespace kembro {
 namespace {
@@ -180,6 +183,12 @@ TEST(SaveJobFreeSpace, WarnsBelowFourMebibytesOnTheQuickSaveFoldersVolume) {
     SCOPED_TRACE(c.name);
     SaveJobRun run({.name = c.name, .timeOut = 0});
     run.settings.QuickSaveFolder = c.quickSaveFolder;
+    // The job goes on to look for a folder without a root as Windows would, in the current
+    // folder: the in-memory file system reports those calls, which this row makes on purpose.
+    std::vector<std::string> rootless;
+    if (RootLength(c.quickSaveFolder) < 3) {
+      run.world.fs.SetFailureHandler([&](const std::string& what) { rootless.push_back(what); });
+    }
     if (!c.root.empty()) run.world.fs.AddVolume(c.root, c.freeBytes);
     if (c.root.rfind("\\\\", 0) == 0) run.world.fs.AddFolder(c.quickSaveFolder);
     if (c.queryFails) run.world.fs.FailOnce(MemoryFileSystem::Op::FreeBytes);
@@ -189,6 +198,9 @@ TEST(SaveJobFreeSpace, WarnsBelowFourMebibytesOnTheQuickSaveFoldersVolume) {
     if (c.warned) expected.push_back(box + (c.answer ? "ok" : "cancel"));
     if (c.end == JobEnd::TimedOut) expected.push_back("sleep 100");
     EXPECT_EQ(run.world.transcript.Lines(), expected);
+    for (const std::string& what : rootless) {
+      EXPECT_NE(what.find("(\"" + c.quickSaveFolder), std::string::npos) << what;  // the folder only, no volume asked
+    }
   }
 }
 

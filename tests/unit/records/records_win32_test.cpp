@@ -17,6 +17,7 @@
 #include "records/history_page.h"
 #include "records/history_page_win32.h"
 #include "records/line_list.h"
+#include "support/file_tree.h"
 
 namespace kembro {
 namespace {
@@ -54,26 +55,6 @@ DWORD HiddenAlone(DWORD actual) {
   return OnWine() ? (actual & ~static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE)) : actual;
 }
 
-void RemoveTree(const std::string& folder) {
-  WIN32_FIND_DATAA data;
-  HANDLE find = FindFirstFileA((folder + "*").c_str(), &data);
-  if (find != INVALID_HANDLE_VALUE) {
-    do {
-      const std::string name = data.cFileName;
-      if (name == "." || name == "..") continue;
-      const std::string path = folder + name;
-      if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        RemoveTree(path + "\\");
-      } else {
-        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileA(path.c_str());
-      }
-    } while (FindNextFileA(find, &data));
-    FindClose(find);
-  }
-  RemoveDirectoryA(folder.c_str());
-}
-
 class RecordsFiles : public testing::Test {
  protected:
   void SetUp() override {
@@ -83,7 +64,7 @@ class RecordsFiles : public testing::Test {
              std::to_string(GetTickCount()) + "\\";
     ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
   }
-  void TearDown() override { RemoveTree(folder); }
+  void TearDown() override { RemoveTree(fs, folder); }
 
   void Put(const std::string& name, const std::string& bytes, DWORD attributes = FILE_ATTRIBUTE_ARCHIVE) {
     ASSERT_TRUE(fs.WriteWhole(folder + name, bytes));
@@ -289,7 +270,7 @@ TEST(RussianLocale, WeekdayAndCyrillicTitleReachThePageAsUtf8) {
                             false, false),
             HistoryResult::Recorded);
   const std::string page = fs.ReadWhole(folder + "KembroHistory.html").value_or("");
-  RemoveTree(folder);
+  RemoveTree(fs, folder);
   EXPECT_NE(page.find("<h2>понедельник 04.03.2024</h2>"), std::string::npos);
   EXPECT_NE(page.find("<td><a href=\"Новости%20дня.html\" target=\"_blank\"><b>Новости дня</b>"
                       "<br>http://example.ru/</a>"),
