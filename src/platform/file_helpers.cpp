@@ -81,9 +81,10 @@ bool SafeReplaceFile(FileSystem& fs, const std::string& path, const std::string&
 }
 
 void RemoveLeftoverTemporaries(FileSystem& fs, const std::string& path) {
-  // A replace under the lock takes the first free name and leaves nothing when it ends: the
-  // first name free, no run left anything there since. Names further on are looked at only
-  // when the first one is taken.
+  // Under the lock a replace takes the first free name, so a run that did not finish left its
+  // temporary file there: while that name is free, nothing was left. Names further on (from
+  // runs before the lock, or beside a name that something else holds) are looked at only when
+  // the first one is taken.
   if (!fs.Exists(TemporaryName(path, 0))) return;
   for (unsigned n = 0; n < kTemporaryNameTries; ++n) {
     const std::string name = TemporaryName(path, n);
