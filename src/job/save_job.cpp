@@ -122,7 +122,8 @@ JobOutcome PageFileBranch(SaveJob& job, const TEnumData& data, const SaveRequest
     }
   } else if (const auto chosen = world.host.AskSavePath(data.BrowserWindow, kPageFileFilter, job.PageName + ".html")) {
     // Chosen as the page file itself, the copy would be the file that is deleted next.
-    keep = LowerCaseAscii(*chosen) == LowerCaseAscii(pageFile) || !world.fs.Copy(pageFile, *chosen, true);
+    // The copy is whole or gone, and not read-only (CopyWhole).
+    keep = LowerCaseAscii(*chosen) == LowerCaseAscii(pageFile) || !CopyWhole(world.fs, pageFile, *chosen, true);
   }
   if (!keep) world.fs.Delete(pageFile);
   return outcome;

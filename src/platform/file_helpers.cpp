@@ -60,6 +60,13 @@ void DropReadOnly(FileSystem& fs, const std::string& path) {
   fs.SetAttributes(path, rest == 0 ? attr::Normal : rest);
 }
 
+// Deletes a file this program's copy made: the system's copy may have given it the source's
+// read-only attribute, even when it broke off.
+void DeleteCopy(FileSystem& fs, const std::string& path) {
+  DropReadOnly(fs, path);
+  fs.Delete(path);
+}
+
 }  // namespace
 
 std::optional<std::string> FreshTemporaryName(FileSystem& fs, const std::string& path) {
@@ -107,11 +114,11 @@ bool CopyWhole(FileSystem& fs, const std::string& from, const std::string& to, b
   const std::optional<uint64_t> before = fs.Size(to);  // nothing: no file there
   const std::optional<uint64_t> size = fs.Size(from);
   if (!fs.Copy(from, to, replace)) {
-    if (fs.IsFile(to) && (!before || fs.Size(to) != before)) fs.Delete(to);
+    if (fs.IsFile(to) && (!before || fs.Size(to) != before)) DeleteCopy(fs, to);
     return false;
   }
   if (!size || fs.Size(to) != size) {
-    fs.Delete(to);
+    DeleteCopy(fs, to);
     return false;
   }
   DropReadOnly(fs, to);
@@ -128,13 +135,13 @@ std::optional<std::string> CopyToFreeName(FileSystem& fs, const std::string& fro
         DropReadOnly(fs, candidate);
         return candidate;
       }
-      fs.Delete(candidate);
+      DeleteCopy(fs, candidate);
       return std::nullopt;
     }
     // The name taken meanwhile by another file, which stays; or a part of this copy, which goes.
     if (!fs.Exists(candidate)) return std::nullopt;
     if (IsCutShortCopy(fs, candidate, from)) {
-      fs.Delete(candidate);
+      DeleteCopy(fs, candidate);
       return std::nullopt;
     }
     if (++refused == kTemporaryNameTries) return std::nullopt;
