@@ -6,6 +6,7 @@
 
 #include "platform/win32/profile_win32.h"
 #include "platform/win32/scoped_gdi.h"
+#include "platform/win32/system_library_win32.h"
 #include "ui/folder_browser_win32.h"
 #include "ui/language_texts.h"
 
@@ -254,7 +255,9 @@ void SettingsWindow::BrowseInto(Control box) {
 
 void SettingsWindow::OpenHistoryPage() {
   const std::string page = HistoryPagePath(Text(Control::PagesFolderBox));
-  ShellExecuteA(nullptr, "open", page.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  if (const auto shellExecute = SystemFunction<decltype(&ShellExecuteA)>("shell32.dll", "ShellExecuteA")) {
+    shellExecute(nullptr, "open", page.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  }
 }
 
 void SettingsWindow::StoreAndClose() {
