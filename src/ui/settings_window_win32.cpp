@@ -122,8 +122,13 @@ HWND SettingsWindow::Create(HINSTANCE instance) {
   const SIZE frame = FrameSize(kCreatedStyle, kExStyle);
   CreateWindowExA(kExStyle, kSettingsWindowClass, kSettingsWindowCaption, kCreatedStyle, kDefaultLeft, kDefaultTop,
                   frame.cx, frame.cy, nullptr, nullptr, instance, this);
-  if (window_ == nullptr) return nullptr;
+  instance_ = instance;
+  return window_;
+}
 
+bool SettingsWindow::CreateControls() {
+  if (controlsMade_) return true;  // only the first call makes them
+  controlsMade_ = true;
   // The font comes first: every control is given it as it is made.
   font_ = CreateWindowFont(kSettingsFontFace, DEFAULT_CHARSET, false);
   linkFont_ = CreateWindowFont(kSettingsFontFace, DEFAULT_CHARSET, true);
@@ -132,11 +137,6 @@ HWND SettingsWindow::Create(HINSTANCE instance) {
     cyrillicFont_ = CreateCyrillicFont(false);
     cyrillicLinkFont_ = CreateCyrillicFont(true);
   }
-  CreateControls(instance);
-  return window_;
-}
-
-bool SettingsWindow::CreateControls(HINSTANCE instance) {
   bool all = true;
   for (const ControlLayout& layout : SettingsControls()) {
     const ControlClass kind = ClassOf(layout);
@@ -146,7 +146,7 @@ bool SettingsWindow::CreateControls(HINSTANCE instance) {
     HWND control = CreateWindowExW(kind.exStyle, kind.className, text.c_str(), WS_CHILD | WS_VISIBLE | kind.style,
                                    layout.left, layout.top, layout.width, layout.height, window_,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(layout.control))),
-                                   instance, nullptr);
+                                   instance_, nullptr);
     controls_[IndexOf(layout.control)] = control;
     if (control == nullptr) {
       all = false;
@@ -161,6 +161,7 @@ bool SettingsWindow::CreateControls(HINSTANCE instance) {
 }
 
 void SettingsWindow::Show(const Settings& settings, const std::string& settingsPath) {
+  CreateControls();
   shown_ = settings;
   settingsPath_ = settingsPath;
   const SettingsWindowState state = ShownState(settings);
