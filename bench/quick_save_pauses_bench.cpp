@@ -3,7 +3,8 @@
 // opens its dialog at once), the records written by the real writers. Ends with
 //   ms quick-save-pauses <the milliseconds of every pause the job slept>
 // which scripts/bench prints beside the Wine run's wall time ("ms quick-save"), so that the
-// program's own work per save shows as their difference.
+// program's own work per save shows as their difference (and, set against the Wine run's
+// trivial program, as "ratio quick-save-overhead").
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

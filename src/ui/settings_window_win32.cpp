@@ -6,6 +6,7 @@
 
 #include "platform/win32/profile_win32.h"
 #include "platform/win32/scoped_gdi.h"
+#include "platform/win32/system_library_win32.h"
 #include "ui/folder_browser_win32.h"
 #include "ui/language_texts.h"
 
@@ -118,8 +119,13 @@ HWND SettingsWindow::Create(HINSTANCE instance) {
   const SIZE frame = FrameSize(kCreatedStyle, kExStyle);
   CreateWindowExA(kExStyle, kSettingsWindowClass, kSettingsWindowCaption, kCreatedStyle, kDefaultLeft, kDefaultTop,
                   frame.cx, frame.cy, nullptr, nullptr, instance, this);
-  if (window_ == nullptr) return nullptr;
+  instance_ = instance;
+  return window_;
+}
 
+bool SettingsWindow::CreateControls() {
+  if (controlsMade_) return true;  // only the first call makes them
+  controlsMade_ = true;
   // The font comes first: every control is given it as it is made.
   font_.Reset(CreateWindowFont(kSettingsFontFace, DEFAULT_CHARSET, false));
   linkFont_.Reset(CreateWindowFont(kSettingsFontFace, DEFAULT_CHARSET, true));
@@ -128,11 +134,6 @@ HWND SettingsWindow::Create(HINSTANCE instance) {
     cyrillicFont_ = CreateCyrillicFont(false);
     cyrillicLinkFont_ = CreateCyrillicFont(true);
   }
-  CreateControls(instance);
-  return window_;
-}
-
-bool SettingsWindow::CreateControls(HINSTANCE instance) {
   bool all = true;
   for (const ControlLayout& layout : SettingsControls()) {
     const ControlClass kind = ClassOf(layout);
@@ -142,7 +143,7 @@ bool SettingsWindow::CreateControls(HINSTANCE instance) {
     HWND control = CreateWindowExW(kind.exStyle, kind.className, text.c_str(), WS_CHILD | WS_VISIBLE | kind.style,
                                    layout.left, layout.top, layout.width, layout.height, window_,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(layout.control))),
-                                   instance, nullptr);
+                                   instance_, nullptr);
     controls_[IndexOf(layout.control)] = control;
     if (control == nullptr) {
       all = false;
@@ -157,6 +158,7 @@ bool SettingsWindow::CreateControls(HINSTANCE instance) {
 }
 
 void SettingsWindow::Show(const Settings& settings, const std::string& settingsPath) {
+  CreateControls();
   shown_ = settings;
   settingsPath_ = settingsPath;
   const SettingsWindowState state = ShownState(settings);
@@ -253,7 +255,9 @@ void SettingsWindow::BrowseInto(Control box) {
 
 void SettingsWindow::OpenHistoryPage() {
   const std::string page = HistoryPagePath(Text(Control::PagesFolderBox));
-  ShellExecuteA(nullptr, "open", page.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  if (const auto shellExecute = SystemFunction<decltype(&ShellExecuteA)>("shell32.dll", "ShellExecuteA")) {
+    shellExecute(nullptr, "open", page.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  }
 }
 
 void SettingsWindow::StoreAndClose() {
