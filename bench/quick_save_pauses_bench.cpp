@@ -23,6 +23,7 @@
 #include "platform/memory/memory_desktop.h"
 #include "platform/memory/memory_environment.h"
 #include "platform/memory/memory_file_system.h"
+#include "platform/memory/memory_locks.h"
 #include "platform/transcript.h"
 
 namespace {
@@ -72,7 +73,8 @@ QuickSave RunQuickSave() {
   MemoryCodepage codepage;  // the texts are ASCII
   PlainHost host(codepage);
   MemoryConverterRun converterRun(fs);  // a quick html save runs no converter
-  JobWorld world{fs, environment, desktop, pauses, codepage, host, converterRun};
+  MemoryLocks locks;
+  JobWorld world{fs, environment, desktop, pauses, codepage, host, converterRun, locks};
 
   Settings settings;
   settings.QuickSaveFolder = "C:\\Saved";

@@ -24,6 +24,7 @@
 #include "platform/memory/memory_desktop.h"
 #include "platform/memory/memory_environment.h"
 #include "platform/memory/memory_file_system.h"
+#include "platform/memory/memory_locks.h"
 #include "platform/transcript.h"
 
 using kembro::fuzz::Check;
@@ -123,7 +124,8 @@ std::vector<std::string> RunJob(const Inputs& in) {
   request.argument = "C:\\Temp\\page.tmp";
   MemoryConverterRun converterRun(fs);
   converterRun.WriteNamedDocuments();
-  JobWorld world{fs, environment, desktop, clock, codepage, host, converterRun};
+  MemoryLocks locks;
+  JobWorld world{fs, environment, desktop, clock, codepage, host, converterRun, locks};
   RunSaveJob(request, settings, "C:\\Kembro\\", world);
 
   std::vector<std::string> paths;

@@ -17,6 +17,7 @@
 #include "platform/clock.h"
 #include "platform/desktop.h"
 #include "platform/file_system.h"
+#include "platform/locks.h"
 
 namespace kembro {
 
@@ -95,13 +96,19 @@ enum class DialogsEnd {
 // the job (the caller keeps the reason).
 using AfterSaveStep = std::function<bool(const std::string& nameBoxText)>;
 
+// Takes a Save dialog for this run before anything is sent to it: the claim, held while the
+// dialog is handled, or null when another run drives that dialog.
+using DialogClaim = std::function<HeldLock(WindowId dialog)>;
+
 // Runs the first wait, then the per-dialog steps once (or, in method "all", until a re-find
 // runs out), calling `afterSave` after each Save press. `data.BrowserWindow` is set; the dialog
 // is looked for only among the windows of the browser window's process. Every wait is bounded
 // on `clock` by job.TimeoutMs (three times that for the first wait of method "all" with the
-// current browser).
+// current browser). With a `claim`, a dialog is handled (and, in method "all", nudged) only
+// once claimed: a dialog that another run drives is left alone, which ends every method but
+// "all" as when no dialog came (TimedOut), and counts as not found in the re-find of "all".
 DialogsEnd DriveSaveDialogs(SaveJob& job, TEnumData& data, const std::string& format,
                             const std::string& url, FileSystem& fs, Desktop& desktop, Clock& clock,
-                            const AfterSaveStep& afterSave);
+                            const AfterSaveStep& afterSave, const DialogClaim& claim = nullptr);
 
 }  // namespace kembro

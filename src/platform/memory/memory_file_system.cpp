@@ -141,6 +141,10 @@ void MemoryFileSystem::FailWriteAfter(const std::string& pathPart, size_t keepBy
   failures_.push_back(Failure{Op::WriteWhole, Key(pathPart), occurrence - 1, keepBytes, true});
 }
 
+void MemoryFileSystem::FailCopyAfter(const std::string& pathPart, size_t keepBytes, int occurrence) {
+  failures_.push_back(Failure{Op::Copy, Key(pathPart), occurrence - 1, keepBytes, true});
+}
+
 const char* MemoryFileSystem::OpName(Op op) {
   switch (op) {
     case Op::CreateFolder: return "CreateFolder";
@@ -279,7 +283,9 @@ bool MemoryFileSystem::MoveReplacing(const std::string& from, const std::string&
 bool MemoryFileSystem::Copy(const std::string& from, const std::string& to, bool replace) {
   Attempted(Op::Copy, to);
   if (!Rooted("Copy", from) || !Rooted("Copy", to)) return false;
-  if (ShouldFail(Op::Copy, to)) return false;
+  size_t keep = std::string::npos;
+  const bool fail = ShouldFail(Op::Copy, to, &keep);
+  if (fail && keep == std::string::npos) return false;
   const Node* source = Find(from);
   if (!source || source->isFolder || !ParentIsFolder(to)) return false;
   const Node* target = Find(to);
@@ -287,8 +293,12 @@ bool MemoryFileSystem::Copy(const std::string& from, const std::string& to, bool
     return false;
   }
   const Node copy = *source;
-  Put(to, false, copy.bytes, copy.attributes | attr::Archive);
   log_.push_back("copy " + Normalised(from) + " > " + Normalised(to));
+  if (fail) {
+    Put(to, false, copy.bytes.substr(0, keep), copy.attributes | attr::Archive);
+    return false;
+  }
+  Put(to, false, copy.bytes, copy.attributes | attr::Archive);
   return true;
 }
 

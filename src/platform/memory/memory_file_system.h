@@ -42,6 +42,10 @@ class MemoryFileSystem : public FileSystem {
   // be told to write only the first `keepBytes` bytes before failing, as a full disk would.
   void FailOnce(Op op, const std::string& pathPart = "", int occurrence = 1);
   void FailWriteAfter(const std::string& pathPart, size_t keepBytes, int occurrence = 1);
+  // The next `occurrence`-th Copy to a path that contains `pathPart` makes its target with only
+  // the first `keepBytes` bytes of the source, and fails: a copy on a full disk, as the
+  // system's copy leaves it (Wine's does not remove what it wrote).
+  void FailCopyAfter(const std::string& pathPart, size_t keepBytes, int occurrence = 1);
 
   // One call of a changing operation, as a failure is aimed at it: in a run that makes the
   // same calls, FailOnce(op, path, occurrence) fails exactly this call.

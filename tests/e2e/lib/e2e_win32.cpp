@@ -65,6 +65,14 @@ bool ProgramFolder::Exists(const std::string& relative) const {
 }
 
 std::optional<Process> Process::Start(const std::string& commandLine, const std::string& folder) {
+  return Create(commandLine, folder, 0);
+}
+
+std::optional<Process> Process::StartSuspended(const std::string& commandLine, const std::string& folder) {
+  return Create(commandLine, folder, CREATE_SUSPENDED);
+}
+
+std::optional<Process> Process::Create(const std::string& commandLine, const std::string& folder, DWORD flags) {
   STARTUPINFOA startup{};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION info{};
@@ -74,12 +82,21 @@ std::optional<Process> Process::Start(const std::string& commandLine, const std:
   bool started = false;
   for (int attempt = 0; attempt < 3 && !started; ++attempt) {
     if (attempt > 0) Sleep(300);
-    started = CreateProcessA(nullptr, &mutableLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+    started = CreateProcessA(nullptr, &mutableLine[0], nullptr, nullptr, FALSE, flags, nullptr,
                              folder.empty() ? nullptr : folder.c_str(), &startup, &info) != 0;
   }
   if (!started) return std::nullopt;
-  const ScopedHandle thread(info.hThread);  // not waited for
-  return Process(info.hProcess, info.dwProcessId);
+  // The first thread's handle is kept only while it waits for Resume.
+  ScopedHandle thread(info.hThread);
+  if ((flags & CREATE_SUSPENDED) == 0) thread.Reset();
+  return Process(info.hProcess, info.dwProcessId, thread.release());
+}
+
+bool Process::Resume() {
+  if (!thread_) return Running();
+  const bool resumed = ResumeThread(thread_.get()) != static_cast<DWORD>(-1);
+  thread_.Reset();
+  return resumed;
 }
 
 Process::~Process() {

@@ -82,6 +82,36 @@ TEST(SaveJobPageFile, ANameTakenIsMadeUnique) {
   EXPECT_EQ(run.Read(kQuick + "News_1.html"), "<p>");
 }
 
+TEST(SaveJobPageFile, ACopyIsNeverReadOnlyAndACopyCutShortLeavesNoPart) {
+  struct Case {
+    const char* name;
+    std::string method;
+    std::optional<std::string> chosen;
+    bool diskFills;  // during the copy, after 4 bytes: the page file is kept
+    std::vector<std::string> files;
+  };
+  const Case cases[] = {
+      {"quick", "quick", std::nullopt, false, {"News.html"}},
+      {"quick, the disk fills", "quick", std::nullopt, true, {}},
+      {"simple", "simple", "C:\\Saved\\Mine.html", false, {"Mine.html"}},
+      {"simple, the disk fills", "simple", "C:\\Saved\\Mine.html", true, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SaveJobRun run({.name = c.name, .history = false, .format = "phf", .method = c.method, .argument = kPageFile});
+    run.world.fs.AddFile(kPageFile, "<html>page</html>", attr::ReadOnly | attr::Archive);
+    run.host.chosenPath = c.chosen;
+    if (c.diskFills) run.world.fs.FailCopyAfter("C:\\Saved\\", 4);
+    EXPECT_EQ(run.Run().end, JobEnd::Done);
+    EXPECT_EQ(run.Files(), c.files) << run.world.Describe();
+    if (c.diskFills) EXPECT_TRUE(run.world.fs.IsFile(kPageFile));
+    for (const std::string& f : c.files) {
+      EXPECT_EQ(run.Read(kQuick + f), "<html>page</html>");
+      EXPECT_EQ(*run.world.fs.Attributes(kQuick + f) & attr::ReadOnly, 0u) << f;
+    }
+  }
+}
+
 struct SnapshotCase {
   const char* name;
   std::string method = "quick";

@@ -15,6 +15,7 @@
 #include "job/save_job.h"
 #include "platform/memory/memory_codepage.h"
 #include "platform/memory/memory_environment.h"
+#include "platform/memory/memory_locks.h"
 #include "records/records_fixture.h"
 #include "support/desktop_world.h"
 #include "support/fake_job_host.h"
@@ -83,7 +84,8 @@ class SaveJobRun {
  public:
   explicit SaveJobRun(const Scenario& s)
       : world(s.clockStart), host(world.transcript, world.fs), converterRun(world.fs, &world.transcript),
-        jobWorld{world.fs, environment, world.desktop, world.clock, codepage, host, converterRun} {
+        locks(&world.clock),
+        jobWorld{world.fs, environment, world.desktop, world.clock, codepage, host, converterRun, locks} {
     converterRun.WriteNamedDocuments();
     world.fs.AddFolder("C:\\Saved");
     world.fs.AddFolder("C:\\Temp");
@@ -132,6 +134,7 @@ class SaveJobRun {
   Settings settings;
   SaveRequest request;
   MemoryConverterRun converterRun;
+  MemoryLocks locks;  // every lock free unless a test holds one elsewhere
   JobWorld jobWorld;
 
 };
