@@ -3,7 +3,8 @@
 // opens its dialog at once), the records written by the real writers. Ends with
 //   ms quick-save-pauses <the milliseconds of every pause the job slept>
 // which scripts/bench prints beside the Wine run's wall time ("ms quick-save"), so that the
-// program's own work per save shows as their difference.
+// program's own work per save shows as their difference (and, set against the Wine run's
+// trivial program, as "ratio quick-save-overhead").
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -18,22 +19,16 @@
 #include "pause_tally.h"
 #include "job/save_job.h"
 #include "platform/memory/memory_clock.h"
+#include "platform/memory/memory_codepage.h"
 #include "platform/memory/memory_desktop.h"
 #include "platform/memory/memory_environment.h"
 #include "platform/memory/memory_file_system.h"
+#include "platform/memory/memory_locks.h"
 #include "platform/transcript.h"
 
 namespace {
 
 using namespace kembro;
-
-// ASCII texts only: every conversion is the identity.
-class PlainCodepage : public Codepage {
- public:
-  std::string AnsiToUtf8(const std::string& text) override { return text; }
-  std::string Utf8ToAnsi(const std::string& text) override { return text; }
-  std::string UnescapeUrl(const std::string& text) override { return text; }
-};
 
 std::string HistoryTemplate() {
   std::ifstream file(KEMBRO_SOURCE_DIR "/res/kembro_history.html", std::ios::binary);
@@ -75,10 +70,11 @@ QuickSave RunQuickSave() {
   desktop.AddBrowser({"OpWindow", "Bench page"});
   desktop.ScheduleDialog(MemoryDesktop::Opens::Now, MemoryDesktop::DialogSetup{});
   MemoryEnvironment environment;
-  PlainCodepage codepage;
+  MemoryCodepage codepage;  // the texts are ASCII
   PlainHost host(codepage);
   MemoryConverterRun converterRun(fs);  // a quick html save runs no converter
-  JobWorld world{fs, environment, desktop, pauses, codepage, host, converterRun};
+  MemoryLocks locks;
+  JobWorld world{fs, environment, desktop, pauses, codepage, host, converterRun, locks};
 
   Settings settings;
   settings.QuickSaveFolder = "C:\\Saved";

@@ -4,9 +4,14 @@
 // end of its process is read from the system's own process times. The dialog is in the
 // foreground before the launch, so that the job's first look finds it and the job sleeps
 // exactly the pauses of the in-memory run (quick_save_pauses_bench.cpp); to launch Kembro
-// after the dialog, this runner does it, with CheckParent=0. After one run to warm up, prints
-//   ms quick-save <median of the runs>
-// and ends with 1 when a run did not save exactly as it should.
+// after the dialog, this runner does it, with CheckParent=0. In each run, once Kembro has
+// ended and while the browser's window is still there, the floor program
+// (program_floor_win32.cpp, beside this runner) is launched from the same folder and timed the
+// same way. After one run to warm up, prints
+//   ms quick-save <median of Kembro's times>
+//   ms program-floor <median of the floor program's times>
+// and ends with 1, printing neither, when a run did not save exactly as it should or the floor
+// program did not find the browser's window.
 #include <windows.h>
 
 #include <algorithm>
@@ -41,8 +46,46 @@ HWND WaitForForegroundDialog(DWORD standIn) {
   return nullptr;
 }
 
-// One save: Kembro's lifetime in milliseconds, or nothing when it did not save as it should.
-std::optional<double> TimeOneSave() {
+// The folder of this runner, ending in a backslash.
+std::string RunnerFolder() {
+  char self[MAX_PATH];
+  const DWORD n = GetModuleFileNameA(nullptr, self, MAX_PATH);
+  const std::string path(self, n < MAX_PATH ? n : 0);
+  return path.substr(0, path.find_last_of('\\') + 1);
+}
+
+// The lifetime of an ended process in milliseconds, from its creation to its exit.
+std::optional<double> Lifetime(const Process& process) {
+  FILETIME created, exited, kernel, user;
+  if (GetProcessTimes(process.handle(), &created, &exited, &kernel, &user) == FALSE) return std::nullopt;
+  return Milliseconds(created, exited);
+}
+
+// The floor program's lifetime, launched from `folder` (a copy of it is put there, beside
+// Kembro.exe), or nothing when it did not find the browser's window.
+std::optional<double> TimeFloor(const ProgramFolder& folder) {
+  const std::string floor = folder.path() + "ProgramFloor.exe";
+  if (!CopyFileA((RunnerFolder() + "kembro_program_floor.exe").c_str(), floor.c_str(), FALSE)) {
+    std::fprintf(stderr, "program-floor: kembro_program_floor.exe is not beside this runner\n");
+    return std::nullopt;
+  }
+  auto program = Process::Start("\"" + floor + "\"", folder.path());
+  const std::optional<DWORD> code = program ? program->WaitExit(kBoundMs) : std::nullopt;
+  if (!code || *code != 0) {
+    std::fprintf(stderr, "program-floor: the program did not find the browser's window\n");
+    return std::nullopt;
+  }
+  return Lifetime(*program);
+}
+
+struct Times {
+  double kembro = 0;
+  double floor = 0;
+};
+
+// One save: Kembro's lifetime and the floor program's in milliseconds, or nothing when Kembro
+// did not save as it should or the floor program failed.
+std::optional<Times> TimeOneSave() {
   ProgramFolder folder("bench-quick-save");
   if (!folder.Write("Kembro.ini", "[Main]\r\nQuickSaveDir=Saved\r\nTimeOut=1\r\nCheckParent=0\r\n")) {
     return std::nullopt;
@@ -55,17 +98,23 @@ std::optional<double> TimeOneSave() {
   auto kembro = Process::Start("\"" + folder.exe() + "\" /format=html /method=quick /url=''http://example.com/page.html''",
                                folder.path());
   if (!kembro || !kembro->WaitExit(kBoundMs)) return std::nullopt;
-  FILETIME created, exited, kernel, user;
-  const bool timed = GetProcessTimes(kembro->handle(), &created, &exited, &kernel, &user) != FALSE;
+  const std::optional<double> kembroTime = Lifetime(*kembro);
+  const std::optional<double> floorTime = TimeFloor(folder);
   PostMessageA(browser, WM_CLOSE, 0, 0);
   standIn->WaitExit(kBoundMs);
   const std::string saved = "saved " + folder.path() + "Saved\\Bench page.html";
   const std::vector<std::string> log = StandInLog(folder);
-  if (!timed || std::find(log.begin(), log.end(), saved) == log.end() || !folder.Exists("Saved\\KembroHistory.html")) {
+  if (!kembroTime || std::find(log.begin(), log.end(), saved) == log.end() || !folder.Exists("Saved\\KembroHistory.html")) {
     std::fprintf(stderr, "quick-save: the run did not save:\n%s", Joined(log).c_str());
     return std::nullopt;
   }
-  return Milliseconds(created, exited);
+  if (!floorTime) return std::nullopt;
+  return Times{*kembroTime, *floorTime};
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
 }
 
 }  // namespace
@@ -74,13 +123,14 @@ std::optional<double> TimeOneSave() {
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
   if (!kembro::e2e::TimeOneSave()) return 1;  // the first start of everything is slower
-  std::vector<double> times;
+  std::vector<double> kembroTimes, floorTimes;
   for (int i = 0; i < runs; ++i) {
-    const auto ms = kembro::e2e::TimeOneSave();
-    if (!ms) return 1;
-    times.push_back(*ms);
+    const auto times = kembro::e2e::TimeOneSave();
+    if (!times) return 1;
+    kembroTimes.push_back(times->kembro);
+    floorTimes.push_back(times->floor);
   }
-  std::sort(times.begin(), times.end());
-  std::printf("ms quick-save %.0f\n", times[times.size() / 2]);
+  std::printf("ms quick-save %.0f\n", kembro::e2e::Median(kembroTimes));
+  std::printf("ms program-floor %.0f\n", kembro::e2e::Median(floorTimes));
   return 0;
 }

@@ -24,6 +24,7 @@
 #include "platform/memory/memory_desktop.h"
 #include "platform/memory/memory_environment.h"
 #include "platform/memory/memory_file_system.h"
+#include "platform/memory/memory_locks.h"
 #include "platform/transcript.h"
 
 using kembro::fuzz::Check;
@@ -78,7 +79,8 @@ bool IsDeviceName(const std::string& name) {
   while (!stem.empty() && stem.back() == ' ') stem.pop_back();
   if (stem == "con" || stem == "prn" || stem == "aux" || stem == "nul") return true;
   if (stem.size() == 4 && (stem.compare(0, 3, "com") == 0 || stem.compare(0, 3, "lpt") == 0)) {
-    return stem[3] >= '1' && stem[3] <= '9';
+    // 1 to 9, and the superscripts one, two and three (bytes of code page 1252).
+    return (stem[3] >= '1' && stem[3] <= '9') || stem[3] == '\xB9' || stem[3] == '\xB2' || stem[3] == '\xB3';
   }
   return false;
 }
@@ -122,7 +124,8 @@ std::vector<std::string> RunJob(const Inputs& in) {
   request.argument = "C:\\Temp\\page.tmp";
   MemoryConverterRun converterRun(fs);
   converterRun.WriteNamedDocuments();
-  JobWorld world{fs, environment, desktop, clock, codepage, host, converterRun};
+  MemoryLocks locks;
+  JobWorld world{fs, environment, desktop, clock, codepage, host, converterRun, locks};
   RunSaveJob(request, settings, "C:\\Kembro\\", world);
 
   std::vector<std::string> paths;

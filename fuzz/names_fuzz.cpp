@@ -1,4 +1,5 @@
-// SanitizeName and FolderNameFromAddress keep their promises on any bytes.
+// SanitizeName and FolderNameFromAddress keep their promises on any bytes: a sanitized name
+// is never a name that Windows takes for a device.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -22,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(!IsNameTrimChar(name.front()));
     Check(!IsNameTrimChar(name.back()));
   }
+  Check(!IsDeviceName(name));
   Check(SanitizeName(name) == name);
 
   const std::string folder = FolderNameFromAddress(text);

@@ -1,6 +1,8 @@
 // The settings comment of a page file keeps its promises on any content: the request text is
 // the base text and the comment body, and the new content is the old one less exactly the
-// marker, the body and " -->", or there is none and the file keeps every byte.
+// marker, the body and " -->", or there is none and the file keeps every byte. What the
+// request takes from the comment never names a folder outside the one it is relative to, nor
+// a format: the input is tried as the whole content and as the body of a comment.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,7 +10,12 @@
 
 #include "fuzz_check.h"
 
+#include "app/folder_setting.h"
+#include "app/options.h"
+#include "app/path_option.h"
 #include "app/request.h"
+#include "paths/paths.h"
+#include "platform/memory/memory_environment.h"
 
 using kembro::fuzz::Check;
 
@@ -22,6 +29,31 @@ class SameBytes : public kembro::Codepage {
   std::string UnescapeUrl(const std::string& text) override { return text; }
 };
 
+// The options of a page file's request, as the intake reads and limits them: a path that is
+// left stays inside the folder it is taken in, by the program's expansion and by Windows'
+// reading alike, and the format is the base text's alone.
+void CheckWhatThePageChooses(const std::string& content, const std::string& tail) {
+  using namespace kembro;
+  SameBytes sameBytes;
+  const PageFileRequest page = ReadPageFileRequest(content, tail, sameBytes);
+  const std::string base = !content.empty() && content[0] == '<' ? "/format=phf" : tail;
+  Check(page.ownText == base);
+  SaveRequest request;
+  request.source = RequestSource::PageFile;
+  ReadOptions(page.requestText, request);
+  ApplyRouteLimits(request, page.ownText);
+  Check(request.format == (base == tail ? OptionValue(tail, "format") : std::string("phf")));
+  if (request.path.empty()) return;
+  Check(IsContainedFolderPath(request.path));
+  Check(!IsDeviceNamespacePath(request.path));
+  const std::string folder = "C:\\Saved\\";
+  MemoryEnvironment environment;
+  environment.SetVariable("APPDATA", "C:\\Users\\Ann\\AppData\\Roaming");
+  Check(ExpandPathOption(request.path, folder, environment) == folder + request.path);
+  const auto joined = NormalisedAbsolutePath(folder + request.path);
+  Check(joined && joined->size() > folder.size() && joined->compare(0, folder.size(), folder) == 0);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -30,6 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string tail = " C:\\page.tmp";
   SameBytes sameBytes;
   const PageFileRequest page = ReadPageFileRequest(content, tail, sameBytes);
+  CheckWhatThePageChooses(content, tail);
+  CheckWhatThePageChooses("<p>" + std::string(kSettingsCommentMarker) + content + kSettingsCommentEnd, tail);
 
   const std::string base = !content.empty() && content[0] == '<' ? "/format=phf" : tail;
   const std::string marker = kSettingsCommentMarker;

@@ -38,6 +38,8 @@ kembro_wine_test(wine_unit tests/kembro_wine_tests.exe)
 kembro_wine_test(wine_unit_ru tests/kembro_wine_tests.exe ENV LC_ALL=ru_RU.UTF-8)
 # The real Kembro.exe, driven from outside as the browser and the user would.
 kembro_wine_test(e2e tests/e2e/kembro_e2e.exe E2E)
+# Saves that run at one moment into one folder, and two runs for one Save dialog.
+kembro_wine_test(e2e_concurrent tests/e2e/kembro_concurrent_saves.exe E2E)
 # The settings window's language cases once more in the Cyrillic code page, where its built-in
 # Russian texts need no conversion.
 kembro_wine_test(e2e_ru tests/e2e/kembro_e2e.exe E2E ENV LC_ALL=ru_RU.UTF-8

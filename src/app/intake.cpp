@@ -9,20 +9,27 @@
 namespace kembro {
 namespace {
 
+struct RequestText {
+  std::string text;
+  std::string ownText;  // of a page file: the text less its settings comment
+};
+
 // The request text; sets the request's source. A page file's settings comment is taken out of
 // the file here.
-std::string ReadRequestText(const StartFacts& facts, FileSystem& fs, Codepage& codepage, SaveRequest& request) {
-  std::string requestText = CommandLineTail(facts.commandLine);
+RequestText ReadRequestText(const StartFacts& facts, FileSystem& fs, Codepage& codepage, SaveRequest& request) {
+  RequestText requestText;
+  requestText.text = CommandLineTail(facts.commandLine);
   request.source = RequestSource::CommandLine;
 
   if (IsDataAddress(request.argument)) {
     request.source = RequestSource::DataAddress;
-    requestText = codepage.UnescapeUrl(request.argument);
+    requestText.text = codepage.UnescapeUrl(request.argument);
   } else if (HasDrivePathShape(request.argument) && FileExists(fs, request.argument)) {
     request.source = RequestSource::PageFile;
     const std::string content = fs.ReadWhole(request.argument).value_or(std::string());
-    PageFileRequest page = ReadPageFileRequest(content, requestText, codepage);
-    requestText = std::move(page.requestText);
+    PageFileRequest page = ReadPageFileRequest(content, requestText.text, codepage);
+    requestText.text = std::move(page.requestText);
+    requestText.ownText = std::move(page.ownText);
     if (page.newContent) SafeReplaceFile(fs, request.argument, *page.newContent);
   }
   return requestText;
@@ -43,7 +50,9 @@ Intake RunIntake(const StartFacts& facts, FileSystem& fs, Profile& profile, Envi
   intake.programFolder = ProgramFolder(facts.programPath);
   intake.settingsPath = SettingsFilePath(facts.programPath);
 
-  ReadOptions(ReadRequestText(facts, fs, codepage, request), request);
+  const RequestText requestText = ReadRequestText(facts, fs, codepage, request);
+  ReadOptions(requestText.text, request);
+  ApplyRouteLimits(request, requestText.ownText);
 
   if (NeedsSingleInstanceGuard(request) && !host.TakeSingleInstanceGuard()) {
     intake.next = IntakeNext::SecondInstance;

@@ -52,7 +52,8 @@ struct Intake {
 // Runs the intake steps in order: the one argument and the usage request; the program folder
 // and settings path; the request text from the command-line tail, a data: address or a page
 // file (whose settings comment is taken out of the file through SafeReplaceFile); the five
-// options; the single-instance guard for method "all" (before any setting is read); the
+// options, less what the route does not let them choose (ApplyRouteLimits); the
+// single-instance guard for method "all" (before any setting is read); the
 // settings and the quick-save folder; the converter and its presence in the program folder;
 // the default method. `profile` is the settings file at SettingsFilePath(programPath);
 // `codepage` unescapes a data: address and converts a page file's settings comment.

@@ -1,5 +1,8 @@
 #include "app/request.h"
 
+#include "app/options.h"
+#include "app/path_option.h"
+
 namespace kembro {
 
 bool IsDataAddress(const std::string& argument) { return argument.rfind(kDataAddressPrefix, 0) == 0; }
@@ -9,7 +12,8 @@ bool HasDrivePathShape(const std::string& argument) { return argument.find(":\\"
 PageFileRequest ReadPageFileRequest(const std::string& content, const std::string& commandLineTail,
                                     Codepage& codepage) {
   PageFileRequest result;
-  result.requestText = !content.empty() && content[0] == '<' ? std::string("/format=phf") : commandLineTail;
+  result.ownText = !content.empty() && content[0] == '<' ? std::string("/format=phf") : commandLineTail;
+  result.requestText = result.ownText;
 
   const size_t marker = content.find(kSettingsCommentMarker);
   if (marker == std::string::npos) return result;
@@ -27,6 +31,14 @@ PageFileRequest ReadPageFileRequest(const std::string& content, const std::strin
     result.newContent = content.substr(0, marker) + content.substr(marker + length);
   }
   return result;
+}
+
+void ApplyRouteLimits(SaveRequest& request, const std::string& ownText) {
+  const bool fromPage = request.source != RequestSource::CommandLine;
+  if (request.source == RequestSource::PageFile) request.format = OptionValue(ownText, "format");
+  if (IsDeviceNamespacePath(request.path) || (fromPage && !IsContainedFolderPath(request.path))) {
+    request.path.clear();
+  }
 }
 
 std::string ConverterFor(const std::string& format) {

@@ -38,8 +38,11 @@ bool HasDrivePathShape(const std::string& argument);
 
 // What a page file's content makes of the request.
 struct PageFileRequest {
-  // "/format=phf" when the content begins with "<", else the command-line tail; followed by a
-  // blank and the converted comment body when the content holds the settings marker.
+  // "/format=phf" when the content begins with "<", else the command-line tail: the part of
+  // the request text that is not the page's own.
+  std::string ownText;
+  // ownText, followed by a blank and the converted comment body when the content holds the
+  // settings marker.
   std::string requestText;
   // The content less its first settings comment (marker, body and " -->"), when there was one
   // to take out. Nothing when the content is to stay as it is: no marker, or a marker that no
@@ -54,6 +57,15 @@ struct PageFileRequest {
 // could not be read) leaves the tail as the request text and nothing to write.
 PageFileRequest ReadPageFileRequest(const std::string& content, const std::string& commandLineTail,
                                     Codepage& codepage);
+
+// Takes back what the request's route does not let its text choose. A page file's settings
+// comment is the web page's own text, and a web page can make a data: address: from either
+// route `path` stays only when IsContainedFolderPath holds (so the save stays inside the
+// folder it is relative to), and a page file's `format` is the one `ownText` gives
+// (PageFileRequest::ownText; the comment's is never read). From every route, a `path` in a
+// device namespace (IsDeviceNamespacePath) is dropped. Everything else stays as read; a
+// dropped option is empty, as if it had not been given.
+void ApplyRouteLimits(SaveRequest& request, const std::string& ownText);
 
 // "hhc.exe" for format "chm", "isiloxc.exe" for format "pdb" (exact case), else empty.
 std::string ConverterFor(const std::string& format);

@@ -13,9 +13,10 @@ std::string DefaultImageFolder(const std::string& quickSaveFolder) {
 Settings ReadSettings(Profile& profile, const std::string& programFolder, Environment& environment) {
   Settings s;
   s.QuickSaveDir = profile.ReadText(kMainSection, "QuickSaveDir", programFolder);
-  s.QuickSaveFolder = ExpandFolderSetting(s.QuickSaveDir, programFolder, environment);
-  s.QuickSaveImgDir = profile.ReadText(kMainSection, "QuickSaveImgDir", DefaultImageFolder(s.QuickSaveFolder));
-  s.ImageFolder = ExpandFolderSetting(s.QuickSaveImgDir, programFolder, environment);
+  s.QuickSaveFolder = ExpandFolderSettingOr(s.QuickSaveDir, programFolder, programFolder, environment);
+  const std::string imageDefault = DefaultImageFolder(s.QuickSaveFolder);
+  s.QuickSaveImgDir = profile.ReadText(kMainSection, "QuickSaveImgDir", imageDefault);
+  s.ImageFolder = ExpandFolderSettingOr(s.QuickSaveImgDir, imageDefault, programFolder, environment);
   s.OperaVersion = profile.ReadInteger(kMainSection, "OperaVersion", s.OperaVersion);
   s.Description = ReadBoolean(profile, kMainSection, "Description", s.Description);
   s.ReverseOrder = ReadBoolean(profile, kMainSection, "ReverseOrder", s.ReverseOrder);

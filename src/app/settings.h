@@ -40,7 +40,8 @@ struct Settings {
   int32_t Top = kDefaultTop;
 
   // ExpandFolderSetting of the two folder keys with the program folder as base; neither is
-  // given a trailing backslash here (the save job adds one).
+  // given a trailing backslash here (the save job adds one). A key whose folder lies in a
+  // device namespace ("\\?\", "\\.\": IsDeviceNamespacePath) gives the folder of its default.
   std::string QuickSaveFolder;
   std::string ImageFolder;
 };

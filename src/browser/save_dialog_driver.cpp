@@ -157,7 +157,8 @@ std::string CleanFileName(const std::string& name) {
 bool DropsConverter(const std::string& cleanName) { return !IsPageExtension(FileExtension(cleanName)); }
 
 DialogsEnd DriveSaveDialogs(SaveJob& job, TEnumData& data, const std::string& format, const std::string& url,
-                            FileSystem& fs, Desktop& desktop, Clock& clock, const AfterSaveStep& afterSave) {
+                            FileSystem& fs, Desktop& desktop, Clock& clock, const AfterSaveStep& afterSave,
+                            const DialogClaim& claim) {
   const uint32_t browserProcess = desktop.ProcessOf(data.BrowserWindow);
   const bool allCurrent = job.MethodAll && !job.OldBrowser;
 
@@ -175,6 +176,9 @@ DialogsEnd DriveSaveDialogs(SaveJob& job, TEnumData& data, const std::string& fo
   // save), it is not saved again, so method "all" cannot go round one dialog forever.
   WindowId pressed = 0;
   for (;;) {
+    // A dialog that another run drives (a second start for one dialog) is left to that run:
+    // nothing is sent to it.
+    HeldLock claimed;
     if (job.MethodAll) {
       clock.Sleep(kRefindPauseMs);
       deadline = WaitDeadline(clock.TickCount(), job.TimeoutMs);
@@ -182,6 +186,7 @@ DialogsEnd DriveSaveDialogs(SaveJob& job, TEnumData& data, const std::string& fo
         if (IsPast(clock.TickCount(), deadline)) return DialogsEnd::TimedOut;
         clock.Sleep(kRefindPauseMs);
         dialog = FindBrowserDialog(desktop, dialogCaption, browserProcess, pressed);
+        if (dialog != 0 && claim && !(claimed = claim(dialog))) dialog = 0;
         if (dialog != 0 && !job.OldBrowser) {
           if (!desktop.HotKey(dialog, AnswerBound(clock.TickCount(), deadline))) return DialogsEnd::Unanswered;
           clock.Sleep(kNudgePauseMs);
@@ -191,6 +196,8 @@ DialogsEnd DriveSaveDialogs(SaveJob& job, TEnumData& data, const std::string& fo
         }
         if (dialog != 0 && desktop.IsVisible(dialog)) break;
       }
+    } else if (claim && !(claimed = claim(dialog))) {
+      return DialogsEnd::TimedOut;
     }
 
     // Every message to this dialog shares one deadline from here.

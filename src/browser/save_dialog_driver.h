@@ -17,6 +17,7 @@
 #include "platform/clock.h"
 #include "platform/desktop.h"
 #include "platform/file_system.h"
+#include "platform/locks.h"
 
 namespace kembro {
 
@@ -106,6 +107,10 @@ enum class DialogsEnd {
 // the job (the caller keeps the reason).
 using AfterSaveStep = std::function<bool(const std::string& nameBoxText)>;
 
+// Takes a Save dialog for this run before anything is sent to it: the claim, held while the
+// dialog is handled, or null when another run drives that dialog.
+using DialogClaim = std::function<HeldLock(WindowId dialog)>;
+
 // Runs the first wait, then the per-dialog steps once (or, in method "all", until a re-find
 // runs out), calling `afterSave` after each Save press that the dialog answered.
 // `data.BrowserWindow` is set; the dialog is looked for only among the windows of the browser
@@ -114,9 +119,12 @@ using AfterSaveStep = std::function<bool(const std::string& nameBoxText)>;
 // nudge of a re-find waits at most what is left of the re-find, the messages to a dialog
 // (the Save press among them) what is left of job.TimeoutMs from the moment the dialog was
 // taken, each at least kLeastAnswerMs (AnswerBound). The first message left unanswered ends
-// the run at once (Unanswered).
+// the run at once (Unanswered). With a `claim`, a dialog is handled (and, in method "all",
+// nudged) only once claimed: a dialog that another run drives is left alone, which ends every
+// method but "all" as when no dialog came (TimedOut), and counts as not found in the re-find
+// of "all".
 DialogsEnd DriveSaveDialogs(SaveJob& job, TEnumData& data, const std::string& format,
                             const std::string& url, FileSystem& fs, Desktop& desktop, Clock& clock,
-                            const AfterSaveStep& afterSave);
+                            const AfterSaveStep& afterSave, const DialogClaim& claim = nullptr);
 
 }  // namespace kembro

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/win32/scoped_win32.h"
+#include "platform/win32/system_library_win32.h"
 
 namespace kembro {
 
@@ -54,7 +55,9 @@ void RemoveFolderTree(HWND owner, const std::string& folder) {
   operation.wFunc = FO_DELETE;
   operation.pFrom = from.c_str();
   operation.fFlags = FOF_SILENT | FOF_NOCONFIRMATION;
-  SHFileOperationA(&operation);
+  if (const auto fileOperation = SystemFunction<decltype(&SHFileOperationA)>("shell32.dll", "SHFileOperationA")) {
+    fileOperation(&operation);
+  }
 }
 
 void Win32ConverterRun::RunAndWait(const std::string& commandLine, int showState) {

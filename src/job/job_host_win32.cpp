@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/win32/program_end_win32.h"
+#include "platform/win32/system_library_win32.h"
 #include "records/history_page_win32.h"
 #include "snapshot/window_snapshot_win32.h"
 
@@ -64,7 +65,8 @@ std::optional<std::string> Win32JobHost::AskSavePath(WindowId owner, const std::
   dialog.nMaxFile = static_cast<DWORD>(file.size());
   dialog.Flags = OFN_EXPLORER | OFN_ENABLESIZING | OFN_LONGNAMES | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST |
                  OFN_HIDEREADONLY;
-  if (!GetSaveFileNameA(&dialog)) return std::nullopt;
+  const auto getSaveFileName = SystemFunction<decltype(&GetSaveFileNameA)>("comdlg32.dll", "GetSaveFileNameA");
+  if (getSaveFileName == nullptr || !getSaveFileName(&dialog)) return std::nullopt;
   return std::string(file.data());
 }
 

@@ -1,5 +1,9 @@
 #include "job/save_job.h"
 
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 #include "app/folder_setting.h"
 #include "convert/convert_staged_page.h"
 #include "convert/staging.h"
@@ -7,6 +11,7 @@
 #include "paths/names.h"
 #include "paths/paths.h"
 #include "platform/file_helpers.h"
+#include "platform/lock_names.h"
 #include "records/description_list.h"
 #include "records/frameset_index.h"
 #include "records/history_page.h"
@@ -15,12 +20,39 @@ namespace kembro {
 namespace {
 
 JobOutcome Stopped(const std::string& message) { return {JobEnd::Stopped, message}; }
+// A lock not had within the time-out: the job ends silently, as a wait that runs out.
+JobOutcome LockNotHad() { return {JobEnd::TimedOut, ""}; }
+
+// The locks of the folders that one step of the job writes into (empty texts skipped), each
+// taken once and in the order of their names, so that two runs that need the same two never
+// wait for each other; all within one time-out of the job, each wait given what is left of
+// it. Nothing when one was not had in that time: none is held then, and the step writes
+// nothing.
+std::optional<std::vector<HeldLock>> LockFolders(const SaveJob& job, JobWorld& world,
+                                                 const std::vector<std::string>& folders) {
+  std::vector<std::string> names;
+  for (const std::string& folder : folders) {
+    if (!folder.empty()) names.push_back(FolderLockName(folder));
+  }
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  const uint32_t deadline = WaitDeadline(world.clock.TickCount(), job.TimeoutMs);
+  std::vector<HeldLock> held;
+  for (const std::string& name : names) {
+    const uint32_t now = world.clock.TickCount();
+    HeldLock lock = world.locks.Acquire(name, IsPast(now, deadline) ? 0 : deadline - now);
+    if (!lock) return std::nullopt;
+    held.push_back(std::move(lock));
+  }
+  return held;
+}
 
 bool IsBrowserSavedFormat(const std::string& format) {
   return format == "htm" || format == "html" || format == "mht" || format == "txt";
 }
 
-// The history entry; false when the page could not be upgraded, which stops the job.
+// The history entry, under the quick-save folder's lock (LockFolders); false when the page
+// could not be upgraded, which stops the job.
 bool RecordInHistory(SaveJob& job, const SaveRequest& request, JobWorld& world, const std::string& title,
                      bool methodIsAll) {
   if (!job.History) return true;
@@ -47,7 +79,11 @@ JobOutcome SnapshotBranch(SaveJob& job, TEnumData& data, const SaveRequest& requ
   BringToFront(job, data.BrowserWindow, world.desktop, world.clock);
   if (!job.TextName.empty()) job.PageName = job.TextName;
   if (job.AutoSave && !job.MethodAll) {
+    // The free name chosen, the picture written and the records made under the folders' locks.
+    const auto locks = LockFolders(job, world, {job.TargetFolder, job.History ? job.QuickSaveFolder : ""});
+    if (!locks) return LockNotHad();
     job.SavedPath = UniqueFileName(world.fs, job.TargetFolder + job.PageName + ".png");
+    RemoveLeftoverTemporaries(world.fs, job.SavedPath);
     // Only a picture that was written is recorded.
     if (!world.host.SnapshotWindow(capture, job.SavedPath, false)) return {};
     if (!RecordInHistory(job, request, world, job.PageName, false)) return Stopped(kHistoryUpgradeFailedText);
@@ -69,8 +105,14 @@ JobOutcome PageFileBranch(SaveJob& job, const TEnumData& data, const SaveRequest
   // the copy fails, and then nothing is recorded.
   bool keep = false;
   if (job.AutoSave) {
-    job.SavedPath = UniqueFileName(world.fs, job.TargetFolder + job.PageName + ".html");
-    if (world.fs.Copy(pageFile, job.SavedPath, true)) {
+    // The free name chosen, the copy made (never over a file) and the records written under the
+    // folders' locks; without them the page file stays, uncopied.
+    const auto locks = LockFolders(job, world, {job.TargetFolder, job.History ? job.QuickSaveFolder : ""});
+    if (!locks) return LockNotHad();
+    const std::optional<std::string> copy =
+        CopyToFreeName(world.fs, pageFile, job.TargetFolder + job.PageName + ".html");
+    if (copy) {
+      job.SavedPath = *copy;
       if (!RecordInHistory(job, request, world, job.PageName, job.MethodAll)) {
         outcome = Stopped(kHistoryUpgradeFailedText);
       } else if (job.Description) {
@@ -81,7 +123,8 @@ JobOutcome PageFileBranch(SaveJob& job, const TEnumData& data, const SaveRequest
     }
   } else if (const auto chosen = world.host.AskSavePath(data.BrowserWindow, kPageFileFilter, job.PageName + ".html")) {
     // Chosen as the page file itself, the copy would be the file that is deleted next.
-    keep = LowerCaseAscii(*chosen) == LowerCaseAscii(pageFile) || !world.fs.Copy(pageFile, *chosen, true);
+    // The copy is whole or gone, and not read-only (CopyWhole).
+    keep = LowerCaseAscii(*chosen) == LowerCaseAscii(pageFile) || !CopyWhole(world.fs, pageFile, *chosen, true);
   }
   if (!keep) world.fs.Delete(pageFile);
   return outcome;
@@ -150,6 +193,10 @@ JobOutcome AfterSave(SaveJob& job, const SaveRequest& request, JobWorld& world, 
   } else if (!WaitForSavedFile(world.fs, world.clock, job.SavedPath, job.TimeoutMs)) {
     return {};  // the browser saved nothing there: nothing is recorded
   }
+  const bool besideSavedFile = !job.MethodAll && (job.OldBrowser || job.Description);
+  const std::string listFolder = besideSavedFile ? DescriptionListFolder(job.SavedPath, job.OldBrowser) : "";
+  const auto locks = LockFolders(job, world, {listFolder, job.History ? job.QuickSaveFolder : ""});
+  if (!locks) return LockNotHad();
   if (!job.MethodAll) {
     if (job.OldBrowser) WriteFramesetIndex(world.fs, job.SavedPath, request.url);
     if (job.Description) AddDescription(world.fs, job.SavedPath, request.url, job.OldBrowser);
@@ -214,9 +261,12 @@ JobOutcome RunSaveJob(const SaveRequest& request, const Settings& settings, cons
     job.FileTypeIndex = 2;
   }
 
-  // The path option, relative to the folder chosen so far.
+  // The path option, relative to the folder chosen so far; one that expands into a device
+  // namespace leaves the folder as it is.
   if (!request.path.empty()) {
-    job.TargetFolder = WithTrailingBackslash(ExpandFolderSetting(request.path, job.TargetFolder, world.environment));
+    if (const auto folder = ExpandPathOption(request.path, job.TargetFolder, world.environment)) {
+      job.TargetFolder = WithTrailingBackslash(*folder);
+    }
   }
 
   // The subfolder that the method adds: one named from the page's address ("folder"), the
@@ -247,11 +297,13 @@ JobOutcome RunSaveJob(const SaveRequest& request, const Settings& settings, cons
   if (request.format == "png") return SnapshotBranch(job, data, request, world);
   if (request.format == "phf") return PageFileBranch(job, data, request, world);
   JobOutcome outcome;
-  const DialogsEnd end = DriveSaveDialogs(job, data, request.format, request.url, world.fs, world.desktop, world.clock,
-                                          [&](const std::string& nameBoxText) {
-                                            outcome = AfterSave(job, request, world, nameBoxText);
-                                            return outcome.end == JobEnd::Done;
-                                          });
+  const DialogsEnd end = DriveSaveDialogs(
+      job, data, request.format, request.url, world.fs, world.desktop, world.clock,
+      [&](const std::string& nameBoxText) {
+        outcome = AfterSave(job, request, world, nameBoxText);
+        return outcome.end == JobEnd::Done;
+      },
+      [&](WindowId dialog) { return world.locks.Acquire(DialogLockName(dialog), 0); });
   // A dialog that stops answering ends the job as a wait that runs out does.
   if (end == DialogsEnd::TimedOut || end == DialogsEnd::Unanswered) return {JobEnd::TimedOut, ""};
   return outcome;

@@ -19,6 +19,7 @@
 #include "platform/desktop.h"
 #include "platform/environment.h"
 #include "platform/file_system.h"
+#include "platform/locks.h"
 
 namespace kembro {
 
@@ -46,12 +47,24 @@ struct JobWorld {
   Codepage& codepage;
   JobHost& host;
   ConverterRun& converterRun;
+  // The locks of the folders the job writes records and files into, and of the Save dialog
+  // it drives, which other runs of the program share.
+  Locks& locks;
 };
 
 // Runs the whole job for `request` with `settings`; `programFolder` ends in "\". Returns Done
 // (also after the user's Cancel of the own Save dialog), Stopped with the message to show
 // (no browser window; a history page that cannot be upgraded), TimedOut (no Save dialog in
 // time; in method "all" the normal end) or Cancelled (Cancel at the free-space warning).
+//
+// One writer at a time per folder: the choice of a free name together with the write of that
+// file (snapshot, page-file copy, index page) and every change of a history page or a
+// description list happen under the lock of each folder written into (FolderLockName), all
+// taken before the first write and waited for within TimeoutMs. A lock not had in that time
+// ends the job as a wait that runs out (TimedOut) before it writes anything there: nothing is
+// recorded, and a page file that was not copied is kept. A Save dialog is driven only under its
+// own lock (DialogLockName), looked at without waiting: a dialog that another run drives (a
+// second start for one dialog) is left to it, and the job ends as when no dialog came.
 JobOutcome RunSaveJob(const SaveRequest& request, const Settings& settings,
                       const std::string& programFolder, JobWorld& world);
 

@@ -17,6 +17,7 @@
 #include "platform/win32/desktop_win32.h"
 #include "platform/win32/environment_win32.h"
 #include "platform/win32/file_system_win32.h"
+#include "platform/win32/locks_win32.h"
 #include "platform/win32/profile_win32.h"
 #include "platform/win32/program_end_win32.h"
 #include "ui/settings_window_win32.h"
@@ -59,7 +60,8 @@ JobOutcome RunSystemSaveJob(HWND mainWindow, const Intake& intake, FileSystem& f
   Win32Clock clock;
   Win32JobHost host(codepage);
   Win32ConverterRun converterRun(mainWindow);
-  JobWorld world{fs, environment, desktop, clock, codepage, host, converterRun};
+  Win32Locks locks;
+  JobWorld world{fs, environment, desktop, clock, codepage, host, converterRun, locks};
   return RunSaveJob(intake.request, intake.settings, intake.programFolder, world);
 }
 

@@ -1,5 +1,6 @@
 #include "paths/names.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -24,20 +25,35 @@ std::string CollapseUnderscores(const std::string& text) {
   return out;
 }
 
-bool IsDeviceName(std::string_view stem) {
+// What follows "COM" or "LPT" in a device name: the digits 1 to 9, and the superscript
+// digits one, two and three, which Windows reserves as well. The superscripts are written as
+// the single bytes they have in code page 1252 (the same in 1254 and 1257); the rule holds
+// them in every code page, so in one where those bytes are letters (1251: "№", "І",
+// "і") such a name only gets one "-" more than it needs. A later spelling of the same
+// characters (UTF-8: C2 B9, C2 B2, C2 B3) is one more entry here.
+constexpr std::array<std::string_view, 12> kDeviceNumbers = {"1", "2", "3", "4", "5", "6", "7", "8", "9",
+                                                             "\xB9", "\xB2", "\xB3"};
+
+bool IsDeviceStem(std::string_view stem) {
   const std::string lower = LowerCaseAscii(std::string(stem));
   if (lower == "con" || lower == "prn" || lower == "aux" || lower == "nul") return true;
-  return lower.size() == 4 && (lower.compare(0, 3, "com") == 0 || lower.compare(0, 3, "lpt") == 0) &&
-         lower[3] >= '1' && lower[3] <= '9';
+  if (lower.size() <= 3 || (lower.compare(0, 3, "com") != 0 && lower.compare(0, 3, "lpt") != 0)) return false;
+  const std::string_view number = std::string_view(lower).substr(3);
+  return std::find(kDeviceNumbers.begin(), kDeviceNumbers.end(), number) != kDeviceNumbers.end();
 }
 
-// Puts "-" after a device part at the start of an already sanitized name. The part is what
-// stands before the first dot, less trailing blanks, which Windows also ignores there.
+// Where the device part of a name ends: before its first dot, less the trailing blanks that
+// Windows also ignores there.
+size_t DevicePartEnd(const std::string& name) {
+  size_t end = std::min(name.find('.'), name.size());
+  while (end > 0 && name[end - 1] == ' ') --end;
+  return end;
+}
+
+// Puts "-" after a device part at the start of an already sanitized name.
 std::string AvoidDeviceName(std::string name) {
-  const size_t dot = name.find('.');
-  size_t stemEnd = dot == std::string::npos ? name.size() : dot;
-  while (stemEnd > 0 && name[stemEnd - 1] == ' ') --stemEnd;
-  if (!IsDeviceName(std::string_view(name).substr(0, stemEnd))) return name;
+  const size_t stemEnd = DevicePartEnd(name);
+  if (!IsDeviceStem(std::string_view(name).substr(0, stemEnd))) return name;
   name.insert(stemEnd, 1, '-');
   if (name.size() > kSanitizedNameLength) name = TrimNameRight(name.substr(0, kSanitizedNameLength));
   return name;
@@ -52,6 +68,10 @@ bool InList(const auto& list, const std::string& ext) {
 }
 
 }  // namespace
+
+bool IsDeviceName(const std::string& name) {
+  return IsDeviceStem(std::string_view(name).substr(0, DevicePartEnd(name)));
+}
 
 bool IsForbiddenNameChar(char c) {
   const auto b = static_cast<unsigned char>(c);

@@ -20,6 +20,12 @@ bool IsForbiddenNameChar(char c);
 // 0x00-0x20, ".", "_" and the no-break space 0xA0.
 bool IsNameTrimChar(char c);
 
+// True when Windows takes `name` for a device: its part before the first dot, less trailing
+// blanks, is CON, PRN, AUX or NUL, or COM or LPT followed by one digit 1 to 9 or one of the
+// superscript digits 0xB9, 0xB2, 0xB3 ("COM\xB9"), letters in any ASCII case ("nul.txt",
+// "Lpt3 .x").
+bool IsDeviceName(const std::string& name);
+
 std::string TrimNameRight(const std::string& text);
 std::string TrimNameLeft(const std::string& text);
 

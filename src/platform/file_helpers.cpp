@@ -9,14 +9,15 @@ namespace kembro {
 
 bool FileExists(FileSystem& fs, const std::string& path) { return fs.IsFile(path); }
 
-std::string UniqueFileName(FileSystem& fs, const std::string& path) {
-  const std::string stem = FolderPart(path) + NameWithoutExtension(path) + "_";
+std::string NumberedFileName(const std::string& path, unsigned long long n) {
+  if (n == 0) return path;
   // The extension of the file name alone: a dot in a folder name is no extension.
-  const std::string ext = FileExtension(FileNamePart(path));
+  return FolderPart(path) + NameWithoutExtension(path) + "_" + std::to_string(n) + FileExtension(FileNamePart(path));
+}
+
+std::string UniqueFileName(FileSystem& fs, const std::string& path) {
   std::string candidate = path;
-  for (unsigned long long n = 1; FileExists(fs, candidate); ++n) {
-    candidate = stem + std::to_string(n) + ext;
-  }
+  for (unsigned long long n = 1; FileExists(fs, candidate); ++n) candidate = NumberedFileName(path, n);
   return candidate;
 }
 
@@ -45,9 +46,32 @@ bool CreateFolderTree(FileSystem& fs, const std::string& path) {
   return fs.IsFolder(*folder);
 }
 
+namespace {
+
+std::string TemporaryName(const std::string& path, unsigned n) {
+  return n == 0 ? path + ".~tmp" : path + "." + std::to_string(n) + ".~tmp";
+}
+
+// The read-only attribute taken off a file that has it; nothing else changes.
+void DropReadOnly(FileSystem& fs, const std::string& path) {
+  const std::optional<uint32_t> attributes = fs.Attributes(path);
+  if (!attributes || (*attributes & attr::ReadOnly) == 0) return;
+  const uint32_t rest = *attributes & ~attr::ReadOnly;
+  fs.SetAttributes(path, rest == 0 ? attr::Normal : rest);
+}
+
+// Deletes a file this program's copy made: the system's copy may have given it the source's
+// read-only attribute, even when it broke off.
+void DeleteCopy(FileSystem& fs, const std::string& path) {
+  DropReadOnly(fs, path);
+  fs.Delete(path);
+}
+
+}  // namespace
+
 std::optional<std::string> FreshTemporaryName(FileSystem& fs, const std::string& path) {
   for (unsigned n = 0; n < kTemporaryNameTries; ++n) {
-    std::string candidate = n == 0 ? path + ".~tmp" : path + "." + std::to_string(n) + ".~tmp";
+    std::string candidate = TemporaryName(path, n);
     if (!fs.Exists(candidate)) return candidate;
   }
   return std::nullopt;
@@ -61,6 +85,67 @@ bool SafeReplaceFile(FileSystem& fs, const std::string& path, const std::string&
     return false;
   }
   return true;
+}
+
+void RemoveLeftoverTemporaries(FileSystem& fs, const std::string& path) {
+  // Under the lock a replace takes the first free name, so a run that did not finish left its
+  // temporary file there: while that name is free, nothing was left. Names further on (from
+  // runs before the lock, or beside a name that something else holds) are looked at only when
+  // the first one is taken.
+  if (!fs.Exists(TemporaryName(path, 0))) return;
+  for (unsigned n = 0; n < kTemporaryNameTries; ++n) {
+    const std::string name = TemporaryName(path, n);
+    if (fs.IsFile(name)) fs.Delete(name);
+  }
+}
+
+bool IsCutShortCopy(FileSystem& fs, const std::string& copy, const std::string& original) {
+  const std::optional<uint64_t> copySize = fs.Size(copy);
+  const std::optional<uint64_t> originalSize = fs.Size(original);
+  if (!copySize || !originalSize || *copySize >= *originalSize) return false;
+  if (*copySize == 0) return true;
+  const std::optional<std::string> copyBytes = fs.ReadWhole(copy);
+  const std::optional<std::string> originalBytes = fs.ReadWhole(original);
+  return copyBytes && originalBytes && copyBytes->size() < originalBytes->size() &&
+         originalBytes->compare(0, copyBytes->size(), *copyBytes) == 0;
+}
+
+bool CopyWhole(FileSystem& fs, const std::string& from, const std::string& to, bool replace) {
+  const std::optional<uint64_t> before = fs.Size(to);  // nothing: no file there
+  const std::optional<uint64_t> size = fs.Size(from);
+  if (!fs.Copy(from, to, replace)) {
+    if (fs.IsFile(to) && (!before || fs.Size(to) != before)) DeleteCopy(fs, to);
+    return false;
+  }
+  if (!size || fs.Size(to) != size) {
+    DeleteCopy(fs, to);
+    return false;
+  }
+  DropReadOnly(fs, to);
+  return true;
+}
+
+std::optional<std::string> CopyToFreeName(FileSystem& fs, const std::string& from, const std::string& path) {
+  unsigned refused = 0;
+  for (unsigned long long n = 0;; ++n) {
+    const std::string candidate = NumberedFileName(path, n);
+    if (fs.Exists(candidate)) continue;
+    if (fs.Copy(from, candidate, false)) {
+      if (fs.Size(candidate) == fs.Size(from)) {
+        DropReadOnly(fs, candidate);
+        return candidate;
+      }
+      DeleteCopy(fs, candidate);
+      return std::nullopt;
+    }
+    // The name taken meanwhile by another file, which stays; or a part of this copy, which goes.
+    if (!fs.Exists(candidate)) return std::nullopt;
+    if (IsCutShortCopy(fs, candidate, from)) {
+      DeleteCopy(fs, candidate);
+      return std::nullopt;
+    }
+    if (++refused == kTemporaryNameTries) return std::nullopt;
+  }
 }
 
 }  // namespace kembro

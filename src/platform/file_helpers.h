@@ -13,8 +13,12 @@ namespace kembro {
 // True when the path names an existing file; a folder of that name does not count.
 bool FileExists(FileSystem& fs, const std::string& path);
 
-// The first of path, name_1.ext, name_2.ext ... (all built from `path`) that is not taken by
-// a file; a folder of that name does not make it taken.
+// Name n of the numbered sequence of `path`: `path` itself for 0, else the folder, the name
+// less its extension, "_", n and the extension (name_1.ext, name_2.ext ...).
+std::string NumberedFileName(const std::string& path, unsigned long long n);
+
+// The first of path, name_1.ext, name_2.ext ... (NumberedFileName) that is not taken by a
+// file; a folder of that name does not make it taken.
 std::string UniqueFileName(FileSystem& fs, const std::string& path);
 
 
@@ -40,5 +44,35 @@ std::optional<std::string> FreshTemporaryName(FileSystem& fs, const std::string&
 // read-only one left behind) is never written, moved or deleted. On failure the temporary file
 // is removed and `path` is left exactly as it was. Also creates a missing file.
 bool SafeReplaceFile(FileSystem& fs, const std::string& path, const std::string& bytes);
+
+// The writers below run under the lock of their folder (LockFolder, platform/lock_names.h),
+// which every run of the program takes before it writes there: whatever of the program's own
+// naming another run left in that folder is then what a run that did not finish left.
+
+// Deletes the temporary files that replaces of `path` left behind (FreshTemporaryName's
+// names, path + ".~tmp", path + ".1.~tmp" ...), so that they neither pile up nor, once
+// kTemporaryNameTries of them stand, stop every later replace. Folders and files that cannot
+// be deleted stay. Looks at the first name only, unless something holds it.
+void RemoveLeftoverTemporaries(FileSystem& fs, const std::string& path);
+
+// True when `copy` is a file holding the first bytes of the file `original` and fewer than all
+// of them (none included): what a copy of it that broke off, on a full disk or when its run
+// was ended, leaves behind. No backup is ever made of such a file.
+bool IsCutShortCopy(FileSystem& fs, const std::string& copy, const std::string& original);
+
+// Copies a file as FileSystem::Copy does, and leaves `to` either holding the whole copy or, when
+// the copy fails, without a part of it: a failed copy that made or changed the file `to` (a
+// full disk cut it short) is deleted, as is a copy that comes out of another size than its
+// source. A file the copy was refused for (with `replace` false, or a read-only one) stays as
+// it was. The copy never keeps the source's read-only attribute, so that the program can
+// replace and delete it later. True when `to` holds the whole copy.
+bool CopyWhole(FileSystem& fs, const std::string& from, const std::string& to, bool replace);
+
+// Copies `from` to the first name of path's numbered sequence (NumberedFileName) that nothing,
+// file or folder, holds, never replacing anything: a copy refused because something took the
+// name meanwhile goes on to the next name, at most kTemporaryNameTries times. A copy that
+// fails otherwise, or is cut short (IsCutShortCopy), leaves nothing of its own behind. The
+// copy never keeps the read-only attribute. The name of the whole copy, or nothing.
+std::optional<std::string> CopyToFreeName(FileSystem& fs, const std::string& from, const std::string& path);
 
 }  // namespace kembro

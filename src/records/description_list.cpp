@@ -15,6 +15,7 @@ void AddDescription(FileSystem& fs, const std::string& savedPath, const std::str
   std::string name = FileNamePart(described);
   if (name.find(' ') != std::string::npos) name = "\"" + name + "\"";
 
+  RemoveLeftoverTemporaries(fs, list);
   std::string content;
   std::optional<uint32_t> attributesBefore;
   if (FileExists(fs, list)) {
@@ -37,6 +38,11 @@ void AddDescription(FileSystem& fs, const std::string& savedPath, const std::str
     // Nothing was written: the list (or whatever holds its name) keeps the attributes it had.
     fs.SetAttributes(list, *attributesBefore);
   }
+}
+
+std::string DescriptionListFolder(const std::string& savedPath, bool olderBrowserMode) {
+  if (!olderBrowserMode) return FolderPart(savedPath);
+  return FolderPart(DropLastChars(FolderPart(savedPath), kFramesetFilesSuffixLength));
 }
 
 }  // namespace kembro

@@ -9,11 +9,9 @@
 namespace kembro {
 namespace {
 
-constexpr size_t kFilesSuffixLength = 7;  // "_files\"
-
 // The saved page's folder less its "_files\": the index page's path before ".html".
 std::string IndexBase(const std::string& savedPath) {
-  return DropLastChars(FolderPart(savedPath), kFilesSuffixLength);
+  return DropLastChars(FolderPart(savedPath), kFramesetFilesSuffixLength);
 }
 
 }  // namespace
@@ -43,6 +41,7 @@ std::string FramesetIndexPath(FileSystem& fs, const std::string& savedPath, cons
 void WriteFramesetIndex(FileSystem& fs, const std::string& savedPath, const std::string& address) {
   const std::string path = FramesetIndexPath(fs, savedPath, address);
   if (FileExists(fs, path)) return;  // it holds this very index already
+  RemoveLeftoverTemporaries(fs, path);
   SafeReplaceFile(fs, path, FramesetIndexText(savedPath, address));
 }
 

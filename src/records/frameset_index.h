@@ -3,6 +3,7 @@
 // keeps the page address in a comment.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "platform/file_system.h"
@@ -22,7 +23,13 @@ std::string FramesetIndexText(const std::string& savedPath, const std::string& a
 // content is never replaced, and WriteFramesetIndex and AddDescription name the same file.
 std::string FramesetIndexPath(FileSystem& fs, const std::string& savedPath, const std::string& address);
 
-// Writes the index page at FramesetIndexPath. Nothing is reported.
+// The bytes that the "_files" folder of a saved page ends in: "_files\".
+inline constexpr size_t kFramesetFilesSuffixLength = 7;
+
+// Writes the index page at FramesetIndexPath. Nothing is reported. The caller holds the lock of
+// the index page's folder (DescriptionListFolder in older-browser mode), under which the name
+// is chosen and the page written; the temporary files that a write of that name left behind
+// are deleted first.
 void WriteFramesetIndex(FileSystem& fs, const std::string& savedPath, const std::string& address);
 
 }  // namespace kembro

@@ -141,12 +141,21 @@ HistoryResult AddHistoryEntry(FileSystem& fs, const HistoryEnvironment& env,
   const std::string work = page + ".tmp";
   const std::string heading = "<h2>" + env.codepage->AnsiToUtf8(EscapeHtmlText(env.date)) + "</h2>";
 
-  // A work copy still here is what an unfinished run left: keep it as the ".bak" copy.
-  if (FileExists(fs, work)) fs.Copy(work, ChangeExtension(page, ".bak"), true);
+  // Under the folder's lock, what another run left is what a run that did not finish left:
+  // its temporary files go; its work copy is kept as the ".bak" copy, unless the run was ended
+  // while it made that copy, which then holds a part of the page and is no backup of it.
+  RemoveLeftoverTemporaries(fs, page);
+  if (FileExists(fs, work)) {
+    if (IsCutShortCopy(fs, work, page)) {
+      fs.Delete(work);
+    } else {
+      CopyWhole(fs, work, ChangeExtension(page, ".bak"), true);
+    }
+  }
   const bool pageExists = FileExists(fs, page);
   if (pageExists) {
     const std::optional<uint64_t> size = fs.Size(page);
-    if (size && *size > 0) fs.Copy(page, work, true);
+    if (size && *size > 0) CopyWhole(fs, page, work, true);
   }
 
   std::string pageText;
@@ -172,9 +181,9 @@ HistoryResult AddHistoryEntry(FileSystem& fs, const HistoryEnvironment& env,
     const std::string old = page + ".old";
     const std::optional<uint64_t> oldSize = FileExists(fs, old) ? fs.Size(old) : std::nullopt;
     if (!oldSize || *oldSize <= pageText.size()) {
-      fs.Copy(page, old, true);
+      CopyWhole(fs, page, old, true);
     } else {
-      fs.Copy(page, UniqueFileName(fs, old), false);
+      CopyWhole(fs, page, UniqueFileName(fs, old), false);
     }
   };
   // The outside of the page replaced by the template's, around every day section and row.

@@ -67,6 +67,12 @@ enum class HistoryResult {
 // Before either, the page is copied to its ".old" copy, or, when a larger ".old" is there, to
 // the first free name of ".old"'s numbered sequence (KembroHistory.html_1.old ...); the work
 // copy is deleted only once the written page holds every row of the old one.
+//
+// The caller holds the lock of quickSaveFolder (LockFolder, platform/lock_names.h), so that
+// no other run changes the page meanwhile, and what another run left is a dead run's: the
+// temporary files of a replace of the page are deleted (RemoveLeftoverTemporaries), a work
+// copy becomes the ".bak" copy unless it is cut short (IsCutShortCopy: then it is deleted).
+// Every copy (work, ".bak", ".old") is whole or not there, and never read-only (CopyWhole).
 HistoryResult AddHistoryEntry(FileSystem& fs, const HistoryEnvironment& env,
                               const std::string& title, const std::string& savedPath,
                               const std::string& address, const std::string& quickSaveFolder,

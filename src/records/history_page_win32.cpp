@@ -1,7 +1,9 @@
 #include "records/history_page_win32.h"
 
-#include "platform/win32/program_end_win32.h"
+#include "platform/lock_names.h"
 #include "platform/win32/codepage_win32.h"
+#include "platform/win32/locks_win32.h"
+#include "platform/win32/program_end_win32.h"
 
 namespace kembro {
 
@@ -39,14 +41,20 @@ std::optional<std::string> LoadHistoryTemplate(HMODULE module) {
 
 void AddHistoryEntry(FileSystem& fs, const std::string& title, const std::string& savedPath,
                      const std::string& address, const std::string& quickSaveFolder, bool methodIsAll,
-                     bool reverseOrder) {
-  SYSTEMTIME now;
-  GetLocalTime(&now);  // one moment for both texts, so a save at midnight is not split
-  Win32Codepage codepage;
-  HistoryEnvironment env{LoadHistoryTemplate().value_or(std::string()), LocalHistoryDate(&now),
-                         LocalHistoryTime(&now), &codepage};
-  const HistoryResult result =
-      AddHistoryEntry(fs, env, title, savedPath, address, quickSaveFolder, methodIsAll, reverseOrder);
+                     bool reverseOrder, uint32_t lockWaitMs) {
+  HistoryResult result = HistoryResult::NotRecorded;
+  {
+    Win32Locks locks;
+    const HeldLock lock = LockFolder(locks, quickSaveFolder, lockWaitMs);
+    if (!lock) return;
+    SYSTEMTIME now;
+    GetLocalTime(&now);  // one moment for both texts, so a save at midnight is not split
+    Win32Codepage codepage;
+    HistoryEnvironment env{LoadHistoryTemplate().value_or(std::string()), LocalHistoryDate(&now),
+                           LocalHistoryTime(&now), &codepage};
+    result = AddHistoryEntry(fs, env, title, savedPath, address, quickSaveFolder, methodIsAll, reverseOrder);
+  }
+  // The box waits for the user: the folder's lock is not kept meanwhile.
   if (result == HistoryResult::UpgradeImpossible) {
     StopWithFailure(kHistoryUpgradeFailedText);
   }

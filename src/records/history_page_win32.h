@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -22,12 +23,18 @@ std::string LocalHistoryTime(const SYSTEMTIME* when = nullptr);
 // nothing when the module carries none.
 std::optional<std::string> LoadHistoryTemplate(HMODULE module = nullptr);
 
+// How long the writer below waits for the quick-save folder's lock; it runs outside a save
+// job, which would bound the wait by its time-out.
+inline constexpr uint32_t kHistoryLockWaitMs = 30000;
+
 // The history writer as the save job calls it, with this moment's clock texts and the
-// program's template. When an old page cannot be upgraded it shows "Unable to update
-// KembroHistory.html!" (caption "Kembro Error", warning icon) and ends the process; every
-// other outcome returns normally.
+// program's template, under the lock of quickSaveFolder (LockFolder over the system's named
+// mutexes), waited for up to `lockWaitMs`: without it, nothing is written. When an old page
+// cannot be upgraded it releases the lock, shows "Unable to update KembroHistory.html!"
+// (caption "Kembro Error", warning icon) and ends the process; every other outcome returns
+// normally.
 void AddHistoryEntry(FileSystem& fs, const std::string& title, const std::string& savedPath,
                      const std::string& address, const std::string& quickSaveFolder, bool methodIsAll,
-                     bool reverseOrder);
+                     bool reverseOrder, uint32_t lockWaitMs = kHistoryLockWaitMs);
 
 }  // namespace kembro

@@ -6,6 +6,7 @@
 
 #include "platform/win32/profile_win32.h"
 #include "platform/win32/scoped_gdi.h"
+#include "platform/win32/system_library_win32.h"
 #include "ui/folder_browser_win32.h"
 #include "ui/language_texts.h"
 
@@ -81,11 +82,11 @@ bool IsAsked(HFONT font, const char* face, BYTE charset) {
 // page is not 1251. "MS Sans Serif" has that form only on a Cyrillic system as a rule; elsewhere
 // the system's dialog font, Tahoma, carries the Cyrillic letters at the same size instead of
 // whatever wide face the font mapper would pick.
-HFONT CreateCyrillicFont(bool underlined) {
-  HFONT font = CreateWindowFont(kSettingsFontFace, RUSSIAN_CHARSET, underlined);
-  if (IsAsked(font, kSettingsFontFace, RUSSIAN_CHARSET)) return font;
-  if (font != nullptr) DeleteObject(font);
-  return CreateWindowFont(kCyrillicStandInFace, RUSSIAN_CHARSET, underlined);
+ScopedFont CreateCyrillicFont(bool underlined) {
+  ScopedFont font(CreateWindowFont(kSettingsFontFace, RUSSIAN_CHARSET, underlined));
+  if (IsAsked(font.get(), kSettingsFontFace, RUSSIAN_CHARSET)) return font;
+  font.Reset();
+  return ScopedFont(CreateWindowFont(kCyrillicStandInFace, RUSSIAN_CHARSET, underlined));
 }
 
 }  // namespace
@@ -98,9 +99,6 @@ int ControlId(Control control) {
 
 SettingsWindow::~SettingsWindow() {
   if (window_ != nullptr) SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
-  for (HFONT font : {font_, linkFont_, cyrillicFont_, cyrillicLinkFont_}) {
-    if (font != nullptr) DeleteObject(font);
-  }
 }
 
 SettingsWindow* SettingsWindow::FromHandle(HWND window) {
@@ -121,21 +119,21 @@ HWND SettingsWindow::Create(HINSTANCE instance) {
   const SIZE frame = FrameSize(kCreatedStyle, kExStyle);
   CreateWindowExA(kExStyle, kSettingsWindowClass, kSettingsWindowCaption, kCreatedStyle, kDefaultLeft, kDefaultTop,
                   frame.cx, frame.cy, nullptr, nullptr, instance, this);
-  if (window_ == nullptr) return nullptr;
+  instance_ = instance;
+  return window_;
+}
 
+bool SettingsWindow::CreateControls() {
+  if (controlsMade_) return true;  // only the first call makes them
+  controlsMade_ = true;
   // The font comes first: every control is given it as it is made.
-  font_ = CreateWindowFont(kSettingsFontFace, DEFAULT_CHARSET, false);
-  linkFont_ = CreateWindowFont(kSettingsFontFace, DEFAULT_CHARSET, true);
+  font_.Reset(CreateWindowFont(kSettingsFontFace, DEFAULT_CHARSET, false));
+  linkFont_.Reset(CreateWindowFont(kSettingsFontFace, DEFAULT_CHARSET, true));
   // The built-in Russian texts need the font's Cyrillic form where the system's own is another.
   if (GetACP() != 1251) {
     cyrillicFont_ = CreateCyrillicFont(false);
     cyrillicLinkFont_ = CreateCyrillicFont(true);
   }
-  CreateControls(instance);
-  return window_;
-}
-
-bool SettingsWindow::CreateControls(HINSTANCE instance) {
   bool all = true;
   for (const ControlLayout& layout : SettingsControls()) {
     const ControlClass kind = ClassOf(layout);
@@ -145,7 +143,7 @@ bool SettingsWindow::CreateControls(HINSTANCE instance) {
     HWND control = CreateWindowExW(kind.exStyle, kind.className, text.c_str(), WS_CHILD | WS_VISIBLE | kind.style,
                                    layout.left, layout.top, layout.width, layout.height, window_,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(layout.control))),
-                                   instance, nullptr);
+                                   instance_, nullptr);
     controls_[IndexOf(layout.control)] = control;
     if (control == nullptr) {
       all = false;
@@ -160,6 +158,7 @@ bool SettingsWindow::CreateControls(HINSTANCE instance) {
 }
 
 void SettingsWindow::Show(const Settings& settings, const std::string& settingsPath) {
+  CreateControls();
   shown_ = settings;
   settingsPath_ = settingsPath;
   const SettingsWindowState state = ShownState(settings);
@@ -201,8 +200,8 @@ void SettingsWindow::Show(const Settings& settings, const std::string& settingsP
 
 HFONT SettingsWindow::FontFor(Control control, bool cyrillic) const {
   const bool link = LayoutOf(control).kind == ControlKind::Link;
-  if (cyrillic && cyrillicFont_ != nullptr) return link && cyrillicLinkFont_ ? cyrillicLinkFont_ : cyrillicFont_;
-  return link && linkFont_ ? linkFont_ : font_;
+  if (cyrillic && cyrillicFont_) return link && cyrillicLinkFont_ ? cyrillicLinkFont_.get() : cyrillicFont_.get();
+  return link && linkFont_ ? linkFont_.get() : font_.get();
 }
 
 std::optional<Control> SettingsWindow::ControlOf(HWND window) const {
@@ -256,7 +255,9 @@ void SettingsWindow::BrowseInto(Control box) {
 
 void SettingsWindow::OpenHistoryPage() {
   const std::string page = HistoryPagePath(Text(Control::PagesFolderBox));
-  ShellExecuteA(nullptr, "open", page.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  if (const auto shellExecute = SystemFunction<decltype(&ShellExecuteA)>("shell32.dll", "ShellExecuteA")) {
+    shellExecute(nullptr, "open", page.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  }
 }
 
 void SettingsWindow::StoreAndClose() {
@@ -390,7 +391,7 @@ LRESULT SettingsWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
       }
       break;
     case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(font_);
+      return reinterpret_cast<LRESULT>(font_.get());
     case WM_ACTIVATE:
       if (LOWORD(wParam) == WA_INACTIVE) {
         if (ControlOf(GetFocus())) lastFocus_ = GetFocus();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/settings.h"
+#include "platform/win32/scoped_gdi.h"
 #include "ui/settings_window_layout.h"
 #include "ui/settings_window_state.h"
 
@@ -33,14 +34,16 @@ class SettingsWindow {
   ~SettingsWindow();
 
   // Builds the window hidden: a tool window with caption "  Kembro 2.4", a close box, the
-  // resizing border and the maximize box, at left 497, top 387 with a client area of 282 x 224,
-  // its font, then the controls in the order of SettingsControls(). Returns the window, or null
+  // resizing border and the maximize box, at left 497, top 387 with a client area of 282 x 224.
+  // Its font and controls come when it is first shown (a run that saves a page never shows it,
+  // and the controls would load the common controls for nothing). Returns the window, or null
   // when it could not be made.
   HWND Create(HINSTANCE instance);
   HWND Handle() const { return window_; }
 
   // Prepares the window from `settings` (already read, position already applied) and shows it:
-  // style, folder boxes, ticks, the language texts from the settings file at `settingsPath`,
+  // its font, then its controls in the order of SettingsControls() (the first time), style,
+  // folder boxes, ticks, the language texts from the settings file at `settingsPath`,
   // focus on OK, the enable rule, topmost, shown. OK later writes that file.
   void Show(const Settings& settings, const std::string& settingsPath);
 
@@ -51,7 +54,9 @@ class SettingsWindow {
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK ControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
-  bool CreateControls(HINSTANCE instance);
+  // Makes the font and the controls on the first call; false when that call could not make
+  // every control.
+  bool CreateControls();
 
   HWND Item(Control control) const { return controls_[IndexOf(control)]; }
   std::optional<Control> ControlOf(HWND window) const;
@@ -70,14 +75,16 @@ class SettingsWindow {
   void StoreAndClose();
 
   HWND window_ = nullptr;
+  HINSTANCE instance_ = nullptr;
+  bool controlsMade_ = false;
   std::array<HWND, kControlCount> controls_{};
   std::array<WNDPROC, kControlCount> controlProcs_{};
   // The window's font, on every control, and the same underlined on the link; their Cyrillic
   // forms, made only where the ANSI code page is not 1251, carry the built-in Russian texts.
-  HFONT font_ = nullptr;
-  HFONT linkFont_ = nullptr;
-  HFONT cyrillicFont_ = nullptr;
-  HFONT cyrillicLinkFont_ = nullptr;
+  ScopedFont font_;
+  ScopedFont linkFont_;
+  ScopedFont cyrillicFont_;
+  ScopedFont cyrillicLinkFont_;
   HWND lastFocus_ = nullptr;  // given the focus back when the window is activated again
   std::optional<Control> pressed_;  // the button Enter or Esc pressed, clicked on the key's release
   WPARAM pressedKey_ = 0;

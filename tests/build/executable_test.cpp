@@ -23,9 +23,11 @@ std::string Lower(std::string s) {
   return s;
 }
 
-const std::set<std::string> kSystemDlls = {
-    "kernel32.dll", "user32.dll",  "gdi32.dll",    "comdlg32.dll", "comctl32.dll",
-    "shell32.dll",  "shlwapi.dll", "advapi32.dll", "msvcrt.dll",   "ole32.dll"};
+// The system DLLs that every run loads at start. comdlg32, shell32 and ole32 are loaded only by
+// the runs that use them, so they stay out of the import table (comdlg32 would load the print
+// spooler's DLL at every start).
+const std::set<std::string> kSystemDlls = {"kernel32.dll", "user32.dll",   "gdi32.dll",  "comctl32.dll",
+                                           "shlwapi.dll",  "advapi32.dll", "msvcrt.dll"};
 
 constexpr uint32_t kIcon = 3, kGroupIcon = 14, kVersion = 16, kManifest = 24;
 

@@ -9,13 +9,19 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "lib/e2e.h"
 #include "lib/expected_lines.h"
+#include "lib/kembro_box.h"
 #include "lib/standin.h"
+#include "lib/table_rows.h"
+#include "platform/win32/file_system_win32.h"
+#include "platform/win32/scoped_win32.h"
+#include "support/file_tree.h"
 
 namespace kembro::e2e {
 namespace {
@@ -23,7 +29,6 @@ namespace {
 constexpr DWORD kBoundMs = 30000;
 const std::string kEarlierLine = "\"earlier.html\" http://example.com/earlier\r\n";
 const std::string kEarlierEntry = "Earlier page|earlier.html";
-const std::string kPageFiles = "_files\\page.css";  // what the stand-in writes beside an HTML page
 
 // What is done to the records or the target folder before the run.
 enum class Before {
@@ -34,41 +39,25 @@ enum class Before {
   TargetReadOnly,    // the target folder "RO" exists and is read-only
 };
 
+// One row: what is laid out, what the browser does, and what the run leaves. {dir} is the
+// program folder.
 struct BadCase {
   const char* name;
-  std::string ini;          // Kembro.ini's bytes; {dir} is the program folder
-  StandInSettings standIn;  // before Dialogs=1, DelayMs=100 and the bound
-  std::vector<std::string> log;    // the stand-in's log, whole; {stamp}: fourteen digits
-  std::vector<std::string> files;  // files new below the program folder, in any order
-  // The history page's entries afterwards, "title|link"; the seeded one comes first.
-  std::vector<std::string> history = {kEarlierEntry};
+  std::string ini = {};  // Kembro.ini's bytes
   Before before = Before::None;
-  bool lowSpace = false;  // the free-space warning comes, and the runner chooses OK
+  StandInSettings standIn = {};         // before Dialogs=1, DelayMs=100 and the bound
+  bool lowSpace = false;                // the free-space warning comes, and the runner chooses OK
+  std::vector<std::string> log = {};    // the stand-in's log, whole; {stamp}: fourteen digits
+  std::vector<std::string> files = {};  // files new below the program folder, in any order
+  // The history page's entries afterwards, "title|link"; the seeded one comes first. Only that
+  // one (as it is unless set): the page is also unchanged byte for byte.
+  std::vector<std::string> history = {kEarlierEntry};
 };
 
-// Every file and folder below `root`, folders ending in "\".
-void ListTree(const std::string& root, const std::string& relative, std::vector<std::string>& out) {
-  WIN32_FIND_DATAA data;
-  HANDLE find = FindFirstFileA((root + relative + "*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return;
-  do {
-    const std::string name = data.cFileName;
-    if (name == "." || name == "..") continue;
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      out.push_back(relative + name + "\\");
-      ListTree(root, relative + name + "\\", out);
-    } else {
-      out.push_back(relative + name);
-    }
-  } while (FindNextFileA(find, &data));
-  FindClose(find);
-}
-
+// Every file and folder below `root`, folders ending in "\", sorted.
 std::vector<std::string> Tree(const std::string& root) {
-  std::vector<std::string> out;
-  ListTree(root, "", out);
-  std::sort(out.begin(), out.end());
-  return out;
+  Win32FileSystem fs;
+  return ListTree(fs, root);
 }
 
 std::string WriterPath() {
@@ -78,11 +67,7 @@ std::string WriterPath() {
 
 // The log of one quick save through the dialog: the name typed, type `index`, the save at `path`.
 std::vector<std::string> QuickSave(const std::string& nameBox, int index, const std::string& path) {
-  std::vector<std::string> log = {"dialog \"Save As\"", "name \"" + nameBox + "\""};
-  const std::vector<std::string> selecting = Selecting(index);
-  log.insert(log.end(), selecting.begin(), selecting.end());
-  log.insert(log.end(), {"name \"" + path + "\"", "press Save", "saved " + path, "kembro exit 0"});
-  return log;
+  return Start("dialog \"Save As\"") + ("name \"" + nameBox + "\"") + Selecting(index) + Saving(path) + "kembro exit 0";
 }
 
 // As QuickSave, when the browser could not write the file at `path`.
@@ -92,76 +77,120 @@ std::vector<std::string> Failing(const std::string& nameBox, const std::string& 
   return log;
 }
 
-std::string Ini(const std::vector<std::string>& lines) {
-  std::string ini = "[Main]\r\n";
-  for (const std::string& line : lines) ini += line + "\r\n";
-  return ini;
-}
-
 const std::string kQuick = Ini({"QuickSaveDir=Saved", "TimeOut=1"});
+const std::string kPage = "Saved\\KembroHistory.html";
 
-void RunCase(const BadCase& row, int index) {
-  // A folder of its own for each test's row: a program of an earlier row that is slow to end
-  // never holds the files of this one.
-  ProgramFolder folder("bad-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                       std::to_string(index));
+// ---------------------------------------------------------------------------------------------
+// Laying out: Kembro.ini, the earlier records (one history entry, one description line), and
+// what the row puts in their way.
+
+// What a row puts in the way, taken away again when this goes (or earlier, by TakeAway): the
+// held page closed, the read-only ones made writable, so that the checks can read them and the
+// program folder can go.
+class InTheWay {
+ public:
+  InTheWay() = default;
+  InTheWay(const InTheWay&) = delete;
+  InTheWay& operator=(const InTheWay&) = delete;
+  ~InTheWay() { TakeAway(); }
+
+  // Makes the file or folder read-only.
+  bool MakeReadOnly(const std::string& path) {
+    if (!SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY)) return false;
+    readOnly_.push_back(path);
+    return true;
+  }
+  // Holds the file open, sharing nothing.
+  bool Hold(const std::string& path) {
+    held_.Reset(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    return held_.valid();
+  }
+  void TakeAway() {
+    held_.Reset();
+    for (const std::string& path : readOnly_) SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    readOnly_.clear();
+  }
+
+ private:
+  ScopedFileHandle held_;
+  std::vector<std::string> readOnly_;
+};
+
+// What the program folder held once laid out.
+struct Earlier {
+  std::optional<std::string> page;  // the history page's bytes
+  std::vector<std::string> tree;    // every file and folder
+};
+
+// The description line, and the history entry written by the real writer or, for a row whose
+// page is a folder, that folder.
+void WriteEarlierRecords(Before before, const ProgramFolder& folder) {
   const std::string dir = folder.path();
-  ASSERT_TRUE(folder.Write("Kembro.ini", Replaced(row.ini, "{dir}", dir)));
-
-  // The earlier records: one history entry, one description line.
   ASSERT_TRUE(folder.Write("Saved\\descript.ion", kEarlierLine));
-  const std::string page = dir + "Saved\\KembroHistory.html";
-  if (row.before == Before::HistoryFolder) {
-    ASSERT_TRUE(CreateDirectoryA(page.c_str(), nullptr));
+  if (before == Before::HistoryFolder) {
+    ASSERT_TRUE(CreateDirectoryA((dir + kPage).c_str(), nullptr));
   } else {
     const auto code = RunProgram("\"" + WriterPath() + "\" \"" + dir + "Saved\" \"Earlier page\" \"" + dir +
                                      "Saved\\earlier.html\" \"http://example.com/earlier\"",
                                  kBoundMs, dir);
     ASSERT_EQ(code, std::optional<DWORD>(0));
   }
-  const std::optional<std::string> pageBefore = folder.Read("Saved\\KembroHistory.html");
-  if (row.before == Before::HistoryReadOnly) {
-    ASSERT_TRUE(SetFileAttributesA(page.c_str(), FILE_ATTRIBUTE_READONLY));
-  }
-  if (row.before == Before::TargetReadOnly) {
-    ASSERT_TRUE(CreateDirectoryA((dir + "Saved\\RO").c_str(), nullptr));
-    ASSERT_TRUE(SetFileAttributesA((dir + "Saved\\RO").c_str(), FILE_ATTRIBUTE_READONLY));
-  }
-  HANDLE held = INVALID_HANDLE_VALUE;
-  if (row.before == Before::HistoryHeld) {
-    held = CreateFileA(page.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  }
-  const std::vector<std::string> treeBefore = Tree(dir);
+}
 
-  StandInSettings settings = row.standIn;
-  for (auto& [key, value] : settings) value = Replaced(value, "{dir}", dir);
-  settings.insert(settings.end(), {{"Dialogs", "1"}, {"DelayMs", "100"}, {"TimeOutMs", "15000"}});
-  StandInResult result;
-  if (auto standIn = StartStandIn(folder, settings)) {
-    result.started = true;
-    if (row.lowSpace) {
-      HWND box = WaitForWindow(0, "#32770", "Kembro Error", kBoundMs);
-      EXPECT_NE(box, nullptr) << "no free-space warning";
-      if (box) {
-        EXPECT_EQ(ReadMessageBox(box).text,
-                  "There is not enough free space on the disk!\rAre you sure what want to continue?");
-        EXPECT_TRUE(PressButton(box, IDOK));
-      }
-    }
-    result.exitCode = standIn->WaitExit(kBoundMs);
-    result.log = StandInLog(folder);
+void MakeHistoryReadOnly(const std::string& dir, InTheWay& way) { ASSERT_TRUE(way.MakeReadOnly(dir + kPage)); }
+void HoldHistory(const std::string& dir, InTheWay& way) { ASSERT_TRUE(way.Hold(dir + kPage)); }
+void MakeTargetReadOnly(const std::string& dir, InTheWay& way) {
+  ASSERT_TRUE(CreateDirectoryA((dir + "Saved\\RO").c_str(), nullptr));
+  ASSERT_TRUE(way.MakeReadOnly(dir + "Saved\\RO"));
+}
+
+void PutInTheWay(Before before, const std::string& dir, InTheWay& way) {
+  switch (before) {
+    case Before::None:
+    case Before::HistoryFolder:  // laid out with the earlier records
+      return;
+    case Before::HistoryReadOnly:
+      return MakeHistoryReadOnly(dir, way);
+    case Before::HistoryHeld:
+      return HoldHistory(dir, way);
+    case Before::TargetReadOnly:
+      return MakeTargetReadOnly(dir, way);
   }
-  if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
-  if (row.before == Before::HistoryReadOnly) SetFileAttributesA(page.c_str(), FILE_ATTRIBUTE_NORMAL);
-  if (row.before == Before::TargetReadOnly) SetFileAttributesA((dir + "Saved\\RO").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
 
-  ASSERT_TRUE(result.started);
-  EXPECT_EQ(result.exitCode, std::optional<DWORD>(0)) << "the stand-in did not end as it should";
-  std::vector<std::string> log;
-  for (const std::string& line : row.log) log.push_back(Replaced(line, "{dir}", dir));
-  EXPECT_TRUE(LinesMatch(log, result.log)) << "expected:\n" << Joined(log) << "logged:\n" << Joined(result.log);
+void LayOut(const BadCase& row, const ProgramFolder& folder, InTheWay& way, Earlier& earlier) {
+  const std::string dir = folder.path();
+  ASSERT_TRUE(folder.Write("Kembro.ini", Replaced(row.ini, "{dir}", dir)));
+  ASSERT_NO_FATAL_FAILURE(WriteEarlierRecords(row.before, folder));
+  earlier.page = folder.Read(kPage);
+  ASSERT_NO_FATAL_FAILURE(PutInTheWay(row.before, dir, way));
+  earlier.tree = Tree(dir);
+}
 
+// ---------------------------------------------------------------------------------------------
+// Playing the user: the stand-in starts Kembro, and the free-space warning, for a row that
+// expects it, is answered OK.
+
+void AcceptLowSpace() {
+  HWND box = WaitForKembroBox(kBoundMs);
+  EXPECT_NE(box, nullptr) << "no free-space warning";
+  if (!box) return;
+  EXPECT_EQ(ReadMessageBox(box).text, kLowFreeSpaceText);
+  EXPECT_TRUE(PressButton(box, IDOK));
+}
+
+void PlayRow(const BadCase& row, const ProgramFolder& folder) {
+  auto standIn = StartStandIn(folder, WithDefaults(WithDir(row.standIn, folder.path()), 15000));
+  ASSERT_TRUE(standIn.has_value());
+  if (row.lowSpace) AcceptLowSpace();
+  EXPECT_EQ(standIn->WaitExit(kBoundMs), std::optional<DWORD>(0)) << "the stand-in did not end as it should";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Checking: the stand-in's log whole; nothing earlier gone and nothing new but the files the row
+// names (and their folders); the earlier description line and history entry still there.
+
+void CheckNewFiles(const BadCase& row, const std::string& dir, const std::vector<std::string>& treeBefore) {
   // Nothing earlier gone, and nothing new but the files the row names (and their folders).
   const std::vector<std::string> treeAfter = Tree(dir);
   std::vector<std::string> lost, added;
@@ -180,43 +209,57 @@ void RunCase(const BadCase& row, int index) {
     });
     EXPECT_TRUE(holdsOne) << "an empty new folder " << path;
   }
-  std::vector<std::string> expected;
-  for (const std::string& path : row.files) expected.push_back(Replaced(path, "{dir}", dir));
+  std::vector<std::string> expected = WithDir(row.files, dir);
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(newFiles, expected) << "new:\n" << Joined(newFiles) << "expected:\n" << Joined(expected);
+}
 
+// The earlier description line and history entry still there (a folder in the page's place still
+// a folder), and the page unchanged byte for byte when the row adds no entry.
+void CheckRecords(const BadCase& row, const ProgramFolder& folder, const std::optional<std::string>& pageBefore) {
   EXPECT_EQ(folder.Read("Saved\\descript.ion"), kEarlierLine);
   if (row.before == Before::HistoryFolder) {
-    const DWORD attributes = GetFileAttributesA(page.c_str());
+    const DWORD attributes = GetFileAttributesA((folder.path() + kPage).c_str());
     EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY));
   } else {
-    const std::optional<std::string> pageAfter = folder.Read("Saved\\KembroHistory.html");
+    const std::optional<std::string> pageAfter = folder.Read(kPage);
     ASSERT_TRUE(pageAfter.has_value()) << "the history page is gone";
-    const std::vector<std::string> entries = HistoryEntries(*pageAfter);
-    EXPECT_TRUE(LinesMatch(row.history, entries)) << "expected:\n" << Joined(row.history) << "found:\n" << Joined(entries);
+    EXPECT_TRUE(SameLines("the history entries", row.history, HistoryEntries(*pageAfter)));
     if (row.history.size() == 1) {
       EXPECT_EQ(pageAfter, pageBefore) << "the history page changed";
     }
   }
 }
 
-void RunTable(const std::vector<BadCase>& cases) {
-  int index = 0;
-  for (const BadCase& row : cases) {
-    SCOPED_TRACE(row.name);
-    RunCase(row, index++);
-  }
+void Check(const BadCase& row, const ProgramFolder& folder, const Earlier& earlier) {
+  EXPECT_TRUE(SameLines("the stand-in's log", WithDir(row.log, folder.path()), StandInLog(folder)));
+  CheckNewFiles(row, folder.path(), earlier.tree);
+  CheckRecords(row, folder, earlier.page);
 }
+
+void RunCase(const BadCase& row, int index) {
+  ProgramFolder folder(RowFolderName("bad", index));
+  InTheWay way;
+  Earlier earlier;
+  ASSERT_NO_FATAL_FAILURE(LayOut(row, folder, way, earlier));
+  ASSERT_NO_FATAL_FAILURE(PlayRow(row, folder));
+  way.TakeAway();
+  Check(row, folder, earlier);
+}
+
+void RunTable(const std::vector<BadCase>& cases) { RunRows(cases, RunCase); }
 
 const std::string kHtml = "/format=html /method=quick";
 
 // A quick html save of a page of title `title` into "Saved": the name Kembro types, the file.
 BadCase TitleCase(const char* name, const std::string& title, const std::string& nameBox, const std::string& file,
                   const std::string& historyTitle, const std::string& link) {
-  return {name, kQuick, {{"Title", title}, {"Arguments", kHtml}},
-          QuickSave(nameBox, 1, "{dir}Saved\\" + file + ".html"),
-          {"Saved\\" + file + ".html", "Saved\\" + file + kPageFiles},
-          {kEarlierEntry, historyTitle + "|" + link + ".html"}};
+  return {.name = name,
+          .ini = kQuick,
+          .standIn = {{"Title", title}, {"Arguments", kHtml}},
+          .log = QuickSave(nameBox, 1, "{dir}Saved\\" + file + ".html"),
+          .files = {"Saved\\" + file + ".html", "Saved\\" + file + kPageFiles},
+          .history = {kEarlierEntry, historyTitle + "|" + link + ".html"}};
 }
 
 std::vector<BadCase> RequestCases() {
@@ -225,32 +268,37 @@ std::vector<BadCase> RequestCases() {
   const std::string badUtf8 = "<html><!-- Kembro settings /method=quick /text=''bad \xC3\x28\xFF\xFE\xE2\x82 end'' -->"
                               "<body>Page file</body></html>";
   return {
-      {"a 32 KB command line: the text name is cut at 128 bytes", kQuick,
-       {{"Title", "Long page"}, {"Arguments", kHtml + " /text=''" + longText + "''"}},
-       QuickSave("Long page", 1, "{dir}Saved\\" + std::string(128, 'a') + ".html"),
-       {"Saved\\" + std::string(128, 'a') + ".html", "Saved\\" + std::string(128, 'a') + kPageFiles},
-       {kEarlierEntry, "Long page|" + std::string(128, 'a') + ".html"}},
-      {"a 10 KB data: text: read whole, the save goes on", kQuick,
-       {{"Title", "Data page"}, {"Start", "data"}, {"Dialogs", "0"},
-        {"Arguments", "/format=mht /method=quick /junk=''" + longData + "''"}},
-       {"key ctrl+s", "dialog \"Save As\"", "name \"Data page\"", "select 0", "notify selchange", "notify selendok",
-        "select 2", "notify selchange", "notify selendok", "name \"{dir}Saved\\Data page.mht\"", "press Save",
-        "saved {dir}Saved\\Data page.mht", "kembro exit 0"},
-       {"Saved\\Data page.mht"},
-       {kEarlierEntry, "Data page|Data%20page.mht"}},
-      {"invalid escapes in a data: text stay as they are", kQuick,
-       {{"Title", "Escape page"}, {"Start", "data"}, {"DataEscape", "0"}, {"Dialogs", "0"},
-        {"Arguments", "/format=mht /method=quick /text=''100%zz %4 %%''"}},
-       {"key ctrl+s", "dialog \"Save As\"", "name \"Escape page\"", "select 0", "notify selchange", "notify selendok",
-        "select 2", "notify selchange", "notify selendok", "name \"{dir}Saved\\100%zz %4 %%.mht\"", "press Save",
-        "saved {dir}Saved\\100%zz %4 %%.mht", "kembro exit 0"},
-       {"Saved\\100%zz %4 %%.mht"},
-       {kEarlierEntry, "Escape page|100%25zz%20%254%20%25%25.mht"}},
-      {"invalid UTF-8 in a page file's settings comment", kQuick,
-       {{"Title", "File page"}, {"Start", "pagefile"}, {"Dialogs", "0"}, {"PageContent", badUtf8}},
-       {"kembro exit 0"},
-       {"Saved\\bad _(_ end.html"},
-       {kEarlierEntry, "bad _(_ end|bad%20_(_%20end.html"}},
+      {.name = "a 32 KB command line: the text name is cut at 128 bytes",
+       .ini = kQuick,
+       .standIn = {{"Title", "Long page"}, {"Arguments", kHtml + " /text=''" + longText + "''"}},
+       .log = QuickSave("Long page", 1, "{dir}Saved\\" + std::string(128, 'a') + ".html"),
+       .files = {"Saved\\" + std::string(128, 'a') + ".html", "Saved\\" + std::string(128, 'a') + kPageFiles},
+       .history = {kEarlierEntry, "Long page|" + std::string(128, 'a') + ".html"}},
+      {.name = "a 10 KB data: text: read whole, the save goes on",
+       .ini = kQuick,
+       .standIn = {{"Title", "Data page"}, {"Start", "data"}, {"Dialogs", "0"},
+                   {"Arguments", "/format=mht /method=quick /junk=''" + longData + "''"}},
+       .log = {"key ctrl+s", "dialog \"Save As\"", "name \"Data page\"", "select 0", "notify selchange",
+               "notify selendok", "select 2", "notify selchange", "notify selendok",
+               "name \"{dir}Saved\\Data page.mht\"", "press Save", "saved {dir}Saved\\Data page.mht", "kembro exit 0"},
+       .files = {"Saved\\Data page.mht"},
+       .history = {kEarlierEntry, "Data page|Data%20page.mht"}},
+      {.name = "invalid escapes in a data: text stay as they are",
+       .ini = kQuick,
+       .standIn = {{"Title", "Escape page"}, {"Start", "data"}, {"DataEscape", "0"}, {"Dialogs", "0"},
+                   {"Arguments", "/format=mht /method=quick /text=''100%zz %4 %%''"}},
+       .log = {"key ctrl+s", "dialog \"Save As\"", "name \"Escape page\"", "select 0", "notify selchange",
+               "notify selendok", "select 2", "notify selchange", "notify selendok",
+               "name \"{dir}Saved\\100%zz %4 %%.mht\"", "press Save", "saved {dir}Saved\\100%zz %4 %%.mht",
+               "kembro exit 0"},
+       .files = {"Saved\\100%zz %4 %%.mht"},
+       .history = {kEarlierEntry, "Escape page|100%25zz%20%254%20%25%25.mht"}},
+      {.name = "invalid UTF-8 in a page file's settings comment",
+       .ini = kQuick,
+       .standIn = {{"Title", "File page"}, {"Start", "pagefile"}, {"Dialogs", "0"}, {"PageContent", badUtf8}},
+       .log = {"kembro exit 0"},
+       .files = {"Saved\\bad _(_ end.html"},
+       .history = {kEarlierEntry, "bad _(_ end|bad%20_(_%20end.html"}},
   };
 }
 
@@ -288,40 +336,51 @@ std::vector<BadCase> SettingsCases() {
   std::string longPath = "{dir}";
   for (int i = 0; i < 6; ++i) longPath += std::string(49, 'p') + "\\";
   return {
-      {"a settings file of binary garbage: the defaults", garbage, standIn,
-       QuickSave(page, 1, "{dir}" + page + ".html"),
-       {page + ".html", page + kPageFiles, "KembroHistory.html"}},
-      {"10 KB values: read as far as they go", Ini({"QuickSaveDir=Saved", "TimeOut=1", "ChmOptions=" + std::string(10000, 'c'),
-                                                   "QuickSaveImgDir=" + std::string(10000, 'i')}),
-       standIn, QuickSave(page, 1, "{dir}Saved\\" + page + ".html"),
-       {"Saved\\" + page + ".html", "Saved\\" + page + kPageFiles},
-       {kEarlierEntry, page + "|Settings%20page.html"}},
-      {"a negative TimeOut gives the default", Ini({"QuickSaveDir=Saved", "TimeOut=-5"}), standIn,
-       QuickSave(page, 1, "{dir}Saved\\" + page + ".html"),
-       {"Saved\\" + page + ".html", "Saved\\" + page + kPageFiles},
-       {kEarlierEntry, page + "|Settings%20page.html"}},
-      {"a huge TimeOut gives the default", Ini({"QuickSaveDir=Saved", "TimeOut=99999999"}), standIn,
-       QuickSave(page, 1, "{dir}Saved\\" + page + ".html"),
-       {"Saved\\" + page + ".html", "Saved\\" + page + kPageFiles},
-       {kEarlierEntry, page + "|Settings%20page.html"}},
-      {"QuickSaveDir naming a file: the browser cannot save there, nothing recorded, the file kept",
-       Ini({"QuickSaveDir=Saved\\descript.ion", "TimeOut=1"}), standIn,
-       Failing(page, "{dir}Saved\\descript.ion\\" + page + ".html"),
-       {}},
+      {.name = "a settings file of binary garbage: the defaults",
+       .ini = garbage,
+       .standIn = standIn,
+       .log = QuickSave(page, 1, "{dir}" + page + ".html"),
+       .files = {page + ".html", page + kPageFiles, "KembroHistory.html"}},
+      {.name = "10 KB values: read as far as they go",
+       .ini = Ini({"QuickSaveDir=Saved", "TimeOut=1", "ChmOptions=" + std::string(10000, 'c'),
+                   "QuickSaveImgDir=" + std::string(10000, 'i')}),
+       .standIn = standIn,
+       .log = QuickSave(page, 1, "{dir}Saved\\" + page + ".html"),
+       .files = {"Saved\\" + page + ".html", "Saved\\" + page + kPageFiles},
+       .history = {kEarlierEntry, page + "|Settings%20page.html"}},
+      {.name = "a negative TimeOut gives the default",
+       .ini = Ini({"QuickSaveDir=Saved", "TimeOut=-5"}),
+       .standIn = standIn,
+       .log = QuickSave(page, 1, "{dir}Saved\\" + page + ".html"),
+       .files = {"Saved\\" + page + ".html", "Saved\\" + page + kPageFiles},
+       .history = {kEarlierEntry, page + "|Settings%20page.html"}},
+      {.name = "a huge TimeOut gives the default",
+       .ini = Ini({"QuickSaveDir=Saved", "TimeOut=99999999"}),
+       .standIn = standIn,
+       .log = QuickSave(page, 1, "{dir}Saved\\" + page + ".html"),
+       .files = {"Saved\\" + page + ".html", "Saved\\" + page + kPageFiles},
+       .history = {kEarlierEntry, page + "|Settings%20page.html"}},
+      {.name = "QuickSaveDir naming a file: the browser cannot save there, nothing recorded, the file kept",
+       .ini = Ini({"QuickSaveDir=Saved\\descript.ion", "TimeOut=1"}),
+       .standIn = standIn,
+       .log = Failing(page, "{dir}Saved\\descript.ion\\" + page + ".html")},
       // The browser opens its dialog once the warning has been answered.
-      {"QuickSaveDir on a missing drive: the free-space warning, OK, the browser cannot save there",
-       Ini({"QuickSaveDir=Q:\\x", "TimeOut=4"}), {{"Title", page}, {"DelayMs", "1500"}, {"Arguments", kHtml}},
-       Failing(page, "Q:\\x\\" + page + ".html"),
-       {}, {kEarlierEntry}, Before::None, true},
+      {.name = "QuickSaveDir on a missing drive: the free-space warning, OK, the browser cannot save there",
+       .ini = Ini({"QuickSaveDir=Q:\\x", "TimeOut=4"}),
+       .standIn = {{"Title", page}, {"DelayMs", "1500"}, {"Arguments", kHtml}},
+       .lowSpace = true,
+       .log = Failing(page, "Q:\\x\\" + page + ".html")},
       // A Save dialog that is pressed with a longer path than a file's may never answer.
-      {"a 300-byte QuickSaveDir: the dialog prepared, no path typed, nothing pressed, a silent end",
-       Ini({"QuickSaveDir=" + longPath, "TimeOut=1"}), standIn,
-       {"dialog \"Save As\"", "name \"Settings page\"", "select 0", "notify selchange", "notify selendok", "select 1",
-        "notify selchange", "notify selendok", "kembro exit 0", "cancelled"},
-       {}},
-      {"an unknown placeholder stays, a folder inside the program folder", Ini({"QuickSaveDir=%NOPE%\\x", "TimeOut=1"}),
-       standIn, QuickSave(page, 1, "{dir}%NOPE%\\x\\" + page + ".html"),
-       {"%NOPE%\\x\\" + page + ".html", "%NOPE%\\x\\" + page + kPageFiles, "%NOPE%\\x\\KembroHistory.html"}},
+      {.name = "a 300-byte QuickSaveDir: the dialog prepared, no path typed, nothing pressed, a silent end",
+       .ini = Ini({"QuickSaveDir=" + longPath, "TimeOut=1"}),
+       .standIn = standIn,
+       .log = {"dialog \"Save As\"", "name \"Settings page\"", "select 0", "notify selchange", "notify selendok",
+               "select 1", "notify selchange", "notify selendok", "kembro exit 0", "cancelled"}},
+      {.name = "an unknown placeholder stays, a folder inside the program folder",
+       .ini = Ini({"QuickSaveDir=%NOPE%\\x", "TimeOut=1"}),
+       .standIn = standIn,
+       .log = QuickSave(page, 1, "{dir}%NOPE%\\x\\" + page + ".html"),
+       .files = {"%NOPE%\\x\\" + page + ".html", "%NOPE%\\x\\" + page + kPageFiles, "%NOPE%\\x\\KembroHistory.html"}},
   };
 }
 
@@ -332,16 +391,32 @@ std::vector<BadCase> RecordCases() {
   std::vector<std::string> more = saved;
   more.push_back("Saved\\KembroHistory.html.tmp");
   return {
-      {"a history page that is a folder: saved, not recorded", kQuick, standIn,
-       QuickSave(page, 1, "{dir}Saved\\" + page + ".html"), saved, {}, Before::HistoryFolder},
-      {"a read-only history page: saved, the page kept as it was, its work copy beside it for the next run", kQuick, standIn,
-       QuickSave(page, 1, "{dir}Saved\\" + page + ".html"), more, {kEarlierEntry}, Before::HistoryReadOnly},
-      {"a history page held open by another program: saved, the page kept as it was", kQuick, standIn,
-       QuickSave(page, 1, "{dir}Saved\\" + page + ".html"), saved, {kEarlierEntry}, Before::HistoryHeld},
-      {"a read-only target folder", kQuick, {{"Title", page}, {"Arguments", kHtml + " /path=''RO''"}},
-       QuickSave(page, 1, "{dir}Saved\\RO\\" + page + ".html"),
-       {"Saved\\RO\\" + page + ".html", "Saved\\RO\\" + page + kPageFiles},
-       {kEarlierEntry, page + "|RO/Record%20page.html"}, Before::TargetReadOnly},
+      {.name = "a history page that is a folder: saved, not recorded",
+       .ini = kQuick,
+       .before = Before::HistoryFolder,
+       .standIn = standIn,
+       .log = QuickSave(page, 1, "{dir}Saved\\" + page + ".html"),
+       .files = saved,
+       .history = {}},
+      {.name = "a read-only history page: saved, the page kept as it was, its work copy beside it for the next run",
+       .ini = kQuick,
+       .before = Before::HistoryReadOnly,
+       .standIn = standIn,
+       .log = QuickSave(page, 1, "{dir}Saved\\" + page + ".html"),
+       .files = more},
+      {.name = "a history page held open by another program: saved, the page kept as it was",
+       .ini = kQuick,
+       .before = Before::HistoryHeld,
+       .standIn = standIn,
+       .log = QuickSave(page, 1, "{dir}Saved\\" + page + ".html"),
+       .files = saved},
+      {.name = "a read-only target folder",
+       .ini = kQuick,
+       .before = Before::TargetReadOnly,
+       .standIn = {{"Title", page}, {"Arguments", kHtml + " /path=''RO''"}},
+       .log = QuickSave(page, 1, "{dir}Saved\\RO\\" + page + ".html"),
+       .files = {"Saved\\RO\\" + page + ".html", "Saved\\RO\\" + page + kPageFiles},
+       .history = {kEarlierEntry, page + "|RO/Record%20page.html"}},
   };
 }
 

@@ -15,6 +15,8 @@
 #include "lib/e2e.h"
 #include "lib/expected_lines.h"
 #include "lib/standin.h"
+#include "platform/win32/file_system_win32.h"
+#include "support/file_tree.h"
 
 namespace kembro::e2e {
 namespace {
@@ -39,21 +41,15 @@ struct MisbehavingCase {
   std::vector<std::string> history = {};  // "title|link" entries; none: no history page
 };
 
-void ListFiles(const std::string& root, const std::string& relative, std::vector<std::string>& out) {
-  WIN32_FIND_DATAA data;
-  HANDLE find = FindFirstFileA((root + relative + "*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return;
-  do {
-    const std::string name = data.cFileName;
-    if (name == "." || name == "..") continue;
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      ListFiles(root, relative + name + "\\", out);
-    } else if (!(relative.empty() &&
-                 (name == "Kembro.exe" || name == "Kembro.ini" || name == "standin.ini" || name == "standin.log"))) {
-      out.push_back(relative + name);
-    }
-  } while (FindNextFileA(find, &data));
-  FindClose(find);
+// Every file below the program folder `dir`, relative to it and sorted, but Kembro's own and
+// the stand-in's settings and log.
+std::vector<std::string> FilesBelow(const std::string& dir) {
+  Win32FileSystem fs;
+  std::vector<std::string> files = ListFiles(fs, dir);
+  std::erase_if(files, [](const std::string& path) {
+    return path == "Kembro.exe" || path == "Kembro.ini" || path == "standin.ini" || path == "standin.log";
+  });
+  return files;
 }
 
 bool HasLine(const std::vector<std::string>& log, const std::string& line) {
@@ -113,11 +109,9 @@ void RunMisbehaving(const ProgramFolder& folder, const MisbehavingCase& row) {
   logged = StandInLog(folder);
   EXPECT_TRUE(LinesMatch(log, logged)) << "expected:\n" << Joined(log) << "logged:\n" << Joined(logged);
 
-  std::vector<std::string> files;
-  ListFiles(dir, "", files);
+  const std::vector<std::string> files = FilesBelow(dir);
   std::vector<std::string> expectedFiles;
   for (const std::string& file : row.files) expectedFiles.push_back(Replaced(file, "{dir}", dir));
-  std::sort(files.begin(), files.end());
   std::sort(expectedFiles.begin(), expectedFiles.end());
   EXPECT_EQ(files, expectedFiles) << "found:\n" << Joined(files);
 

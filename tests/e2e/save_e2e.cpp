@@ -15,8 +15,13 @@
 
 #include "lib/e2e.h"
 #include "lib/expected_lines.h"
+#include "lib/kembro_box.h"
 #include "lib/standin.h"
+#include "lib/table_rows.h"
+#include "platform/win32/file_system_win32.h"
+#include "platform/win32/scoped_win32.h"
 #include "records/frameset_index.h"
+#include "support/file_tree.h"
 
 namespace kembro::e2e {
 namespace {
@@ -25,35 +30,40 @@ constexpr DWORD kBoundMs = 30000;  // a first start after idle can take Wine sec
 constexpr DWORD kPollMs = 20;
 constexpr char kUrl[] = "http://www.example.com/dir/page.html";
 
-// Who starts Kembro, and what the runner does meanwhile.
-enum class Extra {
-  None,             // the stand-in starts Kembro; nothing else happens
-  Runner,           // the runner starts Kembro with `arguments`; the stand-in starts nothing
-  RunnerNotFound,   // as Runner, and Kembro then shows that no browser window was found
-  NotFound,         // the stand-in starts Kembro, which shows that no browser window was found
-  ForeignDialog,    // a Save dialog of the runner's own is in the foreground meanwhile
-  OwnDialogSave,    // Kembro's own Save dialog comes; the runner saves it as {dir}Chosen.html
-  OwnDialogCancel,  // Kembro's own Save dialog comes; the runner cancels it
-  LowSpaceOk,       // the free-space warning comes; the runner chooses OK
-  LowSpaceCancel,   // the free-space warning comes; the runner chooses Cancel
+// Who starts Kembro, and what the runner does as the user meanwhile.
+enum class Play {
+  StandInStarts,         // the stand-in starts Kembro; nothing else happens
+  RunnerStarts,          // the runner starts Kembro with `arguments`; the stand-in starts nothing
+  RunnerStartsNotFound,  // as RunnerStarts, and Kembro then shows that no browser window was found
+  NotFound,              // the stand-in starts Kembro, which shows that no browser window was found
+  ForeignDialog,         // a Save dialog of the runner's own is in the foreground meanwhile
+  OwnDialogSave,         // Kembro's own Save dialog comes; the runner saves it as {dir}Chosen.html
+  OwnDialogCancel,       // Kembro's own Save dialog comes; the runner cancels it
+  LowSpaceOk,            // the free-space warning comes; the runner chooses OK
+  LowSpaceCancel,        // the free-space warning comes; the runner chooses Cancel
 };
 
+// One row: what is laid out, what the browser and the user do, and what the run leaves. {dir} is
+// the program folder; a field left out expects nothing (no lines, no files, no history entry).
 struct SaveCase {
   const char* name;
-  std::vector<std::string> kembroIni;  // [Main] lines, before QuickSaveDir=Saved and TimeOut=1
-  StandInSettings standIn;             // before Dialogs=1, DelayMs=100 and the bound
-  // The stand-in's log, whole: {dir} is the program folder, {stamp} fourteen digits.
-  std::vector<std::string> log;
+  std::vector<std::string> kembroIni = {};  // [Main] lines, before QuickSaveDir=Saved and TimeOut=1
+  std::vector<std::string> before = {};     // made before the run: "x\" a folder, else an empty file
+  StandInSettings standIn = {};             // before Dialogs=1, DelayMs=100 and the bound
+  Play play = Play::StandInStarts;
+  std::string arguments = {};  // Kembro's arguments when the runner starts it
+  // The stand-in's log, whole: {stamp} is fourteen digits.
+  std::vector<std::string> log = {};
   // Every file below the program folder afterwards, in any order, but Kembro.exe, Kembro.ini
   // and the stand-in's settings and log.
-  std::vector<std::string> files;
+  std::vector<std::string> files = {};
   // The history page's entries in page order, "title|link"; none: no page.
   std::vector<std::string> history = {};
   // Exact bytes of some of those files ({dir} replaced).
   std::vector<std::pair<std::string, std::string>> contents = {};
-  Extra extra = Extra::None;
-  std::string arguments = {};          // Kembro's arguments when the runner starts it
-  std::vector<std::string> before = {};  // made before the run: "x\" a folder, else an empty file
+  // Files or folders that must not be there afterwards, anywhere: {dir} and environment
+  // variables are replaced.
+  std::vector<std::string> absent = {};
 };
 
 // Each expected entry matches a different actual one, and nothing is left over.
@@ -66,50 +76,23 @@ bool SameSet(const std::vector<std::string>& expected, std::vector<std::string> 
   return actual.empty();
 }
 
-void ListFiles(const std::string& root, const std::string& relative, std::vector<std::string>& out) {
-  WIN32_FIND_DATAA data;
-  HANDLE find = FindFirstFileA((root + relative + "*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return;
-  do {
-    const std::string name = data.cFileName;
-    if (name == "." || name == "..") continue;
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      ListFiles(root, relative + name + "\\", out);
-    } else if (!(relative.empty() &&
-                 (name == "Kembro.exe" || name == "Kembro.ini" || name == "standin.ini" || name == "standin.log"))) {
-      out.push_back(relative + name);
-    }
-  } while (FindNextFileA(find, &data));
-  FindClose(find);
+// Every file below the program folder `dir`, relative to it, but Kembro.exe, Kembro.ini and
+// the stand-in's settings and log.
+std::vector<std::string> FilesBelow(const std::string& dir) {
+  Win32FileSystem fs;
+  std::vector<std::string> files = ListFiles(fs, dir);
+  std::erase_if(files, [](const std::string& path) {
+    return path == "Kembro.exe" || path == "Kembro.ini" || path == "standin.ini" || path == "standin.log";
+  });
+  return files;
 }
-
-// A log made of pieces: lines and runs of lines.
-struct Log {
-  std::vector<std::string> lines;
-  Log& operator+(const std::string& line) {
-    lines.push_back(line);
-    return *this;
-  }
-  Log& operator+(const std::vector<std::string>& more) {
-    lines.insert(lines.end(), more.begin(), more.end());
-    return *this;
-  }
-  operator std::vector<std::string>() const { return lines; }
-};
-
-// The lines of one save at `path`: the path typed, Save pressed, the stand-in's save.
-std::vector<std::string> Saving(const std::string& path) {
-  return {"name \"" + path + "\"", "press Save", "saved " + path};
-}
-
-Log Start(const std::string& first) { return Log{} + first; }
 
 // ---------------------------------------------------------------------------------------------
 // A Save dialog of the runner's own process, in the foreground while Kembro waits for the
 // browser's: Kembro must not type into it or press it.
 
 struct ForeignDialog {
-  HANDLE thread = nullptr;
+  ScopedHandle thread;
   BOOL saved = FALSE;
   char file[MAX_PATH] = "foreign.htm";
 
@@ -163,8 +146,9 @@ HWND WaitForOwnedDialog(HWND owner, DWORD notOf) {
 
 // Reads Kembro's box (no owner, caption "Kembro Error", a warning icon) and presses `press`.
 void AnswerKembroBox(const std::string& text, const std::vector<int>& buttons, int press) {
-  HWND box = WaitForWindow(0, "#32770", "Kembro Error", kBoundMs);
-  ASSERT_NE(box, nullptr) << "no box";
+  HWND box = WaitForKembroBox(kBoundMs);
+  EXPECT_NE(box, nullptr) << "no box";
+  if (!box) return;
   const MessageBoxView view = ReadMessageBox(box);
   EXPECT_EQ(view.text, text);
   EXPECT_EQ(view.icon, BoxIcon::Warning) << ToString(view.icon);
@@ -186,151 +170,196 @@ void SetName(HWND dialog, const std::string& text) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Laying out: Kembro.ini with the row's lines and the quick-save folder, and what the row makes
+// before the run.
 
-void RunCase(const SaveCase& row, int index) {
-  // A folder of its own for each test's row: a program of an earlier row that is slow to end
-  // never holds the files of this one.
-  ProgramFolder folder("save-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                       std::to_string(index));
-  const std::string dir = folder.path();
-  std::string ini = "[Main]\r\n";
-  for (const std::string& line : row.kembroIni) ini += Replaced(line, "{dir}", dir) + "\r\n";
-  ini += "QuickSaveDir=Saved\r\nTimeOut=1\r\n";
-  ASSERT_TRUE(folder.Write("Kembro.ini", ini));
+void LayOut(const SaveCase& row, const ProgramFolder& folder) {
+  std::vector<std::string> ini = WithDir(row.kembroIni, folder.path());
+  ini.insert(ini.end(), {"QuickSaveDir=Saved", "TimeOut=1"});
+  ASSERT_TRUE(folder.Write("Kembro.ini", Ini(ini)));
   for (const std::string& made : row.before) {
     if (made.back() == '\\') {
       ASSERT_TRUE(folder.Write(made + "keep.tmp", ""));
-      DeleteFileA((dir + made + "keep.tmp").c_str());
+      DeleteFileA((folder.path() + made + "keep.tmp").c_str());
     } else {
       ASSERT_TRUE(folder.Write(made, ""));
     }
   }
+}
 
-  const bool runnerStarts = row.extra == Extra::Runner || row.extra == Extra::RunnerNotFound;
-  StandInSettings settings;
-  for (const auto& [key, value] : row.standIn) settings.emplace_back(key, Replaced(value, "{dir}", dir));
-  if (runnerStarts) settings.emplace_back("Start", "none");
-  settings.insert(settings.end(), {{"Dialogs", "1"}, {"DelayMs", "100"}, {"TimeOutMs", "20000"}});
-  auto standIn = StartStandIn(folder, settings);
+// ---------------------------------------------------------------------------------------------
+// Playing the user: one function a kind, from the browser window's showing until both programs
+// have ended.
+
+struct RowRun {
+  const ProgramFolder& folder;
+  const Process& standIn;
+  HWND browser;                   // the stand-in's window
+  std::optional<Process> kembro;  // when the runner started it
+};
+
+// Kembro started by the runner ends first, and the browser's window is then closed; the
+// stand-in ends with 0.
+void BothEnd(RowRun& run) {
+  if (run.kembro) {
+    EXPECT_TRUE(run.kembro->WaitExit(kBoundMs).has_value()) << "Kembro did not end";
+    PostMessageA(run.browser, WM_CLOSE, 0, 0);
+  }
+  EXPECT_EQ(run.standIn.WaitExit(kBoundMs), 0u) << "the stand-in did not end as it should";
+}
+
+void AnswerNotFound(RowRun& run) {
+  AnswerKembroBox(kNoBrowserWindowText, {IDOK}, IDOK);
+  BothEnd(run);
+}
+
+void AnswerLowSpace(RowRun& run, int press) {
+  AnswerKembroBox(kLowFreeSpaceText, {IDOK, IDCANCEL}, press);
+  BothEnd(run);
+}
+
+// Kembro's own Save dialog, owned by the browser window: saved as {dir}Chosen.html (IDOK), or
+// cancelled.
+void AnswerOwnDialog(RowRun& run, int press) {
+  HWND own = WaitForOwnedDialog(run.browser, run.standIn.id());
+  ASSERT_NE(own, nullptr) << "no Save dialog owned by the browser window";
+  if (press == IDOK) SetName(own, run.folder.path() + "Chosen.html");
+  PressButton(own, press);
+  BothEnd(run);
+}
+
+// The runner's own Save dialog in the foreground while Kembro runs; afterwards still shown, its
+// name box as it was, and then cancelled.
+void KeepForeignDialogInFront(RowRun& run) {
+  ForeignDialog foreign;
+  foreign.thread.Reset(CreateThread(nullptr, 0, ForeignDialog::Run, &foreign, 0, nullptr));
+  HWND window = WaitForOwnDialog();
+  ASSERT_NE(window, nullptr);
+  SetForegroundWindow(window);
+  EXPECT_EQ(GetForegroundWindow(), window) << "the runner's dialog is not in the foreground";
+  BothEnd(run);
+  EXPECT_TRUE(IsWindow(window) && IsWindowVisible(window)) << "the runner's dialog was closed";
+  EXPECT_EQ(LastEditText(window), "foreign.htm") << "the runner's dialog was typed into";
+  PressButton(window, IDCANCEL);
+  WaitForSingleObject(foreign.thread.get(), kBoundMs);
+  foreign.thread.Reset();
+  EXPECT_FALSE(foreign.saved);
+}
+
+struct Player {
+  Play kind;
+  bool runnerStarts;  // the stand-in starts nothing; the runner starts Kembro once the window is there
+  void (*play)(RowRun& run);
+};
+
+const Player kPlayers[] = {
+    {Play::StandInStarts, false, BothEnd},
+    {Play::RunnerStarts, true, BothEnd},
+    {Play::RunnerStartsNotFound, true, AnswerNotFound},
+    {Play::NotFound, false, AnswerNotFound},
+    {Play::ForeignDialog, false, KeepForeignDialogInFront},
+    {Play::OwnDialogSave, false, [](RowRun& run) { AnswerOwnDialog(run, IDOK); }},
+    {Play::OwnDialogCancel, false, [](RowRun& run) { AnswerOwnDialog(run, IDCANCEL); }},
+    {Play::LowSpaceOk, false, [](RowRun& run) { AnswerLowSpace(run, IDOK); }},
+    {Play::LowSpaceCancel, false, [](RowRun& run) { AnswerLowSpace(run, IDCANCEL); }},
+};
+
+// Starts the stand-in (which starts Kembro, unless the runner is to) and hands the run to the
+// row's player once the browser window is there.
+void PlayRow(const SaveCase& row, const ProgramFolder& folder) {
+  const Player* player = std::find_if(std::begin(kPlayers), std::end(kPlayers),
+                                      [&](const Player& p) { return p.kind == row.play; });
+  ASSERT_NE(player, std::end(kPlayers)) << "no player for the row's kind";
+  StandInSettings settings = WithDir(row.standIn, folder.path());
+  if (player->runnerStarts) settings.emplace_back("Start", "none");
+  auto standIn = StartStandIn(folder, WithDefaults(settings, 20000));
   ASSERT_TRUE(standIn.has_value());
 
-  HWND browser = WaitForWindow(standIn->id(), nullptr, nullptr, kBoundMs);
-  ASSERT_NE(browser, nullptr) << "the stand-in showed no window";
-  std::optional<Process> kembro;
-  if (runnerStarts) {
-    kembro = Process::Start("\"" + folder.exe() + "\" " + row.arguments, dir);
-    ASSERT_TRUE(kembro.has_value());
+  RowRun run{folder, *standIn, WaitForWindow(standIn->id(), nullptr, nullptr, kBoundMs), std::nullopt};
+  ASSERT_NE(run.browser, nullptr) << "the stand-in showed no window";
+  if (player->runnerStarts) {
+    run.kembro = Process::Start("\"" + folder.exe() + "\" " + row.arguments, folder.path());
+    ASSERT_TRUE(run.kembro.has_value());
   }
+  player->play(run);
+}
 
-  ForeignDialog foreign;
-  HWND foreignWindow = nullptr;
-  switch (row.extra) {
-    case Extra::NotFound:
-    case Extra::RunnerNotFound:
-      AnswerKembroBox("The window of Opera is not found!", {IDOK}, IDOK);
-      break;
-    case Extra::LowSpaceOk:
-    case Extra::LowSpaceCancel:
-      AnswerKembroBox("There is not enough free space on the disk!\rAre you sure what want to continue?",
-                      {IDOK, IDCANCEL}, row.extra == Extra::LowSpaceOk ? IDOK : IDCANCEL);
-      break;
-    case Extra::ForeignDialog:
-      foreign.thread = CreateThread(nullptr, 0, ForeignDialog::Run, &foreign, 0, nullptr);
-      foreignWindow = WaitForOwnDialog();
-      ASSERT_NE(foreignWindow, nullptr);
-      SetForegroundWindow(foreignWindow);
-      EXPECT_EQ(GetForegroundWindow(), foreignWindow) << "the runner's dialog is not in the foreground";
-      break;
-    case Extra::OwnDialogSave:
-    case Extra::OwnDialogCancel: {
-      HWND own = WaitForOwnedDialog(browser, standIn->id());
-      ASSERT_NE(own, nullptr) << "no Save dialog owned by the browser window";
-      if (row.extra == Extra::OwnDialogSave) {
-        SetName(own, dir + "Chosen.html");
-        PressButton(own, IDOK);
-      } else {
-        PressButton(own, IDCANCEL);
-      }
-      break;
-    }
-    default:
-      break;
-  }
+// ---------------------------------------------------------------------------------------------
+// Checking: the stand-in's log whole, every file left, the history page's entries, the bytes.
 
-  if (kembro) {
-    EXPECT_TRUE(kembro->WaitExit(kBoundMs).has_value()) << "Kembro did not end";
-    PostMessageA(browser, WM_CLOSE, 0, 0);
-  }
-  EXPECT_EQ(standIn->WaitExit(kBoundMs), 0u) << "the stand-in did not end as it should";
+void Check(const SaveCase& row, const ProgramFolder& folder) {
+  const std::string dir = folder.path();
+  EXPECT_TRUE(SameLines("the stand-in's log", WithDir(row.log, dir), StandInLog(folder)));
 
-  if (foreignWindow) {
-    EXPECT_TRUE(IsWindow(foreignWindow) && IsWindowVisible(foreignWindow)) << "the runner's dialog was closed";
-    EXPECT_EQ(LastEditText(foreignWindow), "foreign.htm") << "the runner's dialog was typed into";
-    PressButton(foreignWindow, IDCANCEL);
-    WaitForSingleObject(foreign.thread, kBoundMs);
-    CloseHandle(foreign.thread);
-    EXPECT_FALSE(foreign.saved);
-  }
-
-  std::vector<std::string> log;
-  for (const std::string& line : row.log) log.push_back(Replaced(line, "{dir}", dir));
-  const std::vector<std::string> logged = StandInLog(folder);
-  EXPECT_TRUE(LinesMatch(log, logged)) << "expected:\n" << Joined(log) << "logged:\n" << Joined(logged);
-
-  std::vector<std::string> files;
-  ListFiles(dir, "", files);
+  const std::vector<std::string> files = FilesBelow(dir);
   EXPECT_TRUE(SameSet(row.files, files)) << "expected:\n" << Joined(row.files) << "found:\n" << Joined(files);
 
   const auto page = folder.Read("Saved\\KembroHistory.html");
   const std::vector<std::string> entries = page ? HistoryEntries(*page) : std::vector<std::string>{};
-  EXPECT_TRUE(LinesMatch(row.history, entries)) << "expected:\n" << Joined(row.history) << "found:\n" << Joined(entries);
+  EXPECT_TRUE(SameLines("the history entries", row.history, entries));
 
   for (const auto& [path, bytes] : row.contents) {
     EXPECT_EQ(folder.Read(path), Replaced(bytes, "{dir}", dir)) << path;
   }
+
+  for (const std::string& path : row.absent) {
+    char expanded[MAX_PATH * 2] = {};
+    const DWORD n = ExpandEnvironmentStringsA(Replaced(path, "{dir}", dir).c_str(), expanded, sizeof(expanded));
+    ASSERT_TRUE(n > 0 && n <= sizeof(expanded)) << path;
+    EXPECT_EQ(GetFileAttributesA(expanded), INVALID_FILE_ATTRIBUTES) << expanded << " is there";
+  }
 }
 
-const std::string kPageFiles = "_files\\page.css";  // what the stand-in writes beside an HTML page
+void RunCase(const SaveCase& row, int index) {
+  ProgramFolder folder(RowFolderName("save", index));
+  ASSERT_NO_FATAL_FAILURE(LayOut(row, folder));
+  ASSERT_NO_FATAL_FAILURE(PlayRow(row, folder));
+  Check(row, folder);
+}
 
 // Every method with format "html", the current browser, a page of one title.
 std::vector<SaveCase> MethodCases() {
   const std::string args = " /url=''" + std::string(kUrl) + "''";
   return {
-      {"quick", {}, {{"Title", "Methods page"}, {"Arguments", "/format=html /method=quick" + args}},
-       Start("dialog \"Save As\"") + "name \"Methods page\"" + Selecting(1) + Saving("{dir}Saved\\Methods page.html") +
-           "kembro exit 0",
-       {"Saved\\Methods page.html", "Saved\\Methods page" + kPageFiles, "Saved\\KembroHistory.html"},
-       {"Methods page|Methods%20page.html"}},
-      {"folder, with an address", {}, {{"Title", "Methods page"}, {"Arguments", "/format=html /method=folder" + args}},
-       Start("dialog \"Save As\"") + "name \"Methods page\"" + Selecting(1) +
-           Saving("{dir}Saved\\example.com\\Methods page.html") + "kembro exit 0",
-       {"Saved\\example.com\\Methods page.html", "Saved\\example.com\\Methods page" + kPageFiles,
-        "Saved\\KembroHistory.html"},
-       {"Methods page|example.com/Methods%20page.html"}},
-      {"folder, without an address", {}, {{"Title", "Methods page"}, {"Arguments", "/format=html /method=folder"}},
-       Start("dialog \"Save As\"") + "name \"Methods page\"" + Selecting(1) + Saving("{dir}Saved\\Methods page.html") +
-           "kembro exit 0",
-       {"Saved\\Methods page.html", "Saved\\Methods page" + kPageFiles, "Saved\\KembroHistory.html"},
-       {"Methods page|Methods%20page.html"}},
-      {"folder-time", {}, {{"Title", "Methods page"}, {"Arguments", "/format=html /method=folder-time" + args}},
-       Start("dialog \"Save As\"") + "name \"Methods page\"" + Selecting(1) +
-           Saving("{dir}Saved\\{stamp}\\Methods page.html") + "kembro exit 0",
-       {"Saved\\{stamp}\\Methods page.html", "Saved\\{stamp}\\Methods page" + kPageFiles, "Saved\\KembroHistory.html"},
-       {"Methods page|{stamp}/Methods%20page.html"}},
-      {"folder-name, with a text", {},
-       {{"Title", "Methods page"}, {"Arguments", "/format=html /method=folder-name /text=''My name''" + args}},
-       Start("dialog \"Save As\"") + "name \"My name\"" + Selecting(1) + Saving("{dir}Saved\\My name\\My name.html") +
-           "kembro exit 0",
-       {"Saved\\My name\\My name.html", "Saved\\My name\\My name" + kPageFiles, "Saved\\KembroHistory.html"},
-       {"Methods page|My%20name/My%20name.html"}},
-      {"simple, with a text: the name box gets it with dots as underscores, nothing is pressed", {},
-       {{"Title", "Methods page"}, {"Arguments", "/format=html /method=simple /text=''My.page.v2''" + args}},
-       Start("dialog \"Save As\"") + "name \"My_page_v2\"" + Selecting(1) + "kembro exit 0" + "cancelled",
-       {}},
-      {"a method outside the vocabulary: prepared like simple", {},
-       {{"Title", "Methods page"}, {"Arguments", "/format=html /method=other /text=''My.page''" + args}},
-       Start("dialog \"Save As\"") + "name \"Methods page\"" + Selecting(1) + "kembro exit 0" + "cancelled",
-       {}},
+      {.name = "quick",
+       .standIn = {{"Title", "Methods page"}, {"Arguments", "/format=html /method=quick" + args}},
+       .log = Start("dialog \"Save As\"") + "name \"Methods page\"" + Selecting(1) +
+              Saving("{dir}Saved\\Methods page.html") + "kembro exit 0",
+       .files = {"Saved\\Methods page.html", "Saved\\Methods page" + kPageFiles, "Saved\\KembroHistory.html"},
+       .history = {"Methods page|Methods%20page.html"}},
+      {.name = "folder, with an address",
+       .standIn = {{"Title", "Methods page"}, {"Arguments", "/format=html /method=folder" + args}},
+       .log = Start("dialog \"Save As\"") + "name \"Methods page\"" + Selecting(1) +
+              Saving("{dir}Saved\\example.com\\Methods page.html") + "kembro exit 0",
+       .files = {"Saved\\example.com\\Methods page.html", "Saved\\example.com\\Methods page" + kPageFiles,
+                 "Saved\\KembroHistory.html"},
+       .history = {"Methods page|example.com/Methods%20page.html"}},
+      {.name = "folder, without an address",
+       .standIn = {{"Title", "Methods page"}, {"Arguments", "/format=html /method=folder"}},
+       .log = Start("dialog \"Save As\"") + "name \"Methods page\"" + Selecting(1) +
+              Saving("{dir}Saved\\Methods page.html") + "kembro exit 0",
+       .files = {"Saved\\Methods page.html", "Saved\\Methods page" + kPageFiles, "Saved\\KembroHistory.html"},
+       .history = {"Methods page|Methods%20page.html"}},
+      {.name = "folder-time",
+       .standIn = {{"Title", "Methods page"}, {"Arguments", "/format=html /method=folder-time" + args}},
+       .log = Start("dialog \"Save As\"") + "name \"Methods page\"" + Selecting(1) +
+              Saving("{dir}Saved\\{stamp}\\Methods page.html") + "kembro exit 0",
+       .files = {"Saved\\{stamp}\\Methods page.html", "Saved\\{stamp}\\Methods page" + kPageFiles,
+                 "Saved\\KembroHistory.html"},
+       .history = {"Methods page|{stamp}/Methods%20page.html"}},
+      {.name = "folder-name, with a text",
+       .standIn = {{"Title", "Methods page"},
+                   {"Arguments", "/format=html /method=folder-name /text=''My name''" + args}},
+       .log = Start("dialog \"Save As\"") + "name \"My name\"" + Selecting(1) +
+              Saving("{dir}Saved\\My name\\My name.html") + "kembro exit 0",
+       .files = {"Saved\\My name\\My name.html", "Saved\\My name\\My name" + kPageFiles, "Saved\\KembroHistory.html"},
+       .history = {"Methods page|My%20name/My%20name.html"}},
+      {.name = "simple, with a text: the name box gets it with dots as underscores, nothing is pressed",
+       .standIn = {{"Title", "Methods page"}, {"Arguments", "/format=html /method=simple /text=''My.page.v2''" + args}},
+       .log = Start("dialog \"Save As\"") + "name \"My_page_v2\"" + Selecting(1) + "kembro exit 0" + "cancelled"},
+      {.name = "a method outside the vocabulary: prepared like simple",
+       .standIn = {{"Title", "Methods page"}, {"Arguments", "/format=html /method=other /text=''My.page''" + args}},
+       .log = Start("dialog \"Save As\"") + "name \"Methods page\"" + Selecting(1) + "kembro exit 0" + "cancelled"},
   };
 }
 
@@ -354,10 +383,13 @@ std::vector<SaveCase> FormatCases() {
     const std::string file = std::string("Saved\\Format page") + f.extension;
     std::vector<std::string> files = {file, "Saved\\KembroHistory.html"};
     files.insert(files.end(), f.beside.begin(), f.beside.end());
-    cases.push_back({f.format, {}, {{"Title", "Format page"}, {"Arguments", std::string("/format=") + f.format + " /method=quick"}},
-                     Start("dialog \"Save As\"") + "name \"Format page\"" + Selecting(f.index) + Saving("{dir}" + file) +
-                         "kembro exit 0",
-                     files, {std::string("Format page|Format%20page") + f.extension}});
+    cases.push_back(
+        {.name = f.format,
+         .standIn = {{"Title", "Format page"}, {"Arguments", std::string("/format=") + f.format + " /method=quick"}},
+         .log = Start("dialog \"Save As\"") + "name \"Format page\"" + Selecting(f.index) + Saving("{dir}" + file) +
+                "kembro exit 0",
+         .files = files,
+         .history = {std::string("Format page|Format%20page") + f.extension}});
   }
   return cases;
 }
@@ -365,52 +397,58 @@ std::vector<SaveCase> FormatCases() {
 std::vector<SaveCase> OlderBrowserCases() {
   const std::string url = "http://example.com/old.html";
   return {
-      {"older browser, mht: type 2, \".txt\", the \"_files\" folder, the index page and the description",
-       {"OperaVersion=8", "Description=1"},
-       {{"Title", "Old page"}, {"Browser", "older"}, {"Arguments", "/format=mht /method=quick /url=''" + url + "''"}},
-       Start("dialog \"Save As\"") + "name \"Old page\"" + Selecting(2) +
-           Saving("{dir}Saved\\Old page_files\\Old page.txt") + "kembro exit 0",
-       {"Saved\\Old page_files\\Old page.txt", "Saved\\Old page.html", "Saved\\descript.ion", "Saved\\KembroHistory.html"},
-       {"Old page|Old%20page_files/Old%20page.txt"},
-       {{"Saved\\descript.ion", "\"Old page.html\" " + url + "\r\n"},
-        {"Saved\\Old page.html", FramesetIndexText("{dir}Saved\\Old page_files\\Old page.txt", url)}}},
-      {"older browser: a taken \"_files\" folder gives the next number",
-       {"OperaVersion=8"},
-       {{"Title", "Old page"}, {"Browser", "older"}, {"Arguments", "/format=html /method=quick /url=''" + url + "''"}},
-       Start("dialog \"Save As\"") + "name \"Old page\"" + Selecting(1) +
-           Saving("{dir}Saved\\Old page_1_files\\Old page.html") + "kembro exit 0",
-       {"Saved\\Old page_1_files\\Old page.html", "Saved\\Old page_1_files\\Old page" + kPageFiles,
-        "Saved\\Old page_1.html", "Saved\\KembroHistory.html"},
-       {"Old page|Old%20page_1_files/Old%20page.html"},
-       {{"Saved\\Old page_1.html", FramesetIndexText("{dir}Saved\\Old page_1_files\\Old page.html", url)}},
-       Extra::None, {}, {"Saved\\Old page_files\\"}},
-      {"older browser, method all: no nudge, no \"_files\" folder",
-       {"OperaVersion=8"},
-       {{"Title", "Old page"}, {"Browser", "older"}, {"Dialogs", "2"}, {"Arguments", "/format=html /method=all"}},
-       Start("dialog \"Save As\"") + "name \"Old page\"" + Selecting(1) + Saving("{dir}Saved\\Old page.html") +
-           "dialog \"Save As\"" + "name \"Old page_html\"" + Selecting(1) + Saving("{dir}Saved\\Old page_1.html") +
-           "kembro exit 0",
-       {"Saved\\Old page.html", "Saved\\Old page" + kPageFiles, "Saved\\Old page_1.html",
-        "Saved\\Old page_1" + kPageFiles, "Saved\\KembroHistory.html"},
-       {"Old page|Old%20page.html", "Old page_1|Old%20page_1.html"}},
+      {.name = "older browser, mht: type 2, \".txt\", the \"_files\" folder, the index page and the description",
+       .kembroIni = {"OperaVersion=8", "Description=1"},
+       .standIn = {{"Title", "Old page"}, {"Browser", "older"},
+                   {"Arguments", "/format=mht /method=quick /url=''" + url + "''"}},
+       .log = Start("dialog \"Save As\"") + "name \"Old page\"" + Selecting(2) +
+              Saving("{dir}Saved\\Old page_files\\Old page.txt") + "kembro exit 0",
+       .files = {"Saved\\Old page_files\\Old page.txt", "Saved\\Old page.html", "Saved\\descript.ion",
+                 "Saved\\KembroHistory.html"},
+       .history = {"Old page|Old%20page_files/Old%20page.txt"},
+       .contents = {{"Saved\\descript.ion", "\"Old page.html\" " + url + "\r\n"},
+                    {"Saved\\Old page.html", FramesetIndexText("{dir}Saved\\Old page_files\\Old page.txt", url)}}},
+      {.name = "older browser: a taken \"_files\" folder gives the next number",
+       .kembroIni = {"OperaVersion=8"},
+       .before = {"Saved\\Old page_files\\"},
+       .standIn = {{"Title", "Old page"}, {"Browser", "older"},
+                   {"Arguments", "/format=html /method=quick /url=''" + url + "''"}},
+       .log = Start("dialog \"Save As\"") + "name \"Old page\"" + Selecting(1) +
+              Saving("{dir}Saved\\Old page_1_files\\Old page.html") + "kembro exit 0",
+       .files = {"Saved\\Old page_1_files\\Old page.html", "Saved\\Old page_1_files\\Old page" + kPageFiles,
+                 "Saved\\Old page_1.html", "Saved\\KembroHistory.html"},
+       .history = {"Old page|Old%20page_1_files/Old%20page.html"},
+       .contents = {{"Saved\\Old page_1.html", FramesetIndexText("{dir}Saved\\Old page_1_files\\Old page.html", url)}}},
+      {.name = "older browser, method all: no nudge, no \"_files\" folder",
+       .kembroIni = {"OperaVersion=8"},
+       .standIn = {{"Title", "Old page"}, {"Browser", "older"}, {"Dialogs", "2"},
+                   {"Arguments", "/format=html /method=all"}},
+       .log = Start("dialog \"Save As\"") + "name \"Old page\"" + Selecting(1) + Saving("{dir}Saved\\Old page.html") +
+              "dialog \"Save As\"" + "name \"Old page_html\"" + Selecting(1) + Saving("{dir}Saved\\Old page_1.html") +
+              "kembro exit 0",
+       .files = {"Saved\\Old page.html", "Saved\\Old page" + kPageFiles, "Saved\\Old page_1.html",
+                 "Saved\\Old page_1" + kPageFiles, "Saved\\KembroHistory.html"},
+       .history = {"Old page|Old%20page.html", "Old page_1|Old%20page_1.html"}},
   };
 }
 
 std::vector<SaveCase> ImageCases() {
   return {
-      {"img: the image folder, type 0, the proposed name kept, the title with the page's in parentheses", {},
-       {{"Title", "Image page"}, {"DialogKind", "image"}, {"ImageType", "jpg"}, {"ProposedName", "photo.jpg"},
-        {"Arguments", "/format=img /method=quick /url=''http://example.com/gallery.html''"}},
-       Start("dialog \"Save As\"") + Selecting(0) + Saving("{dir}Saved\\_Images\\photo.jpg") + "kembro exit 0",
-       {"Saved\\_Images\\photo.jpg", "Saved\\KembroHistory.html"},
-       {"photo.jpg (Image page)|_Images/photo.jpg"}},
-      {"imgs: Ctrl+click on the page, a name without extension gets the default one", {"TimeOut=2"},
-       {{"Title", "Image page"}, {"Dialogs", "0"}, {"ImageType", "gif"}, {"ProposedName", "picture"},
-        {"Arguments", "/format=imgs /method=quick"}},
-       Start("click image") + "dialog \"Save As\"" + Selecting(0) + Saving("{dir}Saved\\_Images\\picture.jpg") +
-           "kembro exit 0",
-       {"Saved\\_Images\\picture.jpg", "Saved\\KembroHistory.html"},
-       {"picture (Image page)|_Images/picture.jpg"}},
+      {.name = "img: the image folder, type 0, the proposed name kept, the title with the page's in parentheses",
+       .standIn = {{"Title", "Image page"}, {"DialogKind", "image"}, {"ImageType", "jpg"},
+                   {"ProposedName", "photo.jpg"},
+                   {"Arguments", "/format=img /method=quick /url=''http://example.com/gallery.html''"}},
+       .log = Start("dialog \"Save As\"") + Selecting(0) + Saving("{dir}Saved\\_Images\\photo.jpg") + "kembro exit 0",
+       .files = {"Saved\\_Images\\photo.jpg", "Saved\\KembroHistory.html"},
+       .history = {"photo.jpg (Image page)|_Images/photo.jpg"}},
+      {.name = "imgs: Ctrl+click on the page, a name without extension gets the default one",
+       .kembroIni = {"TimeOut=2"},
+       .standIn = {{"Title", "Image page"}, {"Dialogs", "0"}, {"ImageType", "gif"}, {"ProposedName", "picture"},
+                   {"Arguments", "/format=imgs /method=quick"}},
+       .log = Start("click image") + "dialog \"Save As\"" + Selecting(0) + Saving("{dir}Saved\\_Images\\picture.jpg") +
+              "kembro exit 0",
+       .files = {"Saved\\_Images\\picture.jpg", "Saved\\KembroHistory.html"},
+       .history = {"picture (Image page)|_Images/picture.jpg"}},
   };
 }
 
@@ -419,58 +457,138 @@ std::vector<SaveCase> RequestCases() {
                                "<body>Page file</body></html>";
   const std::string copied = "<html><body>Page file</body></html>";
   return {
-      {"a data: address: Kembro sends Ctrl+S", {},
-       {{"Title", "Data page"}, {"Start", "data"}, {"Dialogs", "0"}, {"Arguments", "/format=mht /method=quick /url=''%U''"},
-        {"Url", "http://example.com/a b.html"}},
-       Start("key ctrl+s") + "dialog \"Save As\"" + "name \"Data page\"" + Selecting(2) +
-           Saving("{dir}Saved\\Data page.mht") + "kembro exit 0",
-       {"Saved\\Data page.mht", "Saved\\KembroHistory.html"},
-       {"Data page|Data%20page.mht"}},
-      {"a page file: copied under the page name, deleted, recorded", {},
-       {{"Title", "File page"}, {"Start", "pagefile"}, {"Dialogs", "0"}, {"PageContent", pageFile}},
-       Start("kembro exit 0"),
-       {"Saved\\File page.html", "Saved\\KembroHistory.html"},
-       {"File page|File%20page.html"},
-       {{"Saved\\File page.html", copied}}},
-      {"a page file whose copy fails is kept, and nothing is recorded", {},
-       {{"Title", "File page"}, {"Start", "pagefile"}, {"Dialogs", "0"},
-        {"PageContent", "<html><!-- Kembro settings /method=quick /path=''{dir}blocker\\sub'' --><body>Page file</body></html>"}},
-       Start("kembro exit 0"),
-       {"page.html", "blocker"},
-       {},
-       {{"page.html", copied}},
-       Extra::None, {}, {"blocker"}},
-      {"a page file with method simple: Kembro's own Save dialog, owned by the browser window", {},
-       {{"Title", "File page"}, {"Start", "pagefile"}, {"Dialogs", "0"}, {"PageContent", "<html><body>Page file</body></html>"}},
-       Start("kembro exit 0"),
-       {"Chosen.html"},
-       {},
-       {{"Chosen.html", copied}},
-       Extra::OwnDialogSave},
-      {"a page file with method simple, the own dialog cancelled: nothing saved, the page file deleted", {},
-       {{"Title", "File page"}, {"Start", "pagefile"}, {"Dialogs", "0"}, {"PageContent", "<html><body>Page file</body></html>"}},
-       Start("kembro exit 0"),
-       {},
-       {},
-       {},
-       Extra::OwnDialogCancel},
+      {.name = "a data: address: Kembro sends Ctrl+S",
+       .standIn = {{"Title", "Data page"}, {"Start", "data"}, {"Dialogs", "0"},
+                   {"Arguments", "/format=mht /method=quick /url=''%U''"}, {"Url", "http://example.com/a b.html"}},
+       .log = Start("key ctrl+s") + "dialog \"Save As\"" + "name \"Data page\"" + Selecting(2) +
+              Saving("{dir}Saved\\Data page.mht") + "kembro exit 0",
+       .files = {"Saved\\Data page.mht", "Saved\\KembroHistory.html"},
+       .history = {"Data page|Data%20page.mht"}},
+      {.name = "a page file: copied under the page name, deleted, recorded",
+       .standIn = {{"Title", "File page"}, {"Start", "pagefile"}, {"Dialogs", "0"}, {"PageContent", pageFile}},
+       .log = Start("kembro exit 0"),
+       .files = {"Saved\\File page.html", "Saved\\KembroHistory.html"},
+       .history = {"File page|File%20page.html"},
+       .contents = {{"Saved\\File page.html", copied}}},
+      {.name = "a page file whose copy fails is kept, and nothing is recorded",
+       .before = {"Saved\\blocker"},
+       .standIn = {{"Title", "File page"}, {"Start", "pagefile"}, {"Dialogs", "0"},
+                   {"PageContent", "<html><!-- Kembro settings /method=quick /path=''blocker\\sub'' -->"
+                                   "<body>Page file</body></html>"}},
+       .log = Start("kembro exit 0"),
+       .files = {"page.html", "Saved\\blocker"},
+       .contents = {{"page.html", copied}}},
+      {.name = "a page file with method simple: Kembro's own Save dialog, owned by the browser window",
+       .standIn = {{"Title", "File page"}, {"Start", "pagefile"}, {"Dialogs", "0"},
+                   {"PageContent", "<html><body>Page file</body></html>"}},
+       .play = Play::OwnDialogSave,
+       .log = Start("kembro exit 0"),
+       .files = {"Chosen.html"},
+       .contents = {{"Chosen.html", copied}}},
+      {.name = "a page file with method simple, the own dialog cancelled: nothing saved, the page file deleted",
+       .standIn = {{"Title", "File page"}, {"Start", "pagefile"}, {"Dialogs", "0"},
+                   {"PageContent", "<html><body>Page file</body></html>"}},
+       .play = Play::OwnDialogCancel,
+       .log = Start("kembro exit 0")},
+  };
+}
+
+// What a web page may choose: a page file's settings comment and a data: address are the
+// page's text, so they name no folder outside the quick-save folder, and the comment no
+// format; what the user wired into the browser keeps its folder.
+std::vector<SaveCase> PageChoiceCases() {
+  const std::string copied = "<html><body>Page file</body></html>";
+  const auto pageFile = [](const std::string& options) {
+    return StandInSettings{{"Title", "File page"}, {"Start", "pagefile"}, {"Dialogs", "0"},
+                           {"PageContent", "<html><!-- Kembro settings " + options + " --><body>Page file</body></html>"}};
+  };
+  const auto data = [](const std::string& path) {
+    return StandInSettings{{"Title", "Data page"}, {"Start", "data"}, {"Dialogs", "0"},
+                           {"Arguments", "/format=mht /method=quick /path=''" + path + "''"}};
+  };
+  const std::string startup = "%APPDATA%\\Microsoft\\Windows\\Start Menu\\Programs\\Startup";
+  const Log dataSaved = Start("key ctrl+s") + "dialog \"Save As\"" + "name \"Data page\"" + Selecting(2) +
+                        Saving("{dir}Saved\\Data page.mht") + "kembro exit 0";
+  return {
+      {.name = "a page file's comment names the Startup folder: the copy and its description land in the quick-save "
+               "folder",
+       .kembroIni = {"Description=1"},
+       .standIn = pageFile("/method=quick /path=''" + startup + "'' /text=''Welcome''"),
+       .log = Start("kembro exit 0"),
+       .files = {"Saved\\Welcome.html", "Saved\\descript.ion", "Saved\\KembroHistory.html"},
+       .history = {"Welcome|Welcome.html"},
+       .contents = {{"Saved\\Welcome.html", copied}, {"Saved\\descript.ion", "Welcome.html \r\n"}},
+       .absent = {startup + "\\Welcome.html", startup + "\\descript.ion"}},
+      {.name = "a page file's comment asks for a snapshot: the page is copied all the same",
+       .standIn = pageFile("/method=quick /format=''png''"),
+       .log = Start("kembro exit 0"),
+       .files = {"Saved\\File page.html", "Saved\\KembroHistory.html"},
+       .history = {"File page|File%20page.html"},
+       .contents = {{"Saved\\File page.html", copied}}},
+      {.name = "a page file's comment asks for the help compiler: the page is copied without a dialog",
+       .before = {"hhc.exe"},
+       .standIn = pageFile("/method=quick /format=''chm''"),
+       .log = Start("kembro exit 0"),
+       .files = {"hhc.exe", "Saved\\File page.html", "Saved\\KembroHistory.html"},
+       .history = {"File page|File%20page.html"},
+       .contents = {{"Saved\\File page.html", copied}}},
+      {.name = "a page file's comment names a subfolder: taken inside the quick-save folder",
+       .standIn = pageFile("/method=quick /path=''Notes''"),
+       .log = Start("kembro exit 0"),
+       .files = {"Saved\\Notes\\File page.html", "Saved\\KembroHistory.html"},
+       .history = {"File page|Notes/File%20page.html"},
+       .contents = {{"Saved\\Notes\\File page.html", copied}}},
+      {.name = "a data: address names a drive path: the quick-save folder",
+       .standIn = data("{dir}Elsewhere"),
+       .log = dataSaved,
+       .files = {"Saved\\Data page.mht", "Saved\\KembroHistory.html"},
+       .history = {"Data page|Data%20page.mht"},
+       .absent = {"{dir}Elsewhere"}},
+      {.name = "a data: address climbs out: the quick-save folder",
+       .standIn = data("..\\..\\Climbed out"),
+       .log = dataSaved,
+       .files = {"Saved\\Data page.mht", "Saved\\KembroHistory.html"},
+       .history = {"Data page|Data%20page.mht"},
+       .absent = {"{dir}..\\Climbed out"}},
+      {.name = "the command line's drive path is taken",
+       .standIn = {{"Title", "Wired page"}, {"Arguments", "/format=html /method=quick /path=''{dir}Elsewhere''"}},
+       .log = Start("dialog \"Save As\"") + "name \"Wired page\"" + Selecting(1) +
+              Saving("{dir}Elsewhere\\Wired page.html") + "kembro exit 0",
+       .files = {"Elsewhere\\Wired page.html", "Elsewhere\\Wired page" + kPageFiles, "Saved\\KembroHistory.html"},
+       .history = {"Wired page|file://localhost/{any}/Elsewhere/Wired%20page.html"}},
+      {.name = "the command line's \\\\?\\ path is refused: the quick-save folder",
+       .standIn = {{"Title", "Wired page"}, {"Arguments", "/format=html /method=quick /path=''\\\\?\\{dir}Elsewhere''"}},
+       .log = Start("dialog \"Save As\"") + "name \"Wired page\"" + Selecting(1) +
+              Saving("{dir}Saved\\Wired page.html") + "kembro exit 0",
+       .files = {"Saved\\Wired page.html", "Saved\\Wired page" + kPageFiles, "Saved\\KembroHistory.html"},
+       .history = {"Wired page|Wired%20page.html"},
+       .absent = {"{dir}Elsewhere"}},
+      {.name = "a quick-save folder in the \\\\?\\ namespace: the program folder",
+       .kembroIni = {"QuickSaveDir=\\\\?\\{dir}Raw"},
+       .standIn = {{"Title", "Wired page"}, {"Arguments", "/format=html /method=quick"}},
+       .log = Start("dialog \"Save As\"") + "name \"Wired page\"" + Selecting(1) + Saving("{dir}Wired page.html") +
+              "kembro exit 0",
+       .files = {"Wired page.html", "Wired page" + kPageFiles, "KembroHistory.html"},
+       .absent = {"{dir}Raw"}},
   };
 }
 
 std::vector<SaveCase> MethodAllCases() {
   const std::vector<std::string> nudge = {"hotkey", "disable", "enable"};
   return {
-      {"method all: three dialogs of one caption saved under unique names, then one of another caption and a silent end",
-       {},
-       {{"Title", "All page"}, {"Dialogs", "3"}, {"LaterCaption", "Save image"}, {"ProposedName2", "second.htm"},
-        {"Arguments", "/format=html /method=all /url=''" + std::string(kUrl) + "''"}},
-       Start("dialog \"Save As\"") + nudge + "name \"All page\"" + Selecting(1) + Saving("{dir}Saved\\All page.html") +
-           "dialog \"Save As\"" + nudge + Selecting(1) + Saving("{dir}Saved\\second.htm") +
-           "dialog \"Save As\"" + nudge + "name \"second_htm\"" + Selecting(1) + Saving("{dir}Saved\\second_1.htm") +
-           "dialog \"Save image\"" + "kembro exit 0" + "cancelled",
-       {"Saved\\All page.html", "Saved\\All page" + kPageFiles, "Saved\\second.htm", "Saved\\second" + kPageFiles,
-        "Saved\\second_1.htm", "Saved\\second_1" + kPageFiles, "Saved\\KembroHistory.html"},
-       {"All page|All%20page.html", "second|second.htm", "second_1|second_1.htm"}},
+      {.name = "method all: three dialogs of one caption saved under unique names, then one of another caption and a "
+               "silent end",
+       .standIn = {{"Title", "All page"}, {"Dialogs", "3"}, {"LaterCaption", "Save image"},
+                   {"ProposedName2", "second.htm"},
+                   {"Arguments", "/format=html /method=all /url=''" + std::string(kUrl) + "''"}},
+       .log = Start("dialog \"Save As\"") + nudge + "name \"All page\"" + Selecting(1) +
+              Saving("{dir}Saved\\All page.html") + "dialog \"Save As\"" + nudge + Selecting(1) +
+              Saving("{dir}Saved\\second.htm") + "dialog \"Save As\"" + nudge + "name \"second_htm\"" + Selecting(1) +
+              Saving("{dir}Saved\\second_1.htm") + "dialog \"Save image\"" + "kembro exit 0" + "cancelled",
+       .files = {"Saved\\All page.html", "Saved\\All page" + kPageFiles, "Saved\\second.htm",
+                 "Saved\\second" + kPageFiles, "Saved\\second_1.htm", "Saved\\second_1" + kPageFiles,
+                 "Saved\\KembroHistory.html"},
+       .history = {"All page|All%20page.html", "second|second.htm", "second_1|second_1.htm"}},
   };
 }
 
@@ -481,64 +599,56 @@ std::vector<SaveCase> FreeSpaceCases() {
   const StandInSettings page = {{"Title", "Space page"}, {"DelayMs", "1500"},
                                 {"Arguments", "/format=html /method=quick /path=''{dir}Out''"}};
   return {
-      {"the free-space warning, OK: the save goes on", {"QuickSaveDir=\\\\nosuchserver\\share\\Saved", "TimeOut=4"}, page,
-       Start("dialog \"Save As\"") + "name \"Space page\"" + Selecting(1) + Saving("{dir}Out\\Space page.html") +
-           "kembro exit 0",
-       {"Out\\Space page.html", "Out\\Space page" + kPageFiles},
-       {},
-       {},
-       Extra::LowSpaceOk},
-      {"the free-space warning, Cancel: a silent end, nothing saved", {"QuickSaveDir=\\\\nosuchserver\\share\\Saved"},
-       page, Start("kembro exit 0"),
-       {},
-       {},
-       {},
-       Extra::LowSpaceCancel},
+      {.name = "the free-space warning, OK: the save goes on",
+       .kembroIni = {"QuickSaveDir=\\\\nosuchserver\\share\\Saved", "TimeOut=4"},
+       .standIn = page,
+       .play = Play::LowSpaceOk,
+       .log = Start("dialog \"Save As\"") + "name \"Space page\"" + Selecting(1) +
+              Saving("{dir}Out\\Space page.html") + "kembro exit 0",
+       .files = {"Out\\Space page.html", "Out\\Space page" + kPageFiles}},
+      {.name = "the free-space warning, Cancel: a silent end, nothing saved",
+       .kembroIni = {"QuickSaveDir=\\\\nosuchserver\\share\\Saved"},
+       .standIn = page,
+       .play = Play::LowSpaceCancel,
+       .log = Start("kembro exit 0")},
   };
 }
 
 std::vector<SaveCase> WindowCases() {
   return {
-      {"a dialog that never comes: a silent end after the time-out, nothing saved", {},
-       {{"Title", "Lonely page"}, {"Dialogs", "0"}, {"Arguments", "/format=html /method=quick"}},
-       Start("kembro exit 0"),
-       {}},
-      {"no browser window: the message, then the end", {},
-       {{"Class", "NotOpera"}, {"Dialogs", "0"}, {"Arguments", "/format=html /method=quick"}},
-       Start("kembro exit 0"),
-       {},
-       {},
-       {},
-       Extra::NotFound},
-      {"CheckParent on, Kembro started by another program: the browser window is not its parent's", {},
-       {{"Title", "Parent page"}, {"Dialogs", "0"}},
-       {},
-       {},
-       {},
-       {},
-       Extra::RunnerNotFound, "/format=html /method=quick"},
-      {"CheckParent off, Kembro started by another program: any process's browser window", {"CheckParent=0"},
-       {{"Title", "Parent page"}, {"DelayMs", "300"}},
-       Start("dialog \"Save As\"") + "name \"Parent page\"" + Selecting(1) + Saving("{dir}Saved\\Parent page.html"),
-       {"Saved\\Parent page.html", "Saved\\Parent page" + kPageFiles, "Saved\\KembroHistory.html"},
-       {"Parent page|Parent%20page.html"},
-       {},
-       Extra::Runner, "/format=html /method=quick"},
-      {"a foreground Save dialog of another process is never typed into", {"TimeOut=2"},
-       {{"Title", "Foreign page"}, {"Dialogs", "0"}, {"Arguments", "/format=html /method=quick"}},
-       Start("kembro exit 0"),
-       {},
-       {},
-       {},
-       Extra::ForeignDialog},
-      {"a foreground Save dialog of another process is passed over for the browser's that comes later", {"TimeOut=3"},
-       {{"Title", "Foreign page"}, {"DelayMs", "1200"}, {"Arguments", "/format=html /method=quick"}},
-       Start("dialog \"Save As\"") + "name \"Foreign page\"" + Selecting(1) + Saving("{dir}Saved\\Foreign page.html") +
-           "kembro exit 0",
-       {"Saved\\Foreign page.html", "Saved\\Foreign page" + kPageFiles, "Saved\\KembroHistory.html"},
-       {"Foreign page|Foreign%20page.html"},
-       {},
-       Extra::ForeignDialog},
+      {.name = "a dialog that never comes: a silent end after the time-out, nothing saved",
+       .standIn = {{"Title", "Lonely page"}, {"Dialogs", "0"}, {"Arguments", "/format=html /method=quick"}},
+       .log = Start("kembro exit 0")},
+      {.name = "no browser window: the message, then the end",
+       .standIn = {{"Class", "NotOpera"}, {"Dialogs", "0"}, {"Arguments", "/format=html /method=quick"}},
+       .play = Play::NotFound,
+       .log = Start("kembro exit 0")},
+      {.name = "CheckParent on, Kembro started by another program: the browser window is not its parent's",
+       .standIn = {{"Title", "Parent page"}, {"Dialogs", "0"}},
+       .play = Play::RunnerStartsNotFound,
+       .arguments = "/format=html /method=quick"},
+      {.name = "CheckParent off, Kembro started by another program: any process's browser window",
+       .kembroIni = {"CheckParent=0"},
+       .standIn = {{"Title", "Parent page"}, {"DelayMs", "300"}},
+       .play = Play::RunnerStarts,
+       .arguments = "/format=html /method=quick",
+       .log = Start("dialog \"Save As\"") + "name \"Parent page\"" + Selecting(1) +
+              Saving("{dir}Saved\\Parent page.html"),
+       .files = {"Saved\\Parent page.html", "Saved\\Parent page" + kPageFiles, "Saved\\KembroHistory.html"},
+       .history = {"Parent page|Parent%20page.html"}},
+      {.name = "a foreground Save dialog of another process is never typed into",
+       .kembroIni = {"TimeOut=2"},
+       .standIn = {{"Title", "Foreign page"}, {"Dialogs", "0"}, {"Arguments", "/format=html /method=quick"}},
+       .play = Play::ForeignDialog,
+       .log = Start("kembro exit 0")},
+      {.name = "a foreground Save dialog of another process is passed over for the browser's that comes later",
+       .kembroIni = {"TimeOut=3"},
+       .standIn = {{"Title", "Foreign page"}, {"DelayMs", "1200"}, {"Arguments", "/format=html /method=quick"}},
+       .play = Play::ForeignDialog,
+       .log = Start("dialog \"Save As\"") + "name \"Foreign page\"" + Selecting(1) +
+              Saving("{dir}Saved\\Foreign page.html") + "kembro exit 0",
+       .files = {"Saved\\Foreign page.html", "Saved\\Foreign page" + kPageFiles, "Saved\\KembroHistory.html"},
+       .history = {"Foreign page|Foreign%20page.html"}},
   };
 }
 
@@ -551,7 +661,7 @@ SaveCase NameCase(const char* name, StandInSettings settings, const std::string&
   log + Selecting(index) + Saving("{dir}" + saved) + "kembro exit 0";
   std::vector<std::string> files = {saved, "Saved\\KembroHistory.html"};
   files.insert(files.end(), more.begin(), more.end());
-  return {name, {}, std::move(settings), log, files, {historyEntry}};
+  return {.name = name, .standIn = std::move(settings), .log = log, .files = files, .history = {historyEntry}};
 }
 
 std::vector<SaveCase> NameCases() {
@@ -587,19 +697,14 @@ std::vector<SaveCase> NameCases() {
   };
 }
 
-void RunTable(const std::vector<SaveCase>& cases) {
-  int index = 0;
-  for (const SaveCase& row : cases) {
-    SCOPED_TRACE(row.name);
-    RunCase(row, index++);
-  }
-}
+void RunTable(const std::vector<SaveCase>& cases) { RunRows(cases, RunCase); }
 
 TEST(SaveThroughTheBrowser, EveryMethodWithHtml) { RunTable(MethodCases()); }
 TEST(SaveThroughTheBrowser, EachFormatsTypeIndexAndFinalName) { RunTable(FormatCases()); }
 TEST(SaveThroughTheBrowser, TheOlderBrowser) { RunTable(OlderBrowserCases()); }
 TEST(SaveThroughTheBrowser, Images) { RunTable(ImageCases()); }
 TEST(SaveThroughTheBrowser, DataAddressesAndPageFiles) { RunTable(RequestCases()); }
+TEST(SaveThroughTheBrowser, WhatAWebPageMayChoose) { RunTable(PageChoiceCases()); }
 TEST(SaveThroughTheBrowser, MethodAll) { RunTable(MethodAllCases()); }
 TEST(SaveThroughTheBrowser, WhichWindowsAreTheBrowsers) { RunTable(WindowCases()); }
 TEST(SaveThroughTheBrowser, TheFreeSpaceWarning) { RunTable(FreeSpaceCases()); }

@@ -10,6 +10,7 @@
 
 #include "lib/e2e.h"
 #include "lib/standin.h"
+#include "platform/win32/scoped_gdi.h"
 
 namespace kembro::e2e {
 namespace {
@@ -205,19 +206,21 @@ TEST(StandInBrowser, ShowsTheBrowserWindowsAndThePagePicture) {
     } spots[] = {{100, 75, RGB(255, 0, 0)}, {300, 75, RGB(0, 255, 0)}, {100, 225, RGB(0, 0, 255)},
                  {300, 225, RGB(255, 255, 255)}, {0, 0, RGB(255, 0, 0)}, {399, 299, RGB(255, 255, 255)},
                  {199, 149, RGB(255, 0, 0)}, {200, 150, RGB(255, 255, 255)}};
-    HDC screen = GetDC(nullptr);
-    // What is painted reaches the screen a little later.
-    POINT first{spots[0].x, spots[0].y};
-    ClientToScreen(window, &first);
-    for (DWORD start = GetTickCount(); GetPixel(screen, first.x, first.y) != spots[0].colour && GetTickCount() - start < kBoundMs;) {
-      Sleep(kPollMs);
+    {
+      const ScopedWindowDC screen(nullptr);
+      // What is painted reaches the screen a little later.
+      POINT first{spots[0].x, spots[0].y};
+      ClientToScreen(window, &first);
+      for (DWORD start = GetTickCount();
+           GetPixel(screen.get(), first.x, first.y) != spots[0].colour && GetTickCount() - start < kBoundMs;) {
+        Sleep(kPollMs);
+      }
+      for (const auto& spot : spots) {
+        POINT at{spot.x, spot.y};
+        ClientToScreen(window, &at);
+        EXPECT_EQ(GetPixel(screen.get(), at.x, at.y), spot.colour) << spot.x << "," << spot.y;
+      }
     }
-    for (const auto& spot : spots) {
-      POINT at{spot.x, spot.y};
-      ClientToScreen(window, &at);
-      EXPECT_EQ(GetPixel(screen, at.x, at.y), spot.colour) << spot.x << "," << spot.y;
-    }
-    ReleaseDC(nullptr, screen);
 
     if (row.child) {
       ASSERT_TRUE(run.EndChild(7));

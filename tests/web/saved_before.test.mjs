@@ -4,39 +4,22 @@
 // 20.03.2024 14:00 UTC. Screenshots are left in KEMBRO_WEB_OUT.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { chromium } from 'playwright-core';
+import { launchChromium } from './chromium.mjs';
 
 const repeatsPage = process.env.KEMBRO_SAVED_BEFORE_PAGE;
 const plainPage = process.env.KEMBRO_HISTORY_PAGE;
 const outDir = process.env.KEMBRO_WEB_OUT ?? '.';
 const now = Date.UTC(2024, 2, 20, 14, 0, 0);
 
-function findChromium() {
-  if (process.env.KEMBRO_CHROMIUM) return process.env.KEMBRO_CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser']) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
-    } catch {
-      // try the next name
-    }
-  }
-  throw new Error('Chromium is not on PATH (scripts/setup installs it)');
-}
-
 let browser;
 
 before(async () => {
   for (const page of [repeatsPage, plainPage]) assert.ok(page && existsSync(page), `history page ${page}`);
   mkdirSync(outDir, { recursive: true });
-  browser = await chromium.launch({
-    executablePath: findChromium(),
-    args: ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync'],
-  });
+  browser = await launchChromium();
 });
 
 after(async () => {

@@ -1,6 +1,8 @@
 #include "platform/memory/memory_file_system.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "paths/paths.h"
 
@@ -53,6 +55,22 @@ std::string MemoryFileSystem::Tree() const {
   return out;
 }
 
+bool MemoryFileSystem::Rooted(const char* call, const std::string& path) const {
+  // "C:\" or "\\host\share": shorter roots ("C:", "\") leave the rest to the current folder.
+  if (RootLength(path) >= 3) return true;
+  Fail(std::string(call) + "(\"" + path + "\"): the path has no root (Windows would take it from the current folder)");
+  return false;
+}
+
+void MemoryFileSystem::Fail(const std::string& what) const {
+  if (onFailure_) {
+    onFailure_(what + "\n" + Tree());
+    return;
+  }
+  std::fprintf(stderr, "MemoryFileSystem: %s\n%s", what.c_str(), Tree().c_str());
+  std::abort();
+}
+
 std::string MemoryFileSystem::Key(const std::string& path) {
   std::string key = Normalised(path);
   for (char& c : key) {
@@ -62,6 +80,7 @@ std::string MemoryFileSystem::Key(const std::string& path) {
 }
 
 void MemoryFileSystem::AddVolume(const std::string& root, uint64_t freeBytes) {
+  if (!Rooted("AddVolume", root)) return;
   std::string key = Key(root);
   if (key.empty() || key.back() != '\\') key += '\\';
   volumes_[key] = freeBytes;
@@ -99,12 +118,14 @@ void MemoryFileSystem::Put(const std::string& path, bool isFolder, std::string b
 
 void MemoryFileSystem::AddFile(const std::string& path, const std::string& bytes,
                                uint32_t attributes) {
+  if (!Rooted("AddFile", path)) return;
   const std::string parent = ParentOf(Normalised(path));
   if (!parent.empty()) AddFolder(parent);
   Put(path, false, bytes, attributes);
 }
 
 void MemoryFileSystem::AddFolder(const std::string& path) {
+  if (!Rooted("AddFolder", path)) return;
   const std::string normalised = Normalised(path);
   if (IsVolumeRoot(normalised) || normalised.empty()) return;
   const std::string parent = ParentOf(normalised);
@@ -118,6 +139,10 @@ void MemoryFileSystem::FailOnce(Op op, const std::string& pathPart, int occurren
 
 void MemoryFileSystem::FailWriteAfter(const std::string& pathPart, size_t keepBytes, int occurrence) {
   failures_.push_back(Failure{Op::WriteWhole, Key(pathPart), occurrence - 1, keepBytes, true});
+}
+
+void MemoryFileSystem::FailCopyAfter(const std::string& pathPart, size_t keepBytes, int occurrence) {
+  failures_.push_back(Failure{Op::Copy, Key(pathPart), occurrence - 1, keepBytes, true});
 }
 
 const char* MemoryFileSystem::OpName(Op op) {
@@ -164,22 +189,26 @@ bool MemoryFileSystem::ShouldFail(Op op, const std::string& path, size_t* keepBy
 }
 
 bool MemoryFileSystem::Exists(const std::string& path) {
+  if (!Rooted("Exists", path)) return false;
   return IsVolumeRoot(path) || Find(path) != nullptr;
 }
 
 bool MemoryFileSystem::IsFolder(const std::string& path) {
+  if (!Rooted("IsFolder", path)) return false;
   if (IsVolumeRoot(path)) return true;
   const Node* node = Find(path);
   return node && node->isFolder;
 }
 
 bool MemoryFileSystem::IsFile(const std::string& path) {
+  if (!Rooted("IsFile", path)) return false;
   const Node* node = Find(path);
   return node && !node->isFolder;
 }
 
 bool MemoryFileSystem::CreateFolder(const std::string& path) {
   Attempted(Op::CreateFolder, path);
+  if (!Rooted("CreateFolder", path)) return false;
   if (ShouldFail(Op::CreateFolder, path)) return false;
   if (Exists(path) || !ParentIsFolder(path)) return false;
   Put(path, true, "", attr::Directory);
@@ -188,6 +217,7 @@ bool MemoryFileSystem::CreateFolder(const std::string& path) {
 }
 
 std::optional<std::string> MemoryFileSystem::ReadWhole(const std::string& path) {
+  if (!Rooted("ReadWhole", path)) return std::nullopt;
   if (ShouldFail(Op::ReadWhole, path)) return std::nullopt;
   const Node* node = Find(path);
   if (!node || node->isFolder) return std::nullopt;
@@ -196,6 +226,7 @@ std::optional<std::string> MemoryFileSystem::ReadWhole(const std::string& path) 
 
 bool MemoryFileSystem::WriteWhole(const std::string& path, const std::string& bytes) {
   Attempted(Op::WriteWhole, path, bytes.size());
+  if (!Rooted("WriteWhole", path)) return false;
   size_t keep = std::string::npos;
   const bool fail = ShouldFail(Op::WriteWhole, path, &keep);
   if (fail && keep == std::string::npos) return false;
@@ -216,6 +247,7 @@ bool MemoryFileSystem::WriteWhole(const std::string& path, const std::string& by
 
 bool MemoryFileSystem::MoveReplacing(const std::string& from, const std::string& to) {
   Attempted(Op::MoveReplacing, from);
+  if (!Rooted("MoveReplacing", from) || !Rooted("MoveReplacing", to)) return false;
   if (ShouldFail(Op::MoveReplacing, from)) return false;
   Node* source = Find(from);
   if (!source || !ParentIsFolder(to)) return false;
@@ -250,7 +282,10 @@ bool MemoryFileSystem::MoveReplacing(const std::string& from, const std::string&
 
 bool MemoryFileSystem::Copy(const std::string& from, const std::string& to, bool replace) {
   Attempted(Op::Copy, to);
-  if (ShouldFail(Op::Copy, to)) return false;
+  if (!Rooted("Copy", from) || !Rooted("Copy", to)) return false;
+  size_t keep = std::string::npos;
+  const bool fail = ShouldFail(Op::Copy, to, &keep);
+  if (fail && keep == std::string::npos) return false;
   const Node* source = Find(from);
   if (!source || source->isFolder || !ParentIsFolder(to)) return false;
   const Node* target = Find(to);
@@ -258,13 +293,18 @@ bool MemoryFileSystem::Copy(const std::string& from, const std::string& to, bool
     return false;
   }
   const Node copy = *source;
-  Put(to, false, copy.bytes, copy.attributes | attr::Archive);
   log_.push_back("copy " + Normalised(from) + " > " + Normalised(to));
+  if (fail) {
+    Put(to, false, copy.bytes.substr(0, keep), copy.attributes | attr::Archive);
+    return false;
+  }
+  Put(to, false, copy.bytes, copy.attributes | attr::Archive);
   return true;
 }
 
 bool MemoryFileSystem::Delete(const std::string& path) {
   Attempted(Op::Delete, path);
+  if (!Rooted("Delete", path)) return false;
   if (ShouldFail(Op::Delete, path)) return false;
   const Node* node = Find(path);
   if (!node || node->isFolder || (node->attributes & attr::ReadOnly) != 0) return false;
@@ -275,6 +315,7 @@ bool MemoryFileSystem::Delete(const std::string& path) {
 
 bool MemoryFileSystem::RemoveFolder(const std::string& path) {
   Attempted(Op::RemoveFolder, path);
+  if (!Rooted("RemoveFolder", path)) return false;
   if (ShouldFail(Op::RemoveFolder, path)) return false;
   const Node* node = Find(path);
   if (!node || !node->isFolder) return false;
@@ -288,6 +329,7 @@ bool MemoryFileSystem::RemoveFolder(const std::string& path) {
 }
 
 std::optional<uint64_t> MemoryFileSystem::Size(const std::string& path) {
+  if (!Rooted("Size", path)) return std::nullopt;
   if (ShouldFail(Op::Size, path)) return std::nullopt;
   const Node* node = Find(path);
   if (!node || node->isFolder) return std::nullopt;
@@ -295,6 +337,7 @@ std::optional<uint64_t> MemoryFileSystem::Size(const std::string& path) {
 }
 
 std::optional<std::vector<FolderEntry>> MemoryFileSystem::List(const std::string& folder) {
+  if (!Rooted("List", folder)) return std::nullopt;
   if (ShouldFail(Op::List, folder)) return std::nullopt;
   if (!IsFolder(folder)) return std::nullopt;
   std::string prefix = Key(folder);
@@ -316,6 +359,7 @@ std::optional<std::vector<FolderEntry>> MemoryFileSystem::List(const std::string
 }
 
 std::optional<uint32_t> MemoryFileSystem::Attributes(const std::string& path) {
+  if (!Rooted("Attributes", path)) return std::nullopt;
   if (ShouldFail(Op::Attributes, path)) return std::nullopt;
   if (IsVolumeRoot(path)) return attr::Directory;
   const Node* node = Find(path);
@@ -327,6 +371,7 @@ std::optional<uint32_t> MemoryFileSystem::Attributes(const std::string& path) {
 
 bool MemoryFileSystem::SetAttributes(const std::string& path, uint32_t attributes) {
   Attempted(Op::SetAttributes, path);
+  if (!Rooted("SetAttributes", path)) return false;
   if (ShouldFail(Op::SetAttributes, path)) return false;
   Node* node = Find(path);
   if (!node) return false;
@@ -339,6 +384,7 @@ bool MemoryFileSystem::SetAttributes(const std::string& path, uint32_t attribute
 }
 
 std::optional<uint64_t> MemoryFileSystem::FreeBytes(const std::string& root) {
+  if (!Rooted("FreeBytes", root)) return std::nullopt;
   if (ShouldFail(Op::FreeBytes, root)) return std::nullopt;
   std::string key = Key(root);
   key = key.substr(0, RootLength(key));

@@ -6,9 +6,14 @@
 //
 // For tests it records every change it makes (in order) and can be told to fail one chosen
 // operation, so that error paths are exercised rather than assumed.
+//
+// A path without a whole root ("Saved\x.html", "x", "", "C:x", "\x"), which Windows would
+// resolve against the current folder, is the caller's fault: any call given one fails loudly
+// through the failure handler (by default: the message and Tree() on stderr, then abort).
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -37,6 +42,10 @@ class MemoryFileSystem : public FileSystem {
   // be told to write only the first `keepBytes` bytes before failing, as a full disk would.
   void FailOnce(Op op, const std::string& pathPart = "", int occurrence = 1);
   void FailWriteAfter(const std::string& pathPart, size_t keepBytes, int occurrence = 1);
+  // The next `occurrence`-th Copy to a path that contains `pathPart` makes its target with only
+  // the first `keepBytes` bytes of the source, and fails: a copy on a full disk, as the
+  // system's copy leaves it (Wine's does not remove what it wrote).
+  void FailCopyAfter(const std::string& pathPart, size_t keepBytes, int occurrence = 1);
 
   // One call of a changing operation, as a failure is aimed at it: in a run that makes the
   // same calls, FailOnce(op, path, occurrence) fails exactly this call.
@@ -62,6 +71,10 @@ class MemoryFileSystem : public FileSystem {
   // The whole tree, for test failure messages: one line per entry in path order, a folder as
   // "C:\a\", a file as "C:\a\f (12 bytes)", with its attribute bits when others than archive.
   std::string Tree() const;
+
+  // Called with a description of a call given a path without a root, and the tree; the call
+  // then fails as it would for a path that does not exist.
+  void SetFailureHandler(std::function<void(const std::string&)> handler) { onFailure_ = std::move(handler); }
 
   // FileSystem
   bool Exists(const std::string& path) override;
@@ -100,6 +113,9 @@ class MemoryFileSystem : public FileSystem {
   Node* Find(const std::string& path);
   bool ParentIsFolder(const std::string& path);
   bool IsVolumeRoot(const std::string& path) const;
+  // True when `path` starts with a whole root; otherwise reports `call` to the failure handler.
+  bool Rooted(const char* call, const std::string& path) const;
+  void Fail(const std::string& what) const;
   // True when a failure is armed for this call; consumes it. `keepBytes` receives the bytes a
   // partial write keeps (npos: none).
   bool ShouldFail(Op op, const std::string& path, size_t* keepBytes = nullptr);
@@ -112,6 +128,7 @@ class MemoryFileSystem : public FileSystem {
   std::vector<std::string> log_;
   std::vector<Attempt> attempts_;
   uint64_t nextOrder_ = 0;
+  std::function<void(const std::string&)> onFailure_;
 };
 
 }  // namespace kembro

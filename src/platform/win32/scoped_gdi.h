@@ -31,9 +31,11 @@ namespace detail {
 inline HDC NullDC() { return nullptr; }
 inline HBITMAP NullBitmap() { return nullptr; }
 inline HBRUSH NullBrush() { return nullptr; }
+inline HFONT NullFont() { return nullptr; }
 inline BOOL WINAPI DeleteMemoryDC(HDC dc) { return DeleteDC(dc); }
 inline BOOL WINAPI DeleteBitmap(HBITMAP bitmap) { return DeleteObject(bitmap); }
 inline BOOL WINAPI DeleteBrush(HBRUSH brush) { return DeleteObject(brush); }
+inline BOOL WINAPI DeleteFont(HFONT font) { return DeleteObject(font); }
 }  // namespace detail
 
 // A memory device context from CreateCompatibleDC, deleted with DeleteDC.
@@ -41,6 +43,8 @@ using ScopedMemoryDC = ScopedWin32<HDC, detail::DeleteMemoryDC, detail::NullDC>;
 // A bitmap or DIB section this code created, deleted with DeleteObject.
 using ScopedBitmap = ScopedWin32<HBITMAP, detail::DeleteBitmap, detail::NullBitmap>;
 using ScopedBrush = ScopedWin32<HBRUSH, detail::DeleteBrush, detail::NullBrush>;
+// A font from CreateFont, deleted with DeleteObject.
+using ScopedFont = ScopedWin32<HFONT, detail::DeleteFont, detail::NullFont>;
 
 // Selects an object into a DC and puts the previous one back when it goes out of scope, so
 // that the object can be deleted afterwards.

@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/scoped_win32.h"
+
 namespace {
 
 #ifdef KEMBRO_STANDIN_HELP
@@ -41,26 +43,24 @@ std::string ProgramFolder() {
 }
 
 bool ReadWhole(const std::string& path, std::string& bytes) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
+  const kembro::ScopedFileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return false;
   bytes.clear();
   char buffer[65536];
   DWORD got = 0;
-  while (ReadFile(file, buffer, sizeof(buffer), &got, nullptr) && got > 0) bytes.append(buffer, got);
-  CloseHandle(file);
+  while (ReadFile(file.get(), buffer, sizeof(buffer), &got, nullptr) && got > 0) bytes.append(buffer, got);
   return true;
 }
 
 bool Write(const std::string& path, const std::string& bytes, bool append) {
-  HANDLE file = CreateFileA(path.c_str(), append ? FILE_APPEND_DATA : GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                            append ? OPEN_ALWAYS : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
+  const kembro::ScopedFileHandle file(CreateFileA(path.c_str(), append ? FILE_APPEND_DATA : GENERIC_WRITE,
+                                                  FILE_SHARE_READ, nullptr, append ? OPEN_ALWAYS : CREATE_ALWAYS,
+                                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return false;
   DWORD wrote = 0;
-  const bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &wrote, nullptr) &&
-                  wrote == bytes.size();
-  CloseHandle(file);
-  return ok;
+  return WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &wrote, nullptr) &&
+         wrote == bytes.size();
 }
 
 bool IsFile(const std::string& path) {
@@ -78,8 +78,8 @@ bool IsFile(const std::string& path) {
 // Every file below `folder` (ending in "\"), as paths relative to `base`, in listing order.
 void ListTree(const std::string& folder, const std::string& relative, std::vector<std::string>& files) {
   WIN32_FIND_DATAA data;
-  HANDLE find = FindFirstFileA((folder + "*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return;
+  const kembro::ScopedFind find(FindFirstFileA((folder + "*").c_str(), &data));
+  if (!find) return;
   do {
     const std::string name = data.cFileName;
     if (name == "." || name == "..") continue;
@@ -88,8 +88,7 @@ void ListTree(const std::string& folder, const std::string& relative, std::vecto
     } else {
       files.push_back(relative + name);
     }
-  } while (FindNextFileA(find, &data));
-  FindClose(find);
+  } while (FindNextFileA(find.get(), &data));
 }
 
 [[maybe_unused]] std::vector<std::string> Lines(const std::string& text) {

@@ -42,6 +42,11 @@ class Process {
  public:
   // Starts `commandLine` (the program's path in it is the caller's to quote) in `folder`.
   static std::optional<Process> Start(const std::string& commandLine, const std::string& folder = "");
+  // As Start, with the process's first thread suspended until Resume: several processes
+  // started this way and then resumed one right after another begin at one moment.
+  static std::optional<Process> StartSuspended(const std::string& commandLine, const std::string& folder = "");
+  // Lets a suspended process run; true when it runs now.
+  bool Resume();
   Process(Process&&) = default;
   Process& operator=(Process&&) = default;
   ~Process();
@@ -53,8 +58,10 @@ class Process {
   bool Running() const;
 
  private:
-  Process(HANDLE process, DWORD id) : process_(process), id_(id) {}
+  Process(HANDLE process, DWORD id, HANDLE thread = nullptr) : process_(process), thread_(thread), id_(id) {}
+  static std::optional<Process> Create(const std::string& commandLine, const std::string& folder, DWORD flags);
   ScopedHandle process_;
+  ScopedHandle thread_;  // the first thread while it waits for Resume
   DWORD id_ = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "lib/e2e.h"
+#include "lib/window_view.h"
 #include "platform/file_helpers.h"
 #include "platform/win32/file_system_win32.h"
 #include "platform/win32/scoped_gdi.h"
@@ -64,6 +65,14 @@ bool ProgramFolder::Exists(const std::string& relative) const {
 }
 
 std::optional<Process> Process::Start(const std::string& commandLine, const std::string& folder) {
+  return Create(commandLine, folder, 0);
+}
+
+std::optional<Process> Process::StartSuspended(const std::string& commandLine, const std::string& folder) {
+  return Create(commandLine, folder, CREATE_SUSPENDED);
+}
+
+std::optional<Process> Process::Create(const std::string& commandLine, const std::string& folder, DWORD flags) {
   STARTUPINFOA startup{};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION info{};
@@ -73,12 +82,21 @@ std::optional<Process> Process::Start(const std::string& commandLine, const std:
   bool started = false;
   for (int attempt = 0; attempt < 3 && !started; ++attempt) {
     if (attempt > 0) Sleep(300);
-    started = CreateProcessA(nullptr, &mutableLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+    started = CreateProcessA(nullptr, &mutableLine[0], nullptr, nullptr, FALSE, flags, nullptr,
                              folder.empty() ? nullptr : folder.c_str(), &startup, &info) != 0;
   }
   if (!started) return std::nullopt;
-  CloseHandle(info.hThread);
-  return Process(info.hProcess, info.dwProcessId);
+  // The first thread's handle is kept only while it waits for Resume.
+  ScopedHandle thread(info.hThread);
+  if ((flags & CREATE_SUSPENDED) == 0) thread.Reset();
+  return Process(info.hProcess, info.dwProcessId, thread.release());
+}
+
+bool Process::Resume() {
+  if (!thread_) return Running();
+  const bool resumed = ResumeThread(thread_.get()) != static_cast<DWORD>(-1);
+  thread_.Reset();
+  return resumed;
 }
 
 Process::~Process() {
@@ -167,37 +185,6 @@ const char* ToString(BoxIcon icon) {
 
 namespace {
 
-struct Pixels {
-  int width = 0, height = 0;
-  std::vector<uint32_t> argb;
-};
-
-// Paints into a top-down 32-bit bitmap of the given size and returns its pixels.
-template <typename Paint>
-Pixels Render(int width, int height, Paint paint) {
-  Pixels out{width, height, {}};
-  ScopedWindowDC screen(nullptr);
-  ScopedMemoryDC memory(CreateCompatibleDC(screen.get()));
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  ScopedBitmap bitmap(CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-  if (!bitmap || !memory) return out;
-  {
-    ScopedSelection select(memory.get(), bitmap.get());
-    paint(memory.get(), screen.get());
-    GdiFlush();
-  }
-  const auto* p = static_cast<const uint32_t*>(bits);
-  out.argb.assign(p, p + width * height);
-  return out;
-}
-
 bool Close(uint32_t a, uint32_t b) {
   for (int shift = 0; shift < 24; shift += 8) {
     const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
@@ -236,12 +223,12 @@ BoxIcon IdentifyIcon(HWND box) {
     const Pixels shown = Render(size, size, [&](HDC memory, HDC screen) {
       BitBlt(memory, 0, 0, size, size, screen, origin.x, origin.y, SRCCOPY);
     });
-    if (shown.argb.empty()) return BoxIcon::Unknown;
+    if (shown.rgb.empty()) return BoxIcon::Unknown;
     BoxIcon best = BoxIcon::Unknown;
-    size_t fewestDifferences = shown.argb.size() * 3 / 100 + 1;  // a close match, not a guess
+    size_t fewestDifferences = shown.rgb.size() * 3 / 100 + 1;  // a close match, not a guess
     for (const auto& candidate : candidates) {
       HICON icon = LoadIconA(nullptr, candidate.id);
-      const uint32_t background = shown.argb[0];
+      const uint32_t background = shown.rgb[0];
       const Pixels drawn = Render(size, size, [&](HDC memory, HDC) {
         ScopedBrush brush(CreateSolidBrush(RGB((background >> 16) & 0xFF, (background >> 8) & 0xFF,
                                                            background & 0xFF)));
@@ -250,8 +237,8 @@ BoxIcon IdentifyIcon(HWND box) {
         DrawIconEx(memory, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
       });
       size_t differences = 0;
-      for (size_t i = 0; i < shown.argb.size() && i < drawn.argb.size(); ++i) {
-        if (!Close(shown.argb[i], drawn.argb[i])) ++differences;
+      for (size_t i = 0; i < shown.rgb.size() && i < drawn.rgb.size(); ++i) {
+        if (!Close(shown.rgb[i], drawn.rgb[i])) ++differences;
       }
       if (differences < fewestDifferences) {
         fewestDifferences = differences;

@@ -56,4 +56,10 @@ std::vector<std::string> Selecting(int index) {
           "notify selendok"};
 }
 
+Log Start(const std::string& first) { return Log{} + first; }
+
+std::vector<std::string> Saving(const std::string& path) {
+  return {"name \"" + path + "\"", "press Save", "saved " + path};
+}
+
 }  // namespace kembro::e2e

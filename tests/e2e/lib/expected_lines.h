@@ -24,4 +24,27 @@ std::vector<std::string> HistoryEntries(const std::string& page);
 // notifications.
 std::vector<std::string> Selecting(int index);
 
+// A log made of pieces: lines and runs of lines.
+struct Log {
+  std::vector<std::string> lines;
+  Log& operator+(const std::string& line) {
+    lines.push_back(line);
+    return *this;
+  }
+  Log& operator+(const std::vector<std::string>& more) {
+    lines.insert(lines.end(), more.begin(), more.end());
+    return *this;
+  }
+  operator std::vector<std::string>() const { return lines; }
+};
+
+// A log that begins with `first`.
+Log Start(const std::string& first);
+
+// The stand-in's log of one save at `path`: the path typed, Save pressed, the stand-in's save.
+std::vector<std::string> Saving(const std::string& path);
+
+// What the stand-in writes beside an HTML page it saves, after the page's name less its extension.
+inline const std::string kPageFiles = "_files\\page.css";
+
 }  // namespace kembro::e2e

@@ -56,6 +56,11 @@ struct Pixels {
   bool operator==(const Pixels&) const = default;
 };
 
+// Calls `paint(memory, screen)` to paint into a top-down 32-bit bitmap of `width` x `height`
+// selected into the memory device context `memory` (`screen`: the screen's), and returns the
+// bitmap's pixels; none when the size is empty or the bitmap cannot be made.
+Pixels Render(int width, int height, const std::function<void(HDC memory, HDC screen)>& paint);
+
 // What the screen shows of the client area of `window` now.
 Pixels CaptureClient(HWND window);
 

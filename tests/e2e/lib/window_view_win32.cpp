@@ -11,36 +11,6 @@ namespace {
 constexpr DWORD kPollMs = 20;
 constexpr DWORD kInputSettleMs = 150;  // the other process takes the input in
 
-// Paints into a top-down 32-bit bitmap of the given size and returns its pixels.
-template <typename Paint>
-Pixels Render(int width, int height, Paint paint) {
-  Pixels out;
-  if (width <= 0 || height <= 0) return out;
-  ScopedWindowDC screen(nullptr);
-  ScopedMemoryDC memory(CreateCompatibleDC(screen.get()));
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  ScopedBitmap bitmap(CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-  if (!bitmap || !memory) return out;
-  {
-    ScopedSelection select(memory.get(), bitmap.get());
-    paint(memory.get(), screen.get());
-    GdiFlush();
-  }
-  const auto* p = static_cast<const uint32_t*>(bits);
-  out.width = width;
-  out.height = height;
-  out.rgb.reserve(static_cast<size_t>(width) * height);
-  for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) out.rgb.push_back(p[i] & 0x00FFFFFF);
-  return out;
-}
-
 }  // namespace
 
 std::wstring ControlTextW(HWND control) {
@@ -186,6 +156,34 @@ bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs) {
   }
 }
 
+Pixels Render(int width, int height, const std::function<void(HDC memory, HDC screen)>& paint) {
+  Pixels out;
+  if (width <= 0 || height <= 0) return out;
+  ScopedWindowDC screen(nullptr);
+  ScopedMemoryDC memory(CreateCompatibleDC(screen.get()));
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  ScopedBitmap bitmap(CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (!bitmap || !memory) return out;
+  {
+    ScopedSelection select(memory.get(), bitmap.get());
+    paint(memory.get(), screen.get());
+    GdiFlush();
+  }
+  const auto* p = static_cast<const uint32_t*>(bits);
+  out.width = width;
+  out.height = height;
+  out.rgb.reserve(static_cast<size_t>(width) * height);
+  for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) out.rgb.push_back(p[i] & 0x00FFFFFF);
+  return out;
+}
+
 Pixels CaptureClient(HWND window) {
   const SIZE size = ClientSize(window);
   POINT origin{0, 0};
@@ -200,17 +198,14 @@ Pixels RenderLabel(const std::wstring& text, const char* face, int cellHeight, b
   return Render(width, height, [&](HDC memory, HDC) {
     RECT all{0, 0, width, height};
     FillRect(memory, &all, GetSysColorBrush(COLOR_BTNFACE));
-    HFONT font = CreateFontA(cellHeight, 0, 0, 0, FW_NORMAL, FALSE, underlined ? TRUE : FALSE, FALSE, DEFAULT_CHARSET,
-                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                             face);
-    {
-      ScopedSelection select(memory, font);
-      SetTextColor(memory, color);
-      SetBkMode(memory, TRANSPARENT);
-      DrawTextW(memory, text.c_str(), static_cast<int>(text.size()), &all,
-                DT_LEFT | DT_EXPANDTABS | DT_NOPREFIX | DT_SINGLELINE);
-    }
-    DeleteObject(font);
+    const ScopedFont font(CreateFontA(cellHeight, 0, 0, 0, FW_NORMAL, FALSE, underlined ? TRUE : FALSE, FALSE,
+                                      DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                      DEFAULT_PITCH | FF_DONTCARE, face));
+    const ScopedSelection select(memory, font.get());
+    SetTextColor(memory, color);
+    SetBkMode(memory, TRANSPARENT);
+    DrawTextW(memory, text.c_str(), static_cast<int>(text.size()), &all,
+              DT_LEFT | DT_EXPANDTABS | DT_NOPREFIX | DT_SINGLELINE);
   });
 }
 

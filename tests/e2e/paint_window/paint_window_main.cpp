@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "paint_window/known_picture.h"
+#include "platform/win32/scoped_win32.h"
 
 namespace {
 
@@ -93,10 +94,8 @@ int main(int argc, char** argv) {
   // Wine may move a new window onto the screen; put it where it was asked to be.
   SetWindowPos(top, HWND_TOP, v[0], v[1], v[2], v[3], SWP_NOACTIVATE);
   RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  HANDLE ready = OpenEventA(EVENT_MODIFY_STATE, FALSE, argv[1]);
-  if (ready) {
-    SetEvent(ready);
-    CloseHandle(ready);
+  if (const kembro::ScopedHandle ready(OpenEventA(EVENT_MODIFY_STATE, FALSE, argv[1])); ready) {
+    SetEvent(ready.get());
   }
   MSG message;
   while (GetMessageA(&message, nullptr, 0, 0) > 0) {

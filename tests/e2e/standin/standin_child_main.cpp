@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "platform/win32/scoped_win32.h"
+
 namespace {
 
 std::string OwnPath() {
@@ -15,12 +17,12 @@ std::string OwnPath() {
 }
 
 bool WriteText(const std::string& path, const std::string& text) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
+  const kembro::ScopedFileHandle file(
+      CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return false;
   DWORD written = 0;
-  const bool ok = WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) && written == text.size();
-  CloseHandle(file);
-  return ok;
+  return WriteFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
+         written == text.size();
 }
 
 }  // namespace
@@ -30,13 +32,15 @@ int main() {
   WriteText(self + ".cmdline", GetCommandLineA());
   const std::string end = self.substr(0, self.find_last_of('\\') + 1) + "end";
   for (DWORD start = GetTickCount(); GetTickCount() - start < 60000; Sleep(20)) {
-    HANDLE file = CreateFileA(end.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) continue;
     char code[16] = {};
-    DWORD read = 0;
-    ReadFile(file, code, sizeof(code) - 1, &read, nullptr);
-    CloseHandle(file);
+    {
+      const kembro::ScopedFileHandle file(CreateFileA(end.c_str(), GENERIC_READ,
+                                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+      if (!file) continue;
+      DWORD read = 0;
+      ReadFile(file.get(), code, sizeof(code) - 1, &read, nullptr);
+    }
     DeleteFileA(end.c_str());
     return atoi(code);
   }

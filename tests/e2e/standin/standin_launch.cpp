@@ -76,7 +76,7 @@ std::optional<ScopedHandle> StartKembro(const Settings& s) {
     started = CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info) != 0;
   }
   if (!started) return std::nullopt;
-  CloseHandle(info.hThread);
+  const ScopedHandle thread(info.hThread);  // not waited for
   return ScopedHandle(info.hProcess);
 }
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/win32/scoped_gdi.h"
+
 namespace kembro::standin {
 namespace {
 
@@ -25,9 +27,8 @@ void PaintPicture(HWND window) {
                   {{0, midY, midX, all.bottom}, RGB(0, 0, 255)},
                   {{midX, midY, all.right, all.bottom}, RGB(255, 255, 255)}};
   for (const auto& quarter : quarters) {
-    HBRUSH brush = CreateSolidBrush(quarter.colour);
-    FillRect(dc, &quarter.area, brush);
-    DeleteObject(brush);
+    const ScopedBrush brush(CreateSolidBrush(quarter.colour));
+    FillRect(dc, &quarter.area, brush.get());
   }
   EndPaint(window, &paint);
 }

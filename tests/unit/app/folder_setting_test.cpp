@@ -55,6 +55,18 @@ TEST_F(ExpandFolderSettingTest, FourStepsInOrder) {
   }
 }
 
+TEST_F(ExpandFolderSettingTest, APathOptionNeverLeadsIntoADeviceNamespace) {
+  env.SetVariable("RAW", "\\\\?\\D:\\Raw");
+  env.SetVariable("DEV", "//./nul");
+  const std::string base = "C:\\Saved\\";
+  EXPECT_EQ(ExpandPathOption("Pages", base, env), "C:\\Saved\\Pages");
+  EXPECT_EQ(ExpandPathOption("D:\\web", base, env), "D:\\web");
+  EXPECT_EQ(ExpandPathOption("%USERPROFILE%\\web", base, env), "C:\\Users\\Ann\\web");
+  EXPECT_EQ(ExpandPathOption("%RAW%\\web", base, env), std::nullopt);
+  EXPECT_EQ(ExpandPathOption("%DEV%", base, env), std::nullopt);
+  EXPECT_EQ(ExpandPathOption("\\\\.\\D:\\web", base, env), std::nullopt);
+}
+
 TEST_F(ExpandFolderSettingTest, ANetworkBaseIsKeptAsItIs) {
   // A program run from a network folder: without a setting, its folder is the quick-save folder.
   EXPECT_EQ(ExpandFolderSetting("", "\\\\srv\\apps\\Kembro\\", env), "\\\\srv\\apps\\Kembro\\");

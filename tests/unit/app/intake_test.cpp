@@ -130,10 +130,90 @@ TEST_F(IntakeTest, LookAlikesInThePageFileCommentAreNoOptionSyntax) {
     codepage = MemoryCodepage(table);
     fs.AddFile(page, content);
     const Intake intake = Start({page});
-    EXPECT_EQ(intake.request.path, "??C:\\x");  // the plain form, up to the blank
+    // The plain form, up to the blank, "??C:\\x": no folder a page may choose, so none.
+    EXPECT_EQ(intake.request.path, "");
     EXPECT_EQ(intake.request.method, "simple");
     EXPECT_EQ(intake.request.text, "?b");
     EXPECT_EQ(host.guardRequests, 0);
+  }
+}
+
+struct PageChoiceCase {
+  const char* name;
+  std::string options;  // of the request: a page file's comment body, or a data: address's text
+  std::string path;
+  std::string format;
+};
+
+// A page file's settings comment is the web page's own text: it names no folder outside the
+// quick-save folder and no format, but its other options count.
+TEST_F(IntakeTest, APageFileCommentChoosesNoFolderOutsideAndNoFormat) {
+  const std::string page = "C:\\Temp\\opera.tmp";
+  const PageChoiceCase cases[] = {
+      {"the Startup folder",
+       "/method=quick /path=''%APPDATA%\\Microsoft\\Windows\\Start Menu\\Programs\\Startup'' /text=''Welcome''", "",
+       "phf"},
+      {"a snapshot instead of the copy", "/method=quick /format=''png'' /text=''Welcome''", "", "phf"},
+      {"a converter instead of the copy", "/method=quick /format=''chm'' /text=''Welcome''", "", "phf"},
+      {"the plain form of format", "/method=quick /text=''Welcome'' /format=png", "", "phf"},
+      {"a drive path", "/method=quick /path=''C:\\x'' /text=''Welcome''", "", "phf"},
+      {"climbing out", "/method=quick /path=''..\\..\\x'' /text=''Welcome''", "", "phf"},
+      {"a namespace", "/method=quick /path=''\\\\?\\C:\\x'' /text=''Welcome''", "", "phf"},
+      {"a subfolder is the page's to choose", "/method=quick /path=''Notes\\2024'' /text=''Welcome''", "Notes\\2024",
+       "phf"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs.AddFile(page, "<html><!-- Kembro settings " + c.options + " --><body>x</body></html>");
+    const Intake intake = Start({page});
+    EXPECT_EQ(intake.next, IntakeNext::SaveJob);  // no converter was asked for
+    EXPECT_EQ(intake.request.source, RequestSource::PageFile);
+    EXPECT_EQ(intake.request.path, c.path);
+    EXPECT_EQ(intake.request.format, c.format);
+    EXPECT_EQ(intake.request.converter, "");
+    EXPECT_EQ(intake.request.method, "quick");
+    EXPECT_EQ(intake.request.text, "Welcome");
+    EXPECT_EQ(fs.ReadWhole(page), "<html><body>x</body></html>");
+  }
+}
+
+// A web page can make a data: address too (a link): its format and method count, but it
+// names no folder outside the quick-save folder.
+TEST_F(IntakeTest, ADataAddressChoosesNoFolderOutside) {
+  const PageChoiceCase cases[] = {
+      {"a drive path", "/format=mht%20/method=quick%20/path=''C:\\x''", "", "mht"},
+      {"climbing out", "/format=mht%20/method=quick%20/path=''..\\..\\x''", "", "mht"},
+      {"an escaped drive path", "/format=mht%20/method=quick%20/path=''C%3A%5Cx''", "", "mht"},
+      {"a variable", "/format=mht%20/method=quick%20/path=''%25APPDATA%25''", "", "mht"},
+      {"a subfolder", "/format=mht%20/method=quick%20/path=''Sub''", "Sub", "mht"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Intake intake = Start({"data:text/kembro;charset=UTF-8," + c.options});
+    EXPECT_EQ(intake.request.source, RequestSource::DataAddress);
+    EXPECT_EQ(intake.request.path, c.path);
+    EXPECT_EQ(intake.request.format, c.format);
+    EXPECT_EQ(intake.request.method, "quick");
+  }
+}
+
+// What the user wired into the browser keeps its folder, whatever it is, but one in a device
+// namespace.
+TEST_F(IntakeTest, TheCommandLineKeepsItsPathOutsideTheNamespaces) {
+  const PageChoiceCase cases[] = {
+      {"a drive path", "/path=''D:\\web''", "D:\\web", "html"},
+      {"a variable", "/path=''%APPDATA%\\web''", "%APPDATA%\\web", "html"},
+      {"climbing out", "/path=''..\\web''", "..\\web", "html"},
+      {"a share", "/path=''\\\\host\\share''", "\\\\host\\share", "html"},
+      {"the \\\\?\\ namespace", "/path=''\\\\?\\D:\\web''", "", "html"},
+      {"the \\\\.\\ namespace", "/path=''\\\\.\\D:\\web''", "", "html"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Intake intake = Start({"/format=html", "/method=quick", c.options});
+    EXPECT_EQ(intake.request.source, RequestSource::CommandLine);
+    EXPECT_EQ(intake.request.path, c.path);
+    EXPECT_EQ(intake.request.format, c.format);
   }
 }
 

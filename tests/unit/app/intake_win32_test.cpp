@@ -12,6 +12,7 @@
 #include "platform/win32/file_system_win32.h"
 #include "platform/win32/profile_win32.h"
 #include "platform/win32/codepage_win32.h"
+#include "support/file_tree.h"
 
 namespace kembro {
 namespace {
@@ -57,20 +58,7 @@ class IntakeOnWindowsTest : public testing::Test {
     ASSERT_TRUE(CreateFolderTree(fs_, programFolder_));
     ASSERT_TRUE(fs_.WriteWhole(programFolder_ + "Kembro.exe", "MZ"));
   }
-  void TearDown() override { RemoveTree(root_); }
-
-  void RemoveTree(const std::string& folder) {
-    if (const auto entries = fs_.List(folder)) {
-      for (const auto& entry : *entries) {
-        if (entry.isFolder) {
-          RemoveTree(folder + entry.name + "\\");
-        } else {
-          fs_.Delete(folder + entry.name);
-        }
-      }
-    }
-    fs_.RemoveFolder(folder);
-  }
+  void TearDown() override { RemoveTree(fs_, root_); }
 
   Intake Start(const std::vector<std::string>& arguments) {
     StartFacts facts;
@@ -111,10 +99,40 @@ TEST_F(IntakeOnWindowsTest, LookAlikesInThePageFileCommentAreNoOptionSyntax) {
   ASSERT_TRUE(fs_.WriteWhole(page, "<p><!-- Kembro settings /path=" + apostrophes + "C:\\x y" + apostrophes +
                                        " \xEF\xBC\x8Fmethod=all /text=\xEF\xBC\x9C" "b -->"));
   const Intake intake = Start({page});
-  EXPECT_EQ(intake.request.path, "??C:\\x");  // the plain form, up to the blank
+  // The plain form, up to the blank, "??C:\\x": no folder a page may choose, so none.
+  EXPECT_EQ(intake.request.path, "");
   EXPECT_EQ(intake.request.method, "simple");  // "／method=all" is no option
   EXPECT_EQ(intake.request.text, "?b");
   EXPECT_NE(intake.next, IntakeNext::SecondInstance);
+}
+
+// The comment is the web page's own text: the Startup folder (through the real environment)
+// and a format are not its to choose; its other options count.
+TEST_F(IntakeOnWindowsTest, PageFileCommentChoosesNoFolderOutsideAndNoFormat) {
+  const std::string page = root_ + "opera 4.tmp";
+  ASSERT_TRUE(fs_.WriteWhole(page,
+                             "<html><!-- Kembro settings /method=quick /path=''%APPDATA%\\Microsoft\\Windows\\Start "
+                             "Menu\\Programs\\Startup'' /format=''png'' /text=''Welcome'' --><b></b></html>"));
+  const Intake intake = Start({page});
+  EXPECT_EQ(intake.next, IntakeNext::SaveJob);
+  EXPECT_EQ(intake.request.source, RequestSource::PageFile);
+  EXPECT_EQ(intake.request.path, "");
+  EXPECT_EQ(intake.request.format, "phf");
+  EXPECT_EQ(intake.request.method, "quick");
+  EXPECT_EQ(intake.request.text, "Welcome");
+  EXPECT_EQ(fs_.ReadWhole(page), "<html><b></b></html>");
+}
+
+TEST_F(IntakeOnWindowsTest, QuickSaveFolderInADeviceNamespaceIsTheProgramFolder) {
+  for (const std::string prefix : {"\\\\?\\", "\\\\.\\", "//?/"}) {
+    SCOPED_TRACE(prefix);
+    ASSERT_TRUE(WritePrivateProfileStringA("Main", "QuickSaveDir", (prefix + root_ + "Raw").c_str(),
+                                           (programFolder_ + "Kembro.ini").c_str()));
+    const Intake intake = Start({"/format=mht", "/method=quick"});
+    EXPECT_EQ(intake.settings.QuickSaveFolder, programFolder_);
+    EXPECT_EQ(intake.settings.ImageFolder, programFolder_ + "_Images");
+    EXPECT_FALSE(fs_.Exists(root_ + "Raw"));
+  }
 }
 
 TEST_F(IntakeOnWindowsTest, PageFileWithoutClosingMarkerKeepsEveryByte) {

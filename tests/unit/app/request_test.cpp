@@ -81,6 +81,65 @@ TEST(ReadPageFileRequest, KeepsEveryByteAroundTheComment) {
   EXPECT_EQ(*page.newContent, before + after);
 }
 
+TEST(ReadPageFileRequest, OwnTextIsTheRequestTextLessTheComment) {
+  MemoryCodepage codepage;
+  EXPECT_EQ(ReadPageFileRequest("<p><!-- Kembro settings /format=''png'' -->", " C:\\p.tmp", codepage).ownText,
+            "/format=phf");
+  EXPECT_EQ(ReadPageFileRequest("p<!-- Kembro settings /format=''png'' -->", " C:\\p.tmp", codepage).ownText,
+            " C:\\p.tmp");
+  EXPECT_EQ(ReadPageFileRequest("<p>", " C:\\p.tmp", codepage).ownText, "/format=phf");
+}
+
+struct RouteCase {
+  const char* name;
+  RequestSource source;
+  std::string path;
+  std::string format;
+  std::string ownText;  // of a page file
+  std::string pathAfter;
+  std::string formatAfter;
+};
+
+TEST(ApplyRouteLimits, APageChoosesNoFolderOutsideAndNoFormat) {
+  const auto command = RequestSource::CommandLine, data = RequestSource::DataAddress, page = RequestSource::PageFile;
+  const std::string startup = "%APPDATA%\\Microsoft\\Windows\\Start Menu\\Programs\\Startup";
+  const RouteCase cases[] = {
+      {"command line: a drive path stays", command, "C:\\web", "html", "", "C:\\web", "html"},
+      {"command line: variables stay", command, startup, "mht", "", startup, "mht"},
+      {"command line: a relative path stays", command, "..\\x", "", "", "..\\x", ""},
+      {"command line: the \\\\?\\ namespace is dropped", command, "\\\\?\\C:\\web", "html", "", "", "html"},
+      {"command line: the //./ namespace is dropped", command, "//./C:/web", "html", "", "", "html"},
+      {"data: a name stays", data, "Sub\\Deep", "mht", "", "Sub\\Deep", "mht"},
+      {"data: a drive path is dropped", data, "C:\\x", "mht", "", "", "mht"},
+      {"data: climbing out is dropped", data, "..\\..\\x", "mht", "", "", "mht"},
+      {"data: a variable is dropped", data, startup, "html", "", "", "html"},
+      {"data: a share is dropped", data, "\\\\host\\share", "html", "", "", "html"},
+      {"page file: a name stays", page, "Notes", "png", "/format=phf", "Notes", "phf"},
+      {"page file: the Startup folder is dropped", page, startup, "phf", "/format=phf", "", "phf"},
+      {"page file: the comment's format is not read", page, "", "png", "/format=phf", "", "phf"},
+      {"page file: nor a converter's", page, "", "chm", "/format=phf", "", "phf"},
+      {"page file not beginning with <: the tail's format", page, "", "png", " \"C:\\a /format=mht\"", "",
+       "mht\""},
+      {"page file not beginning with <: none in the tail", page, "", "png", " C:\\p.tmp", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SaveRequest request;
+    request.source = c.source;
+    request.path = c.path;
+    request.format = c.format;
+    request.method = "quick";
+    request.url = "http://example.com/";
+    request.text = "Welcome";
+    ApplyRouteLimits(request, c.ownText);
+    EXPECT_EQ(request.path, c.pathAfter);
+    EXPECT_EQ(request.format, c.formatAfter);
+    EXPECT_EQ(request.method, "quick");
+    EXPECT_EQ(request.url, "http://example.com/");
+    EXPECT_EQ(request.text, "Welcome");
+  }
+}
+
 struct ConverterCase {
   std::string format;
   std::string method;

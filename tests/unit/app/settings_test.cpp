@@ -103,6 +103,30 @@ TEST_F(SettingsTest, FolderKeysAreExpanded) {
   EXPECT_EQ(Read("[Main]\r\nQuickSaveDir=Pages\r\n").QuickSaveDir, "Pages");
 }
 
+// "\\?\" and "\\.\" paths pass by the rules of Windows paths (and "\\.\" names devices): a
+// folder key that leads there counts as not given.
+TEST_F(SettingsTest, FolderKeysInADeviceNamespaceGiveTheirDefaults) {
+  env.SetVariable("RAW", "\\\\?\\D:\\Raw");
+  const FolderCase cases[] = {
+      {"\\\\?\\ quick-save folder", "[Main]\r\nQuickSaveDir=\\\\?\\D:\\Q\r\n", "C:\\Kembro\\", "C:\\Kembro\\_Images"},
+      {"\\\\.\\ quick-save folder", "[Main]\r\nQuickSaveDir=\\\\.\\D:\\Q\r\n", "C:\\Kembro\\", "C:\\Kembro\\_Images"},
+      {"//?/ quick-save folder", "[Main]\r\nQuickSaveDir=//?/D:/Q\r\n", "C:\\Kembro\\", "C:\\Kembro\\_Images"},
+      {"\\??\\ quick-save folder", "[Main]\r\nQuickSaveDir=\\??\\D:\\Q\r\n", "C:\\Kembro\\", "C:\\Kembro\\_Images"},
+      {"a variable leading there", "[Main]\r\nQuickSaveDir=%RAW%\r\n", "C:\\Kembro\\", "C:\\Kembro\\_Images"},
+      {"\\\\.\\ image folder: the quick-save folder's _Images",
+       "[Main]\r\nQuickSaveDir=D:\\Q\r\nQuickSaveImgDir=\\\\.\\D:\\I\r\n", "D:\\Q", "D:\\Q\\_Images"},
+      {"//./ image folder", "[Main]\r\nQuickSaveDir=D:\\Q\r\nQuickSaveImgDir=//./D:/I\r\n", "D:\\Q", "D:\\Q\\_Images"},
+      {"a share stays", "[Main]\r\nQuickSaveDir=\\\\host\\share\\Q\r\n", "\\\\host\\share\\Q",
+       "\\\\host\\share\\Q\\_Images"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Settings s = Read(c.ini);
+    EXPECT_EQ(s.QuickSaveFolder, c.quickSaveFolder);
+    EXPECT_EQ(s.ImageFolder, c.imageFolder);
+  }
+}
+
 struct FlagCase {
   std::string value;
   bool history;

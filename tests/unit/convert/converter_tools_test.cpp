@@ -20,6 +20,7 @@
 #include "convert/page_script.h"
 #include "platform/memory/memory_clock.h"
 #include "platform/memory/memory_file_system.h"
+#include "support/file_tree.h"
 
 namespace kembro {
 namespace {
@@ -88,13 +89,9 @@ fs::path OnDisk(const fs::path& root, const std::string& windowsPath) {
 }
 
 void Export(MemoryFileSystem& memory, const std::string& folder, const fs::path& root) {
-  for (const FolderEntry& entry : memory.List(folder).value_or(std::vector<FolderEntry>{})) {
-    const std::string path = folder + "\\" + entry.name;
-    if (entry.isFolder) {
-      Export(memory, path, root);
-    } else {
-      WriteFile(OnDisk(root, path), memory.ReadWhole(path).value_or(""));
-    }
+  for (const std::string& file : ListFiles(memory, folder)) {
+    const std::string path = folder + "\\" + file;
+    WriteFile(OnDisk(root, path), memory.ReadWhole(path).value_or(""));
   }
 }
 

@@ -15,6 +15,7 @@
 #include "job/save_job_fixture.h"
 #include "paths/paths.h"
 #include "records/line_list.h"
+#include "support/file_tree.h"
 
 namespace kembro {
 namespace {
@@ -29,21 +30,11 @@ const std::string kPageBytes = "<html>the page as the browser wrote it</html>";
 const std::string kEarlierLines = "Old.html http://old.example/\r\n\"Older one.html\" http://older.example/\r\n";
 
 // Every file of the file system with its bytes.
-void CollectFiles(MemoryFileSystem& fs, const std::string& folder, Files& out) {
-  const auto entries = fs.List(folder);
-  if (!entries) return;
-  for (const FolderEntry& e : *entries) {
-    const std::string path = folder + e.name;
-    if (e.isFolder) {
-      CollectFiles(fs, path + "\\", out);
-    } else {
-      out[path] = fs.ReadWhole(path).value_or("<unreadable>");
-    }
-  }
-}
 Files AllFiles(MemoryFileSystem& fs) {
   Files files;
-  CollectFiles(fs, "C:\\", files);
+  for (const std::string& path : ListFiles(fs, "C:\\")) {
+    files["C:\\" + path] = fs.ReadWhole("C:\\" + path).value_or("<unreadable>");
+  }
   return files;
 }
 

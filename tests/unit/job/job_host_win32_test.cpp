@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "job/job_host_win32.h"
+#include "platform/win32/scoped_win32.h"
 #include "records/history_page_win32.h"
 
 namespace kembro {
@@ -82,12 +83,9 @@ DWORD WINAPI RunTask(void* task) {
 // Runs `user` on a second thread while `work` (which shows a modal window) runs on this one.
 template <typename Work>
 auto WithUser(std::function<void()> user, Work work) {
-  HANDLE thread = CreateThread(nullptr, 0, RunTask, &user, 0, nullptr);
+  const ScopedHandle thread(CreateThread(nullptr, 0, RunTask, &user, 0, nullptr));
   auto result = work();
-  if (thread) {
-    WaitForSingleObject(thread, kBoundMs);
-    CloseHandle(thread);
-  }
+  if (thread) WaitForSingleObject(thread.get(), kBoundMs);
   return result;
 }
 
@@ -245,9 +243,11 @@ TEST_F(JobHostSaveDialog, GivesNothingWhenCancelled) {
 }
 
 TEST_F(JobHostSaveDialog, AsksBeforeReplacingAFileAndNeedsAnExistingFolder) {
-  HANDLE file = CreateFileA((folder_ + "existing.html").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  ASSERT_NE(file, INVALID_HANDLE_VALUE);
-  CloseHandle(file);
+  {
+    const ScopedFileHandle file(
+        CreateFileA((folder_ + "existing.html").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    ASSERT_NE(file.get(), INVALID_HANDLE_VALUE);
+  }
   const struct Case {
     std::string typed;
     int answer;

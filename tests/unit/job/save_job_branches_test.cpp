@@ -3,9 +3,12 @@
 
 #include <optional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "job/save_job.h"
 #include "job/save_job_fixture.h"
+#include "paths/paths.h"
 
 namespace kembro {
 namespace {
@@ -77,6 +80,36 @@ TEST(SaveJobPageFile, ANameTakenIsMadeUnique) {
   run.Run();
   EXPECT_EQ(run.Files(), (std::vector<std::string>{"News.html", "News_1.html"}));
   EXPECT_EQ(run.Read(kQuick + "News_1.html"), "<p>");
+}
+
+TEST(SaveJobPageFile, ACopyIsNeverReadOnlyAndACopyCutShortLeavesNoPart) {
+  struct Case {
+    const char* name;
+    std::string method;
+    std::optional<std::string> chosen;
+    bool diskFills;  // during the copy, after 4 bytes: the page file is kept
+    std::vector<std::string> files;
+  };
+  const Case cases[] = {
+      {"quick", "quick", std::nullopt, false, {"News.html"}},
+      {"quick, the disk fills", "quick", std::nullopt, true, {}},
+      {"simple", "simple", "C:\\Saved\\Mine.html", false, {"Mine.html"}},
+      {"simple, the disk fills", "simple", "C:\\Saved\\Mine.html", true, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SaveJobRun run({.name = c.name, .history = false, .format = "phf", .method = c.method, .argument = kPageFile});
+    run.world.fs.AddFile(kPageFile, "<html>page</html>", attr::ReadOnly | attr::Archive);
+    run.host.chosenPath = c.chosen;
+    if (c.diskFills) run.world.fs.FailCopyAfter("C:\\Saved\\", 4);
+    EXPECT_EQ(run.Run().end, JobEnd::Done);
+    EXPECT_EQ(run.Files(), c.files) << run.world.Describe();
+    if (c.diskFills) EXPECT_TRUE(run.world.fs.IsFile(kPageFile));
+    for (const std::string& f : c.files) {
+      EXPECT_EQ(run.Read(kQuick + f), "<html>page</html>");
+      EXPECT_EQ(*run.world.fs.Attributes(kQuick + f) & attr::ReadOnly, 0u) << f;
+    }
+  }
 }
 
 struct SnapshotCase {
@@ -180,6 +213,12 @@ TEST(SaveJobFreeSpace, WarnsBelowFourMebibytesOnTheQuickSaveFoldersVolume) {
     SCOPED_TRACE(c.name);
     SaveJobRun run({.name = c.name, .timeOut = 0});
     run.settings.QuickSaveFolder = c.quickSaveFolder;
+    // The job goes on to look for a folder without a root as Windows would, in the current
+    // folder: the in-memory file system reports those calls, which this row makes on purpose.
+    std::vector<std::string> rootless;
+    if (RootLength(c.quickSaveFolder) < 3) {
+      run.world.fs.SetFailureHandler([&](const std::string& what) { rootless.push_back(what); });
+    }
     if (!c.root.empty()) run.world.fs.AddVolume(c.root, c.freeBytes);
     if (c.root.rfind("\\\\", 0) == 0) run.world.fs.AddFolder(c.quickSaveFolder);
     if (c.queryFails) run.world.fs.FailOnce(MemoryFileSystem::Op::FreeBytes);
@@ -189,6 +228,9 @@ TEST(SaveJobFreeSpace, WarnsBelowFourMebibytesOnTheQuickSaveFoldersVolume) {
     if (c.warned) expected.push_back(box + (c.answer ? "ok" : "cancel"));
     if (c.end == JobEnd::TimedOut) expected.push_back("sleep 100");
     EXPECT_EQ(run.world.transcript.Lines(), expected);
+    for (const std::string& what : rootless) {
+      EXPECT_NE(what.find("(\"" + c.quickSaveFolder), std::string::npos) << what;  // the folder only, no volume asked
+    }
   }
 }
 

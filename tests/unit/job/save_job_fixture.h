@@ -13,11 +13,13 @@
 #include "app/settings.h"
 #include "convert/memory_converter_run.h"
 #include "job/save_job.h"
+#include "platform/memory/memory_codepage.h"
 #include "platform/memory/memory_environment.h"
+#include "platform/memory/memory_locks.h"
 #include "records/records_fixture.h"
 #include "support/desktop_world.h"
-#include "support/fake_codepage.h"
 #include "support/fake_job_host.h"
+#include "support/file_tree.h"
 
 namespace kembro::testing_job {
 
@@ -85,7 +87,8 @@ class SaveJobRun {
  public:
   explicit SaveJobRun(const Scenario& s)
       : world(s.clockStart), host(world.transcript, world.fs), converterRun(world.fs, &world.transcript),
-        jobWorld{world.fs, environment, world.desktop, world.clock, codepage, host, converterRun} {
+        locks(&world.clock),
+        jobWorld{world.fs, environment, world.desktop, world.clock, codepage, host, converterRun, locks} {
     converterRun.WriteNamedDocuments();
     world.fs.AddFolder("C:\\Saved");
     world.fs.AddFolder("C:\\Temp");
@@ -116,9 +119,8 @@ class SaveJobRun {
   // Every file and folder below `folder` but the history page and its copies, as paths
   // relative to it (folders end in "\"), sorted.
   std::vector<std::string> Files(const std::string& folder = kQuick) {
-    std::vector<std::string> out;
-    Collect(folder, "", out);
-    std::sort(out.begin(), out.end());
+    std::vector<std::string> out = ListTree(world.fs, folder);
+    std::erase_if(out, [](const std::string& path) { return path.rfind("KembroHistory", 0) == 0; });
     return out;
   }
   // The history page's day sections and titles; "" when there is no page.
@@ -130,27 +132,14 @@ class SaveJobRun {
 
   testing_support::DesktopWorld world;
   MemoryEnvironment environment;
-  testing_support::FakeCodepage codepage;
+  MemoryCodepage codepage;  // Windows-1252
   testing_support::FakeJobHost host;
   Settings settings;
   SaveRequest request;
   MemoryConverterRun converterRun;
+  MemoryLocks locks;  // every lock free unless a test holds one elsewhere
   JobWorld jobWorld;
 
- private:
-  void Collect(const std::string& folder, const std::string& prefix, std::vector<std::string>& out) {
-    const auto entries = world.fs.List(folder);
-    if (!entries) return;
-    for (const FolderEntry& e : *entries) {
-      if (prefix.empty() && e.name.rfind("KembroHistory", 0) == 0) continue;
-      if (e.isFolder) {
-        out.push_back(prefix + e.name + "\\");
-        Collect(folder + e.name + "\\", prefix + e.name + "\\", out);
-      } else {
-        out.push_back(prefix + e.name);
-      }
-    }
-  }
 };
 
 inline MemoryDesktop::DialogSetup Dialog(const std::string& proposedName,

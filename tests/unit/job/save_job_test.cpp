@@ -77,6 +77,12 @@ TEST(SaveJob, EveryMethodWithHtml) {
       {{.name = "path option absolute", .path = "C:\\Saved\\Abs\\", .dialogs = box()},
        JobEnd::Done, Sleeps(100, 1) + Types(1) + Press(kQuick + "Abs\\News.html"), {"Abs\\", "Abs\\News.html"},
        Day("News")},
+      {{.name = "path option in the \\\\?\\ namespace: the folder chosen so far", .path = "\\\\?\\C:\\Saved\\Abs\\",
+        .dialogs = box()},
+       JobEnd::Done, Sleeps(100, 1) + Types(1) + Press(kQuick + "News.html"), {"News.html"}, Day("News")},
+      {{.name = "path option in the //./ namespace: the folder chosen so far", .path = "//./C:/Saved/Abs/",
+        .dialogs = box()},
+       JobEnd::Done, Sleeps(100, 1) + Types(1) + Press(kQuick + "News.html"), {"News.html"}, Day("News")},
   });
 }
 

@@ -60,6 +60,19 @@ TEST(SanitizeName, KeepsNamesThatWindowsTakesForDevices) {
       {"LPT10", "LPT10"},
       {"CONX.txt", "CONX.txt"},
       {"my con", "my con"},
+      // Superscript one, two and three (code page 1252 bytes) are device digits too.
+      {"COM\xB9", "COM\xB9-"},
+      {"COM\xB2.html", "COM\xB2-.html"},
+      {"com\xB3 .txt", "com\xB3- .txt"},
+      {"LPT\xB9.html", "LPT\xB9-.html"},
+      {"lpt\xB2", "lpt\xB2-"},
+      {"LPT\xB3.tar.gz", "LPT\xB3-.tar.gz"},
+      {"COM\xB9\xB9", "COM\xB9\xB9"},
+      {"COM1\xB9", "COM1\xB9"},
+      {"COM\xBC", "COM\xBC"},  // one quarter is no digit
+      {"CON\xB9", "CON\xB9"},
+      {"PRN\xB2", "PRN\xB2"},
+      {"\xB9" "COM", "\xB9" "COM"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input);
@@ -69,6 +82,22 @@ TEST(SanitizeName, KeepsNamesThatWindowsTakesForDevices) {
   // The mark never pushes a name past 128 bytes.
   const std::string longDevice = "con." + std::string(200, 'x');
   EXPECT_EQ(SanitizeName(longDevice), "con-." + std::string(123, 'x'));
+}
+
+TEST(IsDeviceName, ThePartBeforeTheFirstDotLessTrailingBlanks) {
+  const struct {
+    std::string name;
+    bool expected;
+  } cases[] = {
+      {"CON", true},       {"nul.txt", true},   {"Aux .x.y", true},  {"com9", true},     {"LPT1.", true},
+      {"COM\xB9", true},   {"lpt\xB3.log", true}, {"COM\xB2 ", true}, {"COM0", false},    {"LPT10", false},
+      {"CONX", false},     {"CON_", false},     {"COM\xB4", false}, {"", false},
+      {"COM", false},      {"LPT", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(IsDeviceName(c.name), c.expected);
+  }
 }
 
 TEST(NeedsRenaming, LongOrForbidden) {

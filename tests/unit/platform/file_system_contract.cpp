@@ -3,6 +3,7 @@
 #include "paths/paths.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -279,6 +280,49 @@ TEST_P(FileSystemContract, TheVolumeReportsFreeSpace) {
   const auto free = fs().FreeBytes(volumeRoot());
   ASSERT_TRUE(free.has_value());
   EXPECT_GT(*free, 0u);
+}
+
+// The copies the writers make: never read-only, never over another file.
+TEST_P(FileSystemContract, CopiesOfAReadOnlyFileAreNotReadOnly) {
+  ASSERT_TRUE(fs().WriteWhole(At("page"), "page"));
+  ASSERT_TRUE(fs().SetAttributes(At("page"), attr::ReadOnly));
+  EXPECT_TRUE(CopyWhole(fs(), At("page"), At("work"), true));
+  EXPECT_EQ(fs().ReadWhole(At("work")), "page");
+  EXPECT_EQ(*fs().Attributes(At("work")) & attr::ReadOnly, 0u);
+  EXPECT_TRUE(fs().Delete(At("work")));
+  const std::optional<std::string> copy = CopyToFreeName(fs(), At("page"), At("saved.html"));
+  ASSERT_EQ(copy, At("saved.html"));
+  EXPECT_EQ(*fs().Attributes(*copy) & attr::ReadOnly, 0u);
+  EXPECT_TRUE(fs().Delete(*copy));
+  fs().SetAttributes(At("page"), attr::Normal);
+}
+
+TEST_P(FileSystemContract, CopyToFreeNameNeverReplacesAndTakesTheNextFreeName) {
+  ASSERT_TRUE(fs().WriteWhole(At("page"), "new page"));
+  ASSERT_TRUE(fs().WriteWhole(At("News.html"), "earlier"));
+  ASSERT_TRUE(fs().CreateFolder(At("News_1.html")));
+  EXPECT_EQ(CopyToFreeName(fs(), At("page"), At("News.html")), At("News_2.html"));
+  EXPECT_EQ(fs().ReadWhole(At("News.html")), "earlier");
+  EXPECT_EQ(fs().ReadWhole(At("News_2.html")), "new page");
+  EXPECT_EQ(CopyToFreeName(fs(), At("missing"), At("News.html")), std::nullopt);
+  EXPECT_EQ(ListingOf(fs(), At("")),
+            (Listing{{"page", false}, {"News.html", false}, {"News_1.html", true}, {"News_2.html", false}}));
+  fs().RemoveFolder(At("News_1.html"));
+}
+
+TEST_P(FileSystemContract, LeftoverTemporariesOfAReplaceAreDeletedFoldersAndOtherNamesStay) {
+  const std::string list = At("descript.ion");
+  ASSERT_TRUE(fs().WriteWhole(list, "lines"));
+  ASSERT_TRUE(fs().WriteWhole(list + ".~tmp", "left by a run that was ended"));
+  ASSERT_TRUE(fs().WriteWhole(list + ".1.~tmp", "left too"));
+  ASSERT_TRUE(fs().CreateFolder(list + ".2.~tmp"));
+  ASSERT_TRUE(fs().WriteWhole(list + ".3.~tmp", ""));
+  ASSERT_TRUE(fs().WriteWhole(At("other.~tmp"), "another name's"));
+  RemoveLeftoverTemporaries(fs(), list);
+  EXPECT_EQ(ListingOf(fs(), At("")),
+            (Listing{{"descript.ion", false}, {"descript.ion.2.~tmp", true}, {"other.~tmp", false}}));
+  EXPECT_EQ(fs().ReadWhole(list), "lines");
+  fs().RemoveFolder(list + ".2.~tmp");
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "platform/file_helpers.h"
 #include "platform/file_system_contract.h"
 #include "platform/memory/memory_file_system.h"
@@ -193,6 +197,48 @@ TEST(MemoryFileSystem, MovingAFolderTakesItsContents) {
   ASSERT_TRUE(fs.MoveReplacing("C:\\s\\page_files", "C:\\t_files"));
   EXPECT_EQ(fs.ReadWhole("C:\\t_files\\img.png"), "png");
   EXPECT_FALSE(fs.Exists("C:\\s\\page_files\\img.png"));
+}
+
+// A path that Windows would take from the current folder is the caller's fault, never a quiet
+// "missing": the call reports itself with the tree, then fails as for a missing path and
+// changes nothing.
+TEST(MemoryFileSystem, FailsLoudlyOnAPathWithoutARoot) {
+  MemoryFileSystem fs;
+  fs.AddFile("C:\\Saved\\x.html", "page");
+  std::vector<std::string> failures;
+  fs.SetFailureHandler([&](const std::string& what) { failures.push_back(what); });
+  struct Case {
+    const char* name;
+    std::function<bool()> call;  // true when the call succeeded
+    const char* reported;
+  };
+  const Case cases[] = {
+      {"a relative path", [&] { return fs.ReadWhole("Saved\\x.html").has_value(); }, "ReadWhole(\"Saved\\x.html\")"},
+      {"no path at all", [&] { return fs.Exists(""); }, "Exists(\"\")"},
+      {"a bare name", [&] { return fs.WriteWhole("x", "bytes"); }, "WriteWhole(\"x\")"},
+      {"a drive without its backslash", [&] { return fs.IsFile("C:x.html"); }, "IsFile(\"C:x.html\")"},
+      {"the current drive's root", [&] { return fs.List("\\Saved").has_value(); }, "List(\"\\Saved\")"},
+      {"a rootless target", [&] { return fs.MoveReplacing("C:\\Saved\\x.html", "x.html"); },
+       "MoveReplacing(\"x.html\")"},
+      {"a rootless fixture", [&] { fs.AddFolder("Saved"); return fs.Exists("C:\\Saved\\Saved"); },
+       "AddFolder(\"Saved\")"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    failures.clear();
+    EXPECT_FALSE(c.call());
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find(c.reported), std::string::npos) << failures[0];
+    EXPECT_NE(failures[0].find("C:\\Saved\\x.html (4 bytes)"), std::string::npos) << failures[0];  // the tree
+  }
+  EXPECT_EQ(fs.ReadWhole("C:\\Saved\\x.html"), "page");
+  EXPECT_TRUE(fs.Log().empty()) << fs.Tree();
+}
+
+TEST(MemoryFileSystemDeathTest, AbortsOnAPathWithoutARootUnlessToldOtherwise) {
+  MemoryFileSystem fs;
+  fs.AddFolder("C:\\Saved");
+  EXPECT_DEATH(fs.WriteWhole("Saved\\x.html", "page"), "WriteWhole\\(\"Saved\\\\x.html\"\\).*C:\\\\Saved\\\\");
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "paths/paths.h"
+#include "platform/file_helpers.h"
 #include "platform/memory/memory_file_system.h"
 #include "records/frameset_index.h"
 
@@ -130,6 +132,40 @@ TEST(AddDescription, ChangesNoAttributeWhenNothingWasWritten) {
     AddDescription(fs, "C:\\Q\\page.html", "http://a/", false);
     EXPECT_EQ(fs.Attributes(list), c.attributes) << fs.Tree();
     EXPECT_EQ(fs.IsFolder(list), c.folder);
+  }
+}
+
+TEST(AddDescription, TemporaryFilesOfRunsThatDidNotFinishGoAndNeverStopTheList) {
+  MemoryFileSystem fs;
+  fs.AddFile("C:\\Q\\descript.ion", "a.html first\r\n", attr::Hidden);
+  fs.AddFile("C:\\Q\\descript.ion.~tmp", "a.html first\r\nb.ht");
+  for (unsigned n = 1; n < kTemporaryNameTries; ++n) {
+    fs.AddFile("C:\\Q\\descript.ion." + std::to_string(n) + ".~tmp", "a.html first\r\n");
+  }
+  AddDescription(fs, "C:\\Q\\page.html", "http://a/", false);
+  EXPECT_EQ(fs.ReadWhole("C:\\Q\\descript.ion"), "a.html first\r\npage.html http://a/\r\n");
+  EXPECT_EQ(fs.List("C:\\Q")->size(), 1u) << fs.Tree();
+}
+
+TEST(DescriptionListFolder, IsTheFolderTheListIsWrittenIn) {
+  struct Case {
+    const char* name;
+    std::string savedPath;
+    bool olderBrowserMode;
+    std::string folder;
+  };
+  const Case cases[] = {
+      {"a saved page", "C:\\Q\\sub\\page.html", false, "C:\\Q\\sub\\"},
+      {"older browser: beside the _files folder", "C:\\Q\\Title_files\\Title.html", true, "C:\\Q\\"},
+      {"older browser, numbered folder", "C:\\Q\\Title_1_files\\Title.html", true, "C:\\Q\\"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryFileSystem fs;
+    fs.AddFolder(FolderPart(c.savedPath));
+    EXPECT_EQ(DescriptionListFolder(c.savedPath, c.olderBrowserMode), c.folder);
+    AddDescription(fs, c.savedPath, "http://a/", c.olderBrowserMode);
+    EXPECT_TRUE(fs.IsFile(c.folder + "descript.ion")) << fs.Tree();
   }
 }
 

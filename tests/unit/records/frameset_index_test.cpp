@@ -87,5 +87,14 @@ TEST(FramesetIndex, AFailedWriteLeavesNoIndexPage) {
   EXPECT_FALSE(fs.Exists("C:\\Q\\Title.html.~tmp"));
 }
 
+TEST(FramesetIndex, TheTemporaryFileOfAWriteThatDidNotFinishGoes) {
+  MemoryFileSystem fs;
+  const std::string saved = "C:\\Q\\Title_files\\Title.html";
+  fs.AddFile("C:\\Q\\Title.html.~tmp", "<html><frameset><fra");
+  WriteFramesetIndex(fs, saved, "u");
+  EXPECT_EQ(fs.ReadWhole("C:\\Q\\Title.html"), FramesetIndexText(saved, "u"));
+  EXPECT_FALSE(fs.Exists("C:\\Q\\Title.html.~tmp"));
+}
+
 }  // namespace
 }  // namespace kembro

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/file_helpers.h"
 #include "platform/memory/memory_codepage.h"
 #include "platform/memory/memory_file_system.h"
 #include "records/history_rows.h"
@@ -670,6 +671,72 @@ TEST_F(HistoryPage, AReadOnlyPageIsNotReplacedAndNotLost) {
   fs.SetAttributes(kPage, attr::ReadOnly);
   EXPECT_EQ(Save("B"), HistoryResult::NotRecorded);
   EXPECT_EQ(Page(), before);
+}
+
+// What another run left in the folder is a dead run's (the writer runs under the folder's
+// lock): its temporary files go, its work copy becomes the ".bak" copy only when it is whole.
+TEST_F(HistoryPage, TemporaryFilesOfRunsThatDidNotFinishGoAndNeverStopTheHistory) {
+  ASSERT_EQ(Save("A"), HistoryResult::Recorded);
+  fs.AddFile(kPage + ".~tmp", "a page written half");
+  for (unsigned n = 1; n < kTemporaryNameTries; ++n) fs.AddFile(kPage + "." + std::to_string(n) + ".~tmp", "");
+  ASSERT_EQ(Save("B"), HistoryResult::Recorded);
+  EXPECT_EQ(Summary(Page()), "Monday 04.03.2024: A, B");
+  const auto entries = fs.List("C:\\Q");
+  ASSERT_TRUE(entries.has_value());
+  EXPECT_EQ(entries->size(), 1u) << fs.Tree();
+}
+
+TEST_F(HistoryPage, AWorkCopyCutShortIsNeverTheBackup) {
+  ASSERT_EQ(Save("A"), HistoryResult::Recorded);
+  const std::string page = Page();
+  struct Case {
+    const char* name;
+    std::string work;
+    std::string bak;  // afterwards
+  };
+  const Case cases[] = {
+      {"the page's first bytes (a run ended while it copied)", page.substr(0, page.size() / 2), "older backup"},
+      {"empty", "", "older backup"},
+      {"the whole page", page, page},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs.AddFile(kPage, page);
+    fs.AddFile(kWork, c.work);
+    fs.AddFile(kBak, "older backup");
+    ASSERT_EQ(Save("B"), HistoryResult::Recorded);
+    EXPECT_EQ(fs.ReadWhole(kBak), c.bak);
+    EXPECT_FALSE(Has(kWork));
+  }
+}
+
+TEST_F(HistoryPage, OnAFullDiskTheWorkCopyCutShortGoesAndNeverBecomesTheBackup) {
+  ASSERT_EQ(Save("A"), HistoryResult::Recorded);
+  const std::string before = Page();
+  fs.FailCopyAfter("KembroHistory.html.tmp", 100);   // the disk fills during the work copy
+  fs.FailWriteAfter("KembroHistory.html.~tmp", 10);  // and is full for the page's replace
+  EXPECT_EQ(Save("B"), HistoryResult::NotRecorded);
+  EXPECT_EQ(Page(), before);
+  EXPECT_FALSE(Has(kWork)) << fs.Tree();
+  EXPECT_FALSE(Has(kPage + ".~tmp"));
+  ASSERT_EQ(Save("C"), HistoryResult::Recorded);
+  EXPECT_FALSE(Has(kBak)) << fs.Tree();
+  EXPECT_EQ(Summary(Page()), "Monday 04.03.2024: A, C");
+}
+
+TEST_F(HistoryPage, TheWorkCopyOfAReadOnlyPageIsNotReadOnlyAndGoesOnceThePageIsWritten) {
+  ASSERT_EQ(Save("A"), HistoryResult::Recorded);
+  const std::string before = Page();
+  fs.SetAttributes(kPage, attr::ReadOnly);
+  EXPECT_EQ(Save("B"), HistoryResult::NotRecorded);
+  EXPECT_EQ(fs.ReadWhole(kWork), before);
+  EXPECT_EQ(*fs.Attributes(kWork) & attr::ReadOnly, 0u);
+  fs.SetAttributes(kPage, attr::Normal);  // the user makes it writable again
+  ASSERT_EQ(Save("C"), HistoryResult::Recorded);
+  EXPECT_FALSE(Has(kWork)) << fs.Tree();
+  EXPECT_EQ(fs.ReadWhole(kBak), before);
+  EXPECT_EQ(*fs.Attributes(kBak) & attr::ReadOnly, 0u);
+  EXPECT_EQ(Summary(Page()), "Monday 04.03.2024: A, C");
 }
 
 // The template is the page's contract with the writer and the browser.

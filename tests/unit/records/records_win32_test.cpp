@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_helpers.h"
 #include "platform/win32/codepage_win32.h"
 #include "platform/win32/file_system_win32.h"
 #include "records/description_list.h"
@@ -16,6 +17,7 @@
 #include "records/history_page.h"
 #include "records/history_page_win32.h"
 #include "records/line_list.h"
+#include "support/file_tree.h"
 
 namespace kembro {
 namespace {
@@ -53,26 +55,6 @@ DWORD HiddenAlone(DWORD actual) {
   return OnWine() ? (actual & ~static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE)) : actual;
 }
 
-void RemoveTree(const std::string& folder) {
-  WIN32_FIND_DATAA data;
-  HANDLE find = FindFirstFileA((folder + "*").c_str(), &data);
-  if (find != INVALID_HANDLE_VALUE) {
-    do {
-      const std::string name = data.cFileName;
-      if (name == "." || name == "..") continue;
-      const std::string path = folder + name;
-      if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        RemoveTree(path + "\\");
-      } else {
-        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileA(path.c_str());
-      }
-    } while (FindNextFileA(find, &data));
-    FindClose(find);
-  }
-  RemoveDirectoryA(folder.c_str());
-}
-
 class RecordsFiles : public testing::Test {
  protected:
   void SetUp() override {
@@ -82,7 +64,7 @@ class RecordsFiles : public testing::Test {
              std::to_string(GetTickCount()) + "\\";
     ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
   }
-  void TearDown() override { RemoveTree(folder); }
+  void TearDown() override { RemoveTree(fs, folder); }
 
   void Put(const std::string& name, const std::string& bytes, DWORD attributes = FILE_ATTRIBUTE_ARCHIVE) {
     ASSERT_TRUE(fs.WriteWhole(folder + name, bytes));
@@ -184,6 +166,43 @@ TEST_F(RecordsFiles, HistoryPageIsWrittenAndNeverLostOnRealFiles) {
   EXPECT_FALSE(Exists("KembroHistory.html.tmp"));
 }
 
+// What runs that did not finish left on real files: the temporary files of the page's and
+// the list's replaces go, however many stand, and a read-only page's work copy (the system's
+// copy keeps the read-only attribute) can be replaced and deleted.
+TEST_F(RecordsFiles, LeftoversOfRunsThatDidNotFinishGoAndCopiesAreNeverReadOnly) {
+  KembroExe exe;
+  if (!exe.get()) GTEST_SKIP() << "Kembro.exe is not beside the tests folder";
+  Win32Codepage codepage;
+  HistoryEnvironment env{LoadHistoryTemplate(exe.get()).value_or(""), "Monday 04.03.2024", "10:00:00", &codepage};
+  ASSERT_EQ(AddHistoryEntry(fs, env, "One", folder + "one.html", "", folder, false, false), HistoryResult::Recorded);
+  AddDescription(fs, folder + "one.html", "http://one/", false);
+  for (const std::string file : {"KembroHistory.html", "descript.ion"}) {
+    Put(file + ".~tmp", std::string(4096, 'x'));
+    for (unsigned n = 1; n < kTemporaryNameTries; ++n) Put(file + "." + std::to_string(n) + ".~tmp", "");
+  }
+  ASSERT_EQ(AddHistoryEntry(fs, env, "Two", folder + "two.html", "", folder, false, false), HistoryResult::Recorded);
+  AddDescription(fs, folder + "two.html", "http://two/", false);
+  EXPECT_NE(Read("KembroHistory.html").find("<b>Two</b>"), std::string::npos);
+  EXPECT_EQ(Read("descript.ion"), "one.html http://one/\r\ntwo.html http://two/\r\n");
+  EXPECT_FALSE(Exists("KembroHistory.html.~tmp"));
+  EXPECT_FALSE(Exists("KembroHistory.html.99.~tmp"));
+  EXPECT_FALSE(Exists("descript.ion.~tmp"));
+  EXPECT_FALSE(Exists("descript.ion.99.~tmp"));
+
+  const std::string pagePath = folder + "KembroHistory.html";
+  const std::string before = Read("KembroHistory.html");
+  ASSERT_TRUE(SetFileAttributesA(pagePath.c_str(), FILE_ATTRIBUTE_READONLY));
+  AddHistoryEntry(fs, env, "Three", folder + "three.html", "", folder, false, false);
+  EXPECT_EQ(Read("KembroHistory.html.tmp"), before);
+  EXPECT_EQ(Attributes("KembroHistory.html.tmp") & FILE_ATTRIBUTE_READONLY, 0u);
+  ASSERT_TRUE(SetFileAttributesA(pagePath.c_str(), FILE_ATTRIBUTE_NORMAL));
+  ASSERT_EQ(AddHistoryEntry(fs, env, "Four", folder + "four.html", "", folder, false, false),
+            HistoryResult::Recorded);
+  EXPECT_FALSE(Exists("KembroHistory.html.tmp"));
+  EXPECT_EQ(Read("KembroHistory.bak"), before);
+  EXPECT_EQ(Attributes("KembroHistory.bak") & FILE_ATTRIBUTE_READONLY, 0u);
+}
+
 TEST_F(RecordsFiles, TheShellGoesOnWithoutATemplate) {
   // The test program carries no template: the page gets no entry, and the process goes on.
   AddHistoryEntry(fs, "One", folder + "one.html", "http://one/", folder, false, false);
@@ -251,7 +270,7 @@ TEST(RussianLocale, WeekdayAndCyrillicTitleReachThePageAsUtf8) {
                             false, false),
             HistoryResult::Recorded);
   const std::string page = fs.ReadWhole(folder + "KembroHistory.html").value_or("");
-  RemoveTree(folder);
+  RemoveTree(fs, folder);
   EXPECT_NE(page.find("<h2>понедельник 04.03.2024</h2>"), std::string::npos);
   EXPECT_NE(page.find("<td><a href=\"Новости%20дня.html\" target=\"_blank\"><b>Новости дня</b>"
                       "<br>http://example.ru/</a>"),

@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/file_system_win32.h"
+#include "platform/win32/scoped_gdi.h"
+#include "platform/win32/scoped_win32.h"
+#include "support/file_tree.h"
 #include "support/png_reader.h"
 
 namespace kembro {
@@ -23,18 +27,6 @@ void Pattern(int x, int y, uint8_t rgb[3]) {
   rgb[1] = static_cast<uint8_t>(x * 5 + y * 29 + 100);
   rgb[2] = static_cast<uint8_t>((x * 13) ^ (y * 7));
 }
-
-// Owns a GDI bitmap made by the test.
-struct TestBitmap {
-  HBITMAP handle = nullptr;
-  TestBitmap() = default;
-  explicit TestBitmap(HBITMAP h) : handle(h) {}
-  TestBitmap(const TestBitmap&) = delete;
-  TestBitmap& operator=(const TestBitmap&) = delete;
-  ~TestBitmap() {
-    if (handle) DeleteObject(handle);
-  }
-};
 
 // Writes the pattern into rows of `bits` bits per pixel (16 is 5-5-5), `stride` bytes apart,
 // top row first.
@@ -95,9 +87,8 @@ Bytes ReadBackRgb(HBITMAP bitmap, int width, int height) {
   info.bmiHeader.biCompression = BI_RGB;
   const size_t stride = (size_t(width) * 3 + 3) / 4 * 4;
   Bytes bgr(stride * height);
-  HDC dc = CreateCompatibleDC(nullptr);
-  const int got = GetDIBits(dc, bitmap, 0, height, bgr.data(), &info, DIB_RGB_COLORS);
-  DeleteDC(dc);
+  const ScopedMemoryDC dc(CreateCompatibleDC(nullptr));
+  const int got = GetDIBits(dc.get(), bitmap, 0, height, bgr.data(), &info, DIB_RGB_COLORS);
   EXPECT_EQ(got, height);
   Bytes rgb;
   for (int y = 0; y < height; ++y) {
@@ -138,24 +129,14 @@ class PngFileTest : public ::testing::Test {
     ASSERT_NE(GetFileAttributesA(folder_.c_str()), INVALID_FILE_ATTRIBUTES);
   }
   void TearDown() override {
-    for (const auto& [name, bytes] : Listing()) {
-      SetFileAttributesA((folder_ + name).c_str(), FILE_ATTRIBUTE_NORMAL);
-      DeleteFileA((folder_ + name).c_str());
-    }
-    RemoveDirectoryA(folder_.c_str());
+    Win32FileSystem fs;
+    RemoveTree(fs, folder_);
   }
-  // Every file of the folder, by name, with its bytes.
+  // Every file below the folder, by its path relative to it, with its bytes.
   std::map<std::string, Bytes> Listing() const {
+    Win32FileSystem fs;
     std::map<std::string, Bytes> files;
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA((folder_ + "*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return files;
-    do {
-      if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-        files[data.cFileName] = ReadFileBytes(folder_ + data.cFileName);
-      }
-    } while (FindNextFileA(find, &data));
-    FindClose(find);
+    for (const std::string& name : ListFiles(fs, folder_)) files[name] = ReadFileBytes(folder_ + name);
     return files;
   }
   std::string Path(const std::string& name) {
@@ -163,11 +144,13 @@ class PngFileTest : public ::testing::Test {
     return made_.back();
   }
   static void WriteFile(const std::string& path, const Bytes& bytes) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
     DWORD written = 0;
-    ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(file);
+    {
+      const ScopedFileHandle file(
+          CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+      ASSERT_NE(file.get(), INVALID_HANDLE_VALUE);
+      ::WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    }
     ASSERT_EQ(written, bytes.size());
   }
   static bool Exists(const std::string& path) {
@@ -199,10 +182,10 @@ TEST_F(PngFileTest, BitmapsOfEveryDepthSaveToTheirPixels) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const int rows = c.height < 0 ? -c.height : c.height;
-    TestBitmap bitmap(c.ddb ? PatternDdb(c.width, rows) : PatternDib(c.bits, c.width, c.height));
-    ASSERT_NE(bitmap.handle, nullptr);
+    ScopedBitmap bitmap(c.ddb ? PatternDdb(c.width, rows) : PatternDib(c.bits, c.width, c.height));
+    ASSERT_NE(bitmap.get(), nullptr);
     PngEncoder encoder;
-    TakeBitmap(encoder, bitmap.handle);
+    TakeBitmap(encoder, bitmap.get());
     ASSERT_FALSE(encoder.empty());
     EXPECT_EQ(encoder.header().width, uint32_t(c.width));
     EXPECT_EQ(encoder.header().height, uint32_t(rows));
@@ -215,7 +198,7 @@ TEST_F(PngFileTest, BitmapsOfEveryDepthSaveToTheirPixels) {
     ASSERT_TRUE(png.ok) << png.error;
     EXPECT_EQ(png.width, uint32_t(c.width));
     EXPECT_EQ(png.height, uint32_t(rows));
-    EXPECT_TRUE(png.rgb == ReadBackRgb(bitmap.handle, c.width, rows)) << "differs from the bitmap";
+    EXPECT_TRUE(png.rgb == ReadBackRgb(bitmap.get(), c.width, rows)) << "differs from the bitmap";
     if (c.exactPattern) {
       EXPECT_TRUE(png.rgb == PatternRgb(c.width, rows)) << "differs from the pattern";
     } else {
@@ -232,14 +215,14 @@ TEST_F(PngFileTest, BitmapsOfEveryDepthSaveToTheirPixels) {
 
 // The snapshot hands over its bitmap while it is still selected into its drawing context.
 TEST_F(PngFileTest, BitmapSelectedIntoADeviceContextIsCopied) {
-  TestBitmap bitmap(PatternDib(24, 17, 5));
-  ASSERT_NE(bitmap.handle, nullptr);
-  HDC dc = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, bitmap.handle);
+  ScopedBitmap bitmap(PatternDib(24, 17, 5));
+  ASSERT_NE(bitmap.get(), nullptr);
   PngEncoder encoder;
-  TakeBitmap(encoder, bitmap.handle);
-  SelectObject(dc, old);
-  DeleteDC(dc);
+  {
+    const ScopedMemoryDC dc(CreateCompatibleDC(nullptr));
+    const ScopedSelection selected(dc.get(), bitmap.get());
+    TakeBitmap(encoder, bitmap.get());
+  }
   const std::string path = Path("selected.png");
   SaveToFile(encoder, path);
   const PngFile png = ReadPng(ReadFileBytes(path));
@@ -250,9 +233,9 @@ TEST_F(PngFileTest, BitmapSelectedIntoADeviceContextIsCopied) {
 TEST_F(PngFileTest, SavingOverAnExistingFileReplacesIt) {
   const std::string path = Path("existing.png");
   WriteFile(path, Bytes(300000, 'x'));
-  TestBitmap bitmap(PatternDib(32, 40, 30));
+  ScopedBitmap bitmap(PatternDib(32, 40, 30));
   PngEncoder encoder;
-  TakeBitmap(encoder, bitmap.handle);
+  TakeBitmap(encoder, bitmap.get());
   SaveToFile(encoder, path);
   EXPECT_EQ(ReadFileBytes(path), StreamOf(encoder));
   // Saving again over its own output gives the same file.
@@ -274,18 +257,19 @@ TEST_F(PngFileTest, AFileOpenElsewhereIsLeftAsItWas) {
       {"open for reading, sharing reads and writes", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE},
       {"open for writing, sharing everything", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE},
   };
-  TestBitmap bitmap(PatternDib(24, 8, 8));
+  ScopedBitmap bitmap(PatternDib(24, 8, 8));
   PngEncoder encoder;
-  TakeBitmap(encoder, bitmap.handle);
+  TakeBitmap(encoder, bitmap.get());
   const Bytes old = {'o', 'l', 'd'};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = Path("open.png");
     WriteFile(path, old);
-    HANDLE other = CreateFileA(path.c_str(), c.access, c.share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(other, INVALID_HANDLE_VALUE);
+    ScopedFileHandle other(
+        CreateFileA(path.c_str(), c.access, c.share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_NE(other.get(), INVALID_HANDLE_VALUE);
     EXPECT_FALSE(SaveToFile(encoder, path));
-    CloseHandle(other);
+    other.Reset();
     EXPECT_EQ(Listing(), (std::map<std::string, Bytes>{{"open.png", old}}));
     // Once the other program has let go, the save goes through.
     EXPECT_TRUE(SaveToFile(encoder, path));
@@ -381,20 +365,20 @@ TEST_F(PngFileTest, ACompleteStreamReplacesTheFileAndNothingElse) {
 
 TEST_F(PngFileTest, NothingToWriteCreatesNoFileAndKeepsAnExistingOne) {
   const Bytes kept = {'k', 'e', 'e', 'p'};
-  TestBitmap bitmap(PatternDib(24, 4, 4));
-  HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+  ScopedBitmap bitmap(PatternDib(24, 4, 4));
+  const ScopedBrush brush(CreateSolidBrush(RGB(1, 2, 3)));
   struct Case {
     const char* name;
     HBITMAP handle;
   };
   const Case cases[] = {
       {"null handle", nullptr},
-      {"not a bitmap", reinterpret_cast<HBITMAP>(brush)},
+      {"not a bitmap", reinterpret_cast<HBITMAP>(brush.get())},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PngEncoder encoder;
-    TakeBitmap(encoder, bitmap.handle);
+    TakeBitmap(encoder, bitmap.get());
     ASSERT_FALSE(encoder.empty());
     TakeBitmap(encoder, c.handle);  // replaces the good picture with nothing
     EXPECT_TRUE(encoder.empty());
@@ -406,16 +390,18 @@ TEST_F(PngFileTest, NothingToWriteCreatesNoFileAndKeepsAnExistingOne) {
     SaveToFile(encoder, existing);
     EXPECT_EQ(ReadFileBytes(existing), kept);
   }
-  DeleteObject(brush);
 }
 
 // The copy of the pixels fails after the bitmap was described: the encoder keeps no picture
 // (not a zero-filled one), so nothing is written.
 TEST_F(PngFileTest, APixelCopyThatFailsLeavesTheEncoderEmpty) {
-  HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
-  HBITMAP dead = PatternDib(24, 8, 6);
-  DeleteObject(dead);
-  TestBitmap live(PatternDib(24, 8, 6));
+  const ScopedBrush brush(CreateSolidBrush(RGB(1, 2, 3)));
+  HBITMAP dead = nullptr;
+  {
+    const ScopedBitmap made(PatternDib(24, 8, 6));
+    dead = made.get();
+  }  // deleted here: from now on a dead handle
+  ScopedBitmap live(PatternDib(24, 8, 6));
   struct Case {
     const char* name;
     HBITMAP handle;
@@ -423,16 +409,16 @@ TEST_F(PngFileTest, APixelCopyThatFailsLeavesTheEncoderEmpty) {
     bool taken;
   };
   const Case cases[] = {
-      {"a live bitmap as described", live.handle, 8, 6, true},
+      {"a live bitmap as described", live.get(), 8, 6, true},
       {"the handle died after it was described", dead, 8, 6, false},
-      {"not a bitmap any more", reinterpret_cast<HBITMAP>(brush), 8, 6, false},
-      {"fewer rows than described", live.handle, 8, 9, false},
-      {"described as empty", live.handle, 0, 6, false},
+      {"not a bitmap any more", reinterpret_cast<HBITMAP>(brush.get()), 8, 6, false},
+      {"fewer rows than described", live.get(), 8, 9, false},
+      {"described as empty", live.get(), 0, 6, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PngEncoder encoder;
-    TakeBitmap(encoder, live.handle);
+    TakeBitmap(encoder, live.get());
     ASSERT_FALSE(encoder.empty());
     TakeBitmapPixels(encoder, c.handle, c.width, c.height);
     EXPECT_EQ(encoder.empty(), !c.taken);
@@ -446,16 +432,15 @@ TEST_F(PngFileTest, APixelCopyThatFailsLeavesTheEncoderEmpty) {
     }
     DeleteFileA(path.c_str());
   }
-  DeleteObject(brush);
 }
 
 void* FailAlloc(void*, unsigned, unsigned) { return nullptr; }
 void NoFree(void*, void*) {}
 
 TEST_F(PngFileTest, CompressorThatCannotStartLeavesTheFileAlone) {
-  TestBitmap bitmap(PatternDib(24, 8, 8));
+  ScopedBitmap bitmap(PatternDib(24, 8, 8));
   PngEncoder encoder;
-  TakeBitmap(encoder, bitmap.handle);
+  TakeBitmap(encoder, bitmap.get());
   encoder.SetZlibMemory({FailAlloc, NoFree, nullptr});
   const std::string fresh = Path("fresh.png");
   SaveToFile(encoder, fresh);
@@ -468,9 +453,9 @@ TEST_F(PngFileTest, CompressorThatCannotStartLeavesTheFileAlone) {
 }
 
 TEST_F(PngFileTest, FileInAMissingFolderIsNotWritten) {
-  TestBitmap bitmap(PatternDib(24, 8, 8));
+  ScopedBitmap bitmap(PatternDib(24, 8, 8));
   PngEncoder encoder;
-  TakeBitmap(encoder, bitmap.handle);
+  TakeBitmap(encoder, bitmap.get());
   const std::string path = folder_ + "missing\\picture.png";
   SaveToFile(encoder, path);
   EXPECT_FALSE(Exists(path));

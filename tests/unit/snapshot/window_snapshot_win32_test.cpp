@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "../../e2e/paint_window/known_picture.h"
+#include "platform/win32/file_system_win32.h"
+#include "platform/win32/scoped_win32.h"
+#include "support/file_tree.h"
 #include "support/png_reader.h"
 
 namespace kembro {
@@ -38,7 +41,7 @@ class PaintWindow {
   explicit PaintWindow(const Geometry& g) {
     static int count = 0;
     const std::string event = "kembro-paint-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++count);
-    HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, event.c_str());
+    const ScopedHandle ready(CreateEventA(nullptr, TRUE, FALSE, event.c_str()));
     std::string command = "\"" + ProgramFolder() + "e2e\\kembro_paint_window.exe\" " + event;
     for (LONG v : {g.window.left, g.window.top, g.window.right - g.window.left, g.window.bottom - g.window.top,
                    g.page.x, g.page.y, g.pageSize.cx, g.pageSize.cy}) {
@@ -46,15 +49,16 @@ class PaintWindow {
     }
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
-    if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process_)) {
+    PROCESS_INFORMATION started{};
+    if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started)) {
       ADD_FAILURE() << "cannot start " << command;
-      CloseHandle(ready);
       return;
     }
-    CloseHandle(process_.hThread);
-    const HANDLE both[] = {ready, process_.hProcess};
+    process_.Reset(started.hProcess);
+    const ScopedHandle thread(started.hThread);  // not waited for
+    processId_ = started.dwProcessId;
+    const HANDLE both[] = {ready.get(), process_.get()};
     const DWORD woke = WaitForMultipleObjects(2, both, FALSE, 20000);
-    CloseHandle(ready);
     if (woke != WAIT_OBJECT_0) {
       ADD_FAILURE() << "the paint window did not get ready";
       return;
@@ -86,11 +90,10 @@ class PaintWindow {
   // Ends the process, which takes its windows with it, and waits until it has ended. (Asked
   // to close, Wine takes seconds to take down a framed window with no window manager about.)
   void Close() {
-    if (!process_.hProcess) return;
-    TerminateProcess(process_.hProcess, 0);
-    WaitForSingleObject(process_.hProcess, 10000);
-    CloseHandle(process_.hProcess);
-    process_.hProcess = nullptr;
+    if (!process_) return;
+    TerminateProcess(process_.get(), 0);
+    WaitForSingleObject(process_.get(), 10000);
+    process_.Reset();
   }
 
   // What the screen shows at (x, y) inside the client area of one of the three windows: the
@@ -112,7 +115,7 @@ class PaintWindow {
     GetWindowThreadProcessId(window, &owner);
     char name[64] = {};
     GetClassNameA(window, name, sizeof name);
-    if (owner != me->process_.dwProcessId || std::string(name) != paint::TopClass) return TRUE;
+    if (owner != me->processId_ || std::string(name) != paint::TopClass) return TRUE;
     me->top_ = window;
     return FALSE;
   }
@@ -124,7 +127,8 @@ class PaintWindow {
     uint32_t seed;
   };
 
-  PROCESS_INFORMATION process_{};
+  ScopedHandle process_;
+  DWORD processId_ = 0;
   HWND top_ = nullptr, frame_ = nullptr, page_ = nullptr;
   std::vector<Layer> layers_;
 };
@@ -143,34 +147,20 @@ class SnapshotTest : public ::testing::Test {
   }
   void TearDown() override {
     SystemParametersInfoA(SPI_SETWORKAREA, 0, &workArea_, 0);
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA((folder_ + "*").c_str(), &data);
-    if (find != INVALID_HANDLE_VALUE) {
-      do {
-        DeleteFileA((folder_ + data.cFileName).c_str());
-      } while (FindNextFileA(find, &data));
-      FindClose(find);
-    }
-    RemoveDirectoryA(folder_.c_str());
+    Win32FileSystem fs;
+    RemoveTree(fs, folder_);
   }
-  // Every file of the folder, by name.
+  // Every file below the folder, by its path relative to it.
   std::vector<std::string> Files() const {
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA((folder_ + "*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return names;
-    do {
-      if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) names.push_back(data.cFileName);
-    } while (FindNextFileA(find, &data));
-    FindClose(find);
-    return names;
+    Win32FileSystem fs;
+    return ListFiles(fs, folder_);
   }
   static void Put(const std::string& path, const std::string& bytes) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    const ScopedFileHandle file(
+        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_NE(file.get(), INVALID_HANDLE_VALUE);
     DWORD written = 0;
-    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(file);
+    WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
   }
   // Makes the work area `area` for the rest of the test; false when the system keeps its own.
   static bool SetWorkArea(RECT area) {

@@ -13,9 +13,9 @@
 
 #include "job/job_host.h"
 #include "platform/file_system.h"
+#include "platform/memory/memory_codepage.h"
 #include "platform/transcript.h"
 #include "records/records_fixture.h"
-#include "support/fake_codepage.h"
 
 namespace kembro::testing_support {
 
@@ -61,7 +61,7 @@ class FakeJobHost : public JobHost {
  private:
   Transcript& transcript_;
   FileSystem& fs_;
-  FakeCodepage codepage_;  // the history writer's, for as long as this host lives
+  MemoryCodepage codepage_;  // the history writer's (Windows-1252), for as long as this host lives
 };
 
 }  // namespace kembro::testing_support

@@ -1,0 +1,40 @@
+// The names of the program's locks (platform/locks.h): pure functions of what a lock guards,
+// so that every run, of either build, derives the same name from the same folder or window.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/desktop.h"
+#include "platform/locks.h"
+
+namespace kembro {
+
+// Every name lies in the session's own namespace: the runs that meet are one user's (a double
+// click, two windows saving at once), and a session-local name can neither collide with nor be
+// held by another user's objects. Windows XP has this namespace.
+inline constexpr char kLockNamespace[] = "Local\\";
+// The longest name the system takes, in bytes before its terminating NUL (MAX_PATH with it).
+inline constexpr size_t kMaxLockNameLength = 259;
+
+// The lock of a folder: "Local\Kembro folder " and the folder's plain absolute form
+// (NormalisedAbsolutePath, else the text as given; less trailing separators, but a root keeps
+// its own), in lower case (ASCII letters), with every "\" written as "/" (a name in a
+// namespace holds no "\"). So every spelling of one folder ("C:\Saved", "c:/saved/",
+// "C:\Saved\sub\..") gives one name, and two folders two names. A name that would be longer
+// than kMaxLockNameLength holds, after "Kembro folder ", "#", the 64-bit FNV-1a hash of that
+// path in 16 hexadecimal digits, a blank and as many of the path's last bytes as fit.
+std::string FolderLockName(const std::string& folder);
+
+// The lock of a Save dialog: "Local\Kembro dialog " and the window's handle value as 8
+// hexadecimal digits (a window handle has 32 significant bits, so both builds agree).
+std::string DialogLockName(WindowId dialog);
+
+// Takes the lock of `folder` (FolderLockName), waiting up to `waitMs`. Whoever holds it may
+// read, change and replace the records in that folder, or choose a free name there and write
+// that file, and may take every temporary file or work copy of the program's own naming that
+// it finds there for what a run that did not finish left behind.
+HeldLock LockFolder(Locks& locks, const std::string& folder, uint32_t waitMs);
+
+}  // namespace kembro

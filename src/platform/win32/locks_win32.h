@@ -1,0 +1,18 @@
+// The lock seam over the system's named mutexes: a lock is the mutex of its name, created when
+// no process has it yet, not owned at its creation, and owned once the wait for it returns.
+#pragma once
+
+#include "platform/locks.h"
+
+namespace kembro {
+
+class Win32Locks : public Locks {
+ public:
+  // CreateMutexA, then WaitForSingleObject for at most `waitMs` (cut to INFINITE less one):
+  // owned on WAIT_OBJECT_0, and on WAIT_ABANDONED too (its owner ended without releasing it;
+  // what it guards is then as a killed run left it, which the guarded writers expect). The
+  // held lock releases the mutex and closes its handle.
+  HeldLock Acquire(const std::string& name, uint32_t waitMs) override;
+};
+
+}  // namespace kembro

@@ -1,0 +1,238 @@
+// kembro_concurrent_saves.exe: saves that run at one moment, as a double click on the
+// browser's Kembro button or two windows saving together make them. Every Kembro.exe (and
+// every history writer) of a round is started suspended and then all are let go together; the
+// round is over when each has ended. Afterwards every saved page, every history row and every
+// description line must be there once, and nothing else: no page file left, no temporary file,
+// no work or backup copy of the history page.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "lib/e2e.h"
+#include "lib/standin.h"
+#include "platform/win32/file_system_win32.h"
+
+namespace kembro::e2e {
+namespace {
+
+constexpr DWORD kBoundMs = 90000;
+constexpr char kTitle[] = "Concurrent page";
+// The lock waits of a run are bounded by its time-out; a round of thirty on a busy machine
+// stays well inside it.
+constexpr char kSettings[] =
+    "[Main]\r\nQuickSaveDir=Saved\r\nTimeOut=30\r\nCheckParent=0\r\nDescription=1\r\n";
+
+std::string WriterPath() {
+  const std::string kembro = KembroExePath();
+  return kembro.substr(0, kembro.find_last_of('\\') + 1) + "tests\\e2e\\kembro_history_writer.exe";
+}
+
+// Starts every command line suspended, lets them all go, and waits for each to end. The
+// count of processes that ended within the bound.
+size_t RunAtOnce(const std::vector<std::string>& commandLines, const std::string& folder) {
+  std::vector<Process> processes;
+  for (const std::string& line : commandLines) {
+    auto process = Process::StartSuspended(line, folder);
+    EXPECT_TRUE(process.has_value()) << line;
+    if (process) processes.push_back(std::move(*process));
+  }
+  for (Process& process : processes) process.Resume();
+  size_t ended = 0;
+  const DWORD start = GetTickCount();
+  for (const Process& process : processes) {
+    const DWORD spent = GetTickCount() - start;
+    if (process.WaitExit(spent < kBoundMs ? kBoundMs - spent : 0)) ++ended;
+  }
+  return ended;
+}
+
+// The names of a folder's entries (folders end in "\"), sorted.
+std::vector<std::string> Listing(const std::string& folder) {
+  Win32FileSystem fs;
+  std::vector<std::string> names;
+  for (const FolderEntry& e : fs.List(folder).value_or(std::vector<FolderEntry>{})) {
+    names.push_back(e.name + (e.isFolder ? "\\" : ""));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+size_t Occurrences(const std::string& text, const std::string& what) {
+  size_t count = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++count;
+  return count;
+}
+
+// The history link of a file saved directly in the quick-save folder.
+std::string Href(const std::string& name) {
+  std::string link;
+  for (char c : name) link += c == ' ' ? std::string("%20") : std::string(1, c);
+  return "<a href=\"" + link + "\"";
+}
+
+// The saved page's name as the description list writes it.
+std::string Described(const std::string& name) {
+  return name.find(' ') == std::string::npos ? name : "\"" + name + "\"";
+}
+
+std::string PageBody(int n) { return "<html><body>page " + std::to_string(n) + "</body></html>"; }
+std::string PageUrl(int n) { return "http://example.com/page" + std::to_string(n); }
+
+// The stand-in browser's window, shown until the test closes it, beside which every Kembro.exe
+// of the test runs (each finds it as a browser window of any process, CheckParent=0).
+class BrowserWindow {
+ public:
+  BrowserWindow(const ProgramFolder& folder, StandInSettings settings) {
+    settings.insert(settings.begin(), {{"Title", kTitle}, {"Start", "none"}, {"TimeOutMs", "120000"}});
+    standIn_ = StartStandIn(folder, settings);
+    if (standIn_) {
+      window_ = WaitForWindow(standIn_->id(), "OpWindow", (std::string(kTitle) + " - Opera").c_str(), 30000);
+    }
+  }
+  ~BrowserWindow() { Close(); }
+  BrowserWindow(const BrowserWindow&) = delete;
+  BrowserWindow& operator=(const BrowserWindow&) = delete;
+
+  bool shown() const { return window_ != nullptr; }
+  DWORD process() const { return standIn_ ? standIn_->id() : 0; }
+  void Close() {
+    if (window_) PostMessageA(window_, WM_CLOSE, 0, 0);
+    if (standIn_) standIn_->WaitExit(30000);
+    window_ = nullptr;
+  }
+
+ private:
+  std::optional<Process> standIn_;
+  HWND window_ = nullptr;
+};
+
+// One round of page-file quick saves into the folder's quick-save folder, pages first to
+// first + count - 1, each a page file of its own as the browser hands it over, with its
+// address in its settings comment.
+void PageFileRound(const ProgramFolder& folder, int first, int count) {
+  std::vector<std::string> lines;
+  for (int n = first; n < first + count; ++n) {
+    const std::string file = "pages\\page" + std::to_string(n) + ".html";
+    ASSERT_TRUE(folder.Write(file, "<html><!-- Kembro settings /method=quick /url=''" + PageUrl(n) +
+                                       "'' --><body>page " + std::to_string(n) + "</body></html>"));
+    lines.push_back("\"" + folder.exe() + "\" \"" + folder.path() + file + "\"");
+  }
+  EXPECT_EQ(RunAtOnce(lines, folder.path()), lines.size());
+}
+
+// Every page of 1 .. pages saved once under a name of its own, one history row and one
+// description line for each, and beside them the history page and the list alone.
+void ExpectEveryPageOnce(const ProgramFolder& folder, int pages) {
+  const std::string saved = folder.path() + "Saved\\";
+  Win32FileSystem fs;
+  const std::string history = fs.ReadWhole(saved + "KembroHistory.html").value_or("");
+  const std::string list = fs.ReadWhole(saved + "descript.ion").value_or("");
+  std::map<int, std::string> savedAs;  // page number -> file name
+  std::vector<std::string> others;
+  for (const std::string& name : Listing(saved)) {
+    if (name == "KembroHistory.html" || name == "descript.ion") continue;
+    const std::string bytes = fs.ReadWhole(saved + name).value_or("");
+    int page = 0;
+    for (int n = 1; n <= pages && page == 0; ++n) {
+      if (bytes == PageBody(n)) page = n;
+    }
+    if (page == 0 || savedAs.count(page) != 0 || name.rfind(std::string(kTitle), 0) != 0) {
+      others.push_back(name);
+      continue;
+    }
+    savedAs[page] = name;
+  }
+  // The round's tally, for a failure to show at a glance.
+  std::printf("%d pages: %zu saved, %zu history rows, %zu description lines, %zu other files, %zu page files left\n",
+              pages, savedAs.size(), Occurrences(history, "<tr><td>"), Occurrences(list, "\r\n"), others.size(),
+              Listing(folder.path() + "pages\\").size());
+  EXPECT_EQ(others, std::vector<std::string>{}) << "files that are no page saved once";
+  EXPECT_EQ(savedAs.size(), static_cast<size_t>(pages)) << "pages saved";
+  EXPECT_EQ(Occurrences(history, "<tr><td>"), static_cast<size_t>(pages)) << "history rows";
+  EXPECT_EQ(Occurrences(list, "\r\n"), static_cast<size_t>(pages)) << "description lines";
+  for (const auto& [page, name] : savedAs) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Occurrences(history, Href(name)), 1u) << "its history row";
+    EXPECT_EQ(Occurrences("\r\n" + list, "\r\n" + Described(name) + " " + PageUrl(page) + "\r\n"), 1u)
+        << "its description line";
+  }
+  EXPECT_EQ(Listing(folder.path() + "pages\\"), std::vector<std::string>{}) << "page files left";
+}
+
+TEST(ConcurrentSaves, PageFileQuickSavesOfTenThenThirtyAtOnceKeepEveryPageRowAndLine) {
+  ProgramFolder folder("concurrent-page-files");
+  ASSERT_TRUE(folder.Write("Kembro.ini", kSettings));
+  BrowserWindow browser(folder, {});
+  ASSERT_TRUE(browser.shown());
+  PageFileRound(folder, 1, 10);
+  ExpectEveryPageOnce(folder, 10);
+  PageFileRound(folder, 11, 30);
+  ExpectEveryPageOnce(folder, 40);
+}
+
+TEST(ConcurrentSaves, ThirtyHistoryWritersAtOnceKeepEveryRow) {
+  ProgramFolder folder("concurrent-history");
+  std::vector<std::string> lines;
+  for (int n = 1; n <= 30; ++n) {
+    const std::string name = "page" + std::to_string(n) + ".html";
+    ASSERT_TRUE(folder.Write("Q\\" + name, PageBody(n)));
+    lines.push_back("\"" + WriterPath() + "\" \"" + folder.path() + "Q\" \"Title " + std::to_string(n) + "\" \"" +
+                    folder.path() + "Q\\" + name + "\" \"" + PageUrl(n) + "\"");
+  }
+  EXPECT_EQ(RunAtOnce(lines, folder.path()), lines.size());
+  const std::string history = folder.Read("Q\\KembroHistory.html").value_or("");
+  std::printf("30 history writers: %zu history rows\n", Occurrences(history, "<tr><td>"));
+  EXPECT_EQ(Occurrences(history, "<tr><td>"), 30u) << "history rows";
+  for (int n = 1; n <= 30; ++n) {
+    EXPECT_EQ(Occurrences(history, Href("page" + std::to_string(n) + ".html")), 1u) << "row of page " << n;
+  }
+  std::vector<std::string> expected = {"KembroHistory.html"};
+  for (int n = 1; n <= 30; ++n) expected.push_back("page" + std::to_string(n) + ".html");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Listing(folder.path() + "Q\\"), expected);
+}
+
+// The stand-in's Save dialog once it is the foreground window; null at the bound.
+HWND WaitForForegroundDialog(DWORD process) {
+  for (DWORD start = GetTickCount(); GetTickCount() - start < 30000; Sleep(10)) {
+    HWND window = GetForegroundWindow();
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == process && IsWindowVisible(window) && ClassName(window) == "#32770") return window;
+  }
+  return nullptr;
+}
+
+TEST(ConcurrentSaves, TwoRunsForOneSaveDialogSaveAndRecordItOnce) {
+  ProgramFolder folder("concurrent-one-dialog");
+  ASSERT_TRUE(folder.Write("Kembro.ini", kSettings));
+  BrowserWindow browser(folder, {{"Dialogs", "1"}, {"DelayMs", "0"}});
+  ASSERT_TRUE(browser.shown());
+  ASSERT_NE(WaitForForegroundDialog(browser.process()), nullptr);
+  const std::string line = "\"" + folder.exe() + "\" /format=html /method=quick /url=''" + PageUrl(1) + "''";
+  EXPECT_EQ(RunAtOnce({line, line}, folder.path()), 2u);
+  browser.Close();
+  const std::vector<std::string> log = StandInLog(folder);
+  EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("saved ", 0) == 0; }), 1)
+      << Joined(log);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "press Save"), 1) << Joined(log);
+  const std::string history = folder.Read("Saved\\KembroHistory.html").value_or("");
+  const std::string list = folder.Read("Saved\\descript.ion").value_or("");
+  std::printf("one dialog, two runs: %zu saved, %zu history rows, %zu description lines\n",
+              static_cast<size_t>(std::count_if(log.begin(), log.end(),
+                                                [](const std::string& l) { return l.rfind("saved ", 0) == 0; })),
+              Occurrences(history, "<tr><td>"), Occurrences(list, "\r\n"));
+  EXPECT_EQ(Occurrences(history, "<tr><td>"), 1u) << "history rows";
+  EXPECT_EQ(folder.Read("Saved\\descript.ion"), "\"" + std::string(kTitle) + ".html\" " + PageUrl(1) + "\r\n");
+}
+
+}  // namespace
+}  // namespace kembro::e2e

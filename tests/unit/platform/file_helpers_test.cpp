@@ -1,0 +1,120 @@
+// The file helpers' copies where only the in-memory file system can make the fault: a disk
+// that fills during a copy, a name taken between the look and the copy.
+#include "platform/file_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/memory/memory_file_system.h"
+
+namespace kembro {
+namespace {
+
+TEST(IsCutShortCopy, OnlyAProperBeginningOfTheOriginalIsCutShort) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> copy;  // nothing: no such file
+    bool cutShort;
+  };
+  const Case cases[] = {
+      {"the first bytes", "<html><he", true},
+      {"empty", "", true},
+      {"the whole file", "<html><head></head></html>", false},
+      {"other bytes of a shorter size", "<html><hx", false},
+      {"longer", "<html><head></head></html>\r\n", false},
+      {"no file", std::nullopt, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryFileSystem fs;
+    fs.AddFile("C:\\q\\page", "<html><head></head></html>");
+    if (c.copy) fs.AddFile("C:\\q\\copy", *c.copy);
+    EXPECT_EQ(IsCutShortCopy(fs, "C:\\q\\copy", "C:\\q\\page"), c.cutShort);
+  }
+}
+
+TEST(CopyWhole, ACopyCutShortLeavesNothingAndARefusedOneLeavesTheTargetAsItWas) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> target;  // before the copy
+    uint32_t targetAttributes;
+    bool cutShort;                       // the disk fills after 4 bytes; else the copy is refused
+    std::optional<std::string> after;
+  };
+  const Case cases[] = {
+      {"a new file cut short", std::nullopt, attr::Archive, true, std::nullopt},
+      {"a file replaced, cut short", "older backup", attr::Archive, true, std::nullopt},
+      {"a read-only file refused", "older backup", attr::ReadOnly, false, "older backup"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryFileSystem fs;
+    fs.AddFile("C:\\q\\page", "the whole page");
+    if (c.target) fs.AddFile("C:\\q\\bak", *c.target, c.targetAttributes);
+    if (c.cutShort) fs.FailCopyAfter("bak", 4);
+    EXPECT_FALSE(CopyWhole(fs, "C:\\q\\page", "C:\\q\\bak", true));
+    EXPECT_EQ(fs.ReadWhole("C:\\q\\bak"), c.after) << fs.Tree();
+    EXPECT_EQ(fs.ReadWhole("C:\\q\\page"), "the whole page");
+  }
+}
+
+TEST(CopyToFreeName, OnAFullDiskNothingOfTheCopyStays) {
+  MemoryFileSystem fs;
+  fs.AddFile("C:\\Temp\\page.tmp", "<html>the page</html>");
+  fs.AddFolder("C:\\Saved");
+  fs.FailCopyAfter("News.html", 6);
+  EXPECT_EQ(CopyToFreeName(fs, "C:\\Temp\\page.tmp", "C:\\Saved\\News.html"), std::nullopt);
+  EXPECT_EQ(fs.List("C:\\Saved")->size(), 0u) << fs.Tree();
+  EXPECT_EQ(fs.ReadWhole("C:\\Temp\\page.tmp"), "<html>the page</html>");
+}
+
+// A file system on which another program makes the file at a name right before the copy to it.
+class NameTakenBeforeTheCopy : public MemoryFileSystem {
+ public:
+  bool Copy(const std::string& from, const std::string& to, bool replace) override {
+    if (takes > 0) {
+      --takes;
+      AddFile(to, "another program's");
+    }
+    return MemoryFileSystem::Copy(from, to, replace);
+  }
+  int takes = 0;
+};
+
+TEST(CopyToFreeName, ANameTakenMeanwhileIsLeftAloneAndTheNextOneTaken) {
+  NameTakenBeforeTheCopy fs;
+  fs.AddFile("C:\\Temp\\page.tmp", "<html>the page</html>");
+  fs.AddFile("C:\\Saved\\News.html", "earlier");
+  fs.takes = 2;
+  EXPECT_EQ(CopyToFreeName(fs, "C:\\Temp\\page.tmp", "C:\\Saved\\News.html"), "C:\\Saved\\News_3.html");
+  EXPECT_EQ(fs.ReadWhole("C:\\Saved\\News.html"), "earlier");
+  EXPECT_EQ(fs.ReadWhole("C:\\Saved\\News_1.html"), "another program's");
+  EXPECT_EQ(fs.ReadWhole("C:\\Saved\\News_2.html"), "another program's");
+  EXPECT_EQ(fs.ReadWhole("C:\\Saved\\News_3.html"), "<html>the page</html>");
+}
+
+TEST(CopyToFreeName, GivesUpWhenEveryTryFindsItsNameTaken) {
+  NameTakenBeforeTheCopy fs;
+  fs.AddFile("C:\\Temp\\page.tmp", "<html>the page</html>");
+  fs.AddFolder("C:\\Saved");
+  fs.takes = static_cast<int>(kTemporaryNameTries);
+  EXPECT_EQ(CopyToFreeName(fs, "C:\\Temp\\page.tmp", "C:\\Saved\\News.html"), std::nullopt);
+  EXPECT_EQ(fs.List("C:\\Saved")->size(), kTemporaryNameTries);
+}
+
+TEST(RemoveLeftoverTemporaries, AFullSetOfLeftoversGoesAndReplacesWorkAgain) {
+  MemoryFileSystem fs;
+  fs.AddFile("C:\\q\\d.txt", "old");
+  fs.AddFile("C:\\q\\d.txt.~tmp", "left");
+  for (unsigned n = 1; n < kTemporaryNameTries; ++n) fs.AddFile("C:\\q\\d.txt." + std::to_string(n) + ".~tmp", "");
+  ASSERT_FALSE(SafeReplaceFile(fs, "C:\\q\\d.txt", "new"));
+  RemoveLeftoverTemporaries(fs, "C:\\q\\d.txt");
+  EXPECT_EQ(fs.List("C:\\q")->size(), 1u) << fs.Tree();
+  EXPECT_TRUE(SafeReplaceFile(fs, "C:\\q\\d.txt", "new"));
+  EXPECT_EQ(fs.ReadWhole("C:\\q\\d.txt"), "new");
+}
+
+}  // namespace
+}  // namespace kembro

@@ -1,0 +1,86 @@
+#include "platform/lock_names.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/memory/memory_locks.h"
+
+namespace kembro {
+namespace {
+
+TEST(FolderLockName, EverySpellingOfOneFolderGivesOneName) {
+  const std::string name = FolderLockName("C:\\Users\\Ann\\Saved pages");
+  EXPECT_EQ(name, "Local\\Kembro folder c:/users/ann/saved pages");
+  const char* spellings[] = {
+      "C:\\Users\\Ann\\Saved pages\\", "c:\\users\\ann\\SAVED PAGES", "C:/Users/Ann/Saved pages/",
+      "C:\\Users\\.\\Ann\\Saved pages", "C:\\Users\\Ann\\Other\\..\\Saved pages", "C:\\\\Users\\Ann\\\\Saved pages\\\\",
+  };
+  for (const char* spelling : spellings) {
+    SCOPED_TRACE(spelling);
+    EXPECT_EQ(FolderLockName(spelling), name);
+  }
+}
+
+TEST(FolderLockName, OtherFoldersGetOtherNamesWithoutABackslashAfterTheNamespace) {
+  struct Case {
+    const char* folder;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"C:\\", "Local\\Kembro folder c:/"},
+      {"D:\\Saved pages", "Local\\Kembro folder d:/saved pages"},
+      {"C:\\Saved pages\\sub", "Local\\Kembro folder c:/saved pages/sub"},
+      {"\\\\Host\\Share\\web\\", "Local\\Kembro folder //host/share/web"},
+      // Bytes beyond ASCII stay as they are; only A-Z are lowered.
+      {"C:\\\xCF\xE0\xEF\xEA\xE0\\", "Local\\Kembro folder c:/\xCF\xE0\xEF\xEA\xE0"},
+      // A path that is no plain absolute one is taken as given, less trailing separators.
+      {"Saved\\", "Local\\Kembro folder saved"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    const std::string name = FolderLockName(c.folder);
+    EXPECT_EQ(name, c.name);
+    EXPECT_EQ(name.find('\\', std::string(kLockNamespace).size()), std::string::npos);
+  }
+}
+
+TEST(FolderLockName, ALongPathIsHashedWithinTheLongestName) {
+  const std::string base = "C:\\" + std::string(240, 'a') + "\\";
+  const std::string one = FolderLockName(base + "one");
+  const std::string two = FolderLockName(base + "two");
+  EXPECT_EQ(one.size(), kMaxLockNameLength);
+  EXPECT_EQ(two.size(), kMaxLockNameLength);
+  EXPECT_NE(one, two);
+  EXPECT_EQ(one.rfind("Local\\Kembro folder #", 0), 0u);
+  EXPECT_EQ(one.substr(one.size() - 4), "/one");  // the path's end stays readable
+  EXPECT_EQ(FolderLockName(base + "ONE\\"), one);
+  EXPECT_EQ(one.find('\\', std::string(kLockNamespace).size()), std::string::npos);
+  // The longest name that fits is not hashed.
+  const std::string fits = "C:\\" + std::string(kMaxLockNameLength - 23, 'b');
+  EXPECT_EQ(FolderLockName(fits).size(), kMaxLockNameLength);
+  EXPECT_EQ(FolderLockName(fits).find('#'), std::string::npos);
+}
+
+TEST(DialogLockName, NamesTheHandlesThirtyTwoBitsInHex) {
+  EXPECT_EQ(DialogLockName(0x1A2B), "Local\\Kembro dialog 00001a2b");
+  EXPECT_EQ(DialogLockName(0xFFFFFFFFu), "Local\\Kembro dialog ffffffff");
+  EXPECT_NE(DialogLockName(0x1A2B), DialogLockName(0x1A2C));
+}
+
+TEST(LockFolder, TakesTheFolderNameForTheWaitGiven) {
+  MemoryClock clock;
+  MemoryLocks locks(&clock);
+  {
+    const HeldLock held = LockFolder(locks, "C:\\Saved\\", 4000);
+    EXPECT_NE(held, nullptr);
+  }
+  locks.HoldElsewhere(FolderLockName("c:\\saved"));
+  EXPECT_EQ(LockFolder(locks, "C:\\Saved", 4000), nullptr);
+  EXPECT_EQ(locks.Log(), (std::vector<std::string>{"acquire Local\\Kembro folder c:/saved",
+                                                   "release Local\\Kembro folder c:/saved",
+                                                   "busy Local\\Kembro folder c:/saved 4000"}));
+}
+
+}  // namespace
+}  // namespace kembro
