@@ -68,6 +68,11 @@ uint32_t WaitDeadline(uint32_t now, uint64_t budgetMs) {
   return now + static_cast<uint32_t>(std::min<uint64_t>(budgetMs, 0x7FFFFFFFu));
 }
 
+uint32_t AnswerBound(uint32_t now, uint32_t deadline) {
+  const int32_t left = static_cast<int32_t>(deadline - now);
+  return left > static_cast<int32_t>(kLeastAnswerMs) ? static_cast<uint32_t>(left) : kLeastAnswerMs;
+}
+
 void SendPageKeystroke(Desktop& desktop, Clock& clock) {
   clock.Sleep(kInputPauseMs);
   if (!desktop.IsKeyDown(InputKey::Control)) desktop.SendInput(InputKey::Control, false);
@@ -183,7 +188,7 @@ DialogsEnd DriveSaveDialogs(SaveJob& job, TEnumData& data, const std::string& fo
         dialog = FindBrowserDialog(desktop, dialogCaption, browserProcess, pressed);
         if (dialog != 0 && claim && !(claimed = claim(dialog))) dialog = 0;
         if (dialog != 0 && !job.OldBrowser) {
-          desktop.HotKey(dialog);
+          if (!desktop.HotKey(dialog, AnswerBound(clock.TickCount(), deadline))) return DialogsEnd::Unanswered;
           clock.Sleep(kNudgePauseMs);
           desktop.Enable(dialog, false);
           clock.Sleep(kNudgePauseMs);
@@ -195,16 +200,26 @@ DialogsEnd DriveSaveDialogs(SaveJob& job, TEnumData& data, const std::string& fo
       return DialogsEnd::TimedOut;
     }
 
+    // Every message to this dialog shares one deadline from here.
+    const uint32_t answerDeadline = WaitDeadline(clock.TickCount(), job.TimeoutMs);
+    const auto bound = [&] { return AnswerBound(clock.TickCount(), answerDeadline); };
+
     job.FileTypeIndex = FileTypeIndexFor(format, job.OldBrowser, job.FileTypeIndex);
     FindDialogControls(desktop, dialog, data);
-    const std::string proposedName = desktop.ControlText(data.EditBox);
-    if (const auto text = NameBoxText(job, format, proposedName)) desktop.SetControlText(data.EditBox, *text);
+    const std::optional<std::string> proposed = desktop.ControlText(data.EditBox, bound());
+    if (!proposed) return DialogsEnd::Unanswered;
+    const std::string& proposedName = *proposed;
+    if (const auto text = NameBoxText(job, format, proposedName)) {
+      if (!desktop.SetControlText(data.EditBox, *text, bound())) return DialogsEnd::Unanswered;
+    }
 
     const int comboId = desktop.ControlId(data.TypeCombo);
     for (int index : {0, job.FileTypeIndex}) {
-      desktop.SelectIndex(data.TypeCombo, index);
-      desktop.Command(dialog, comboId, kSelChange, data.TypeCombo);
-      desktop.Command(dialog, comboId, kSelEndOk, data.TypeCombo);
+      if (!desktop.SelectIndex(data.TypeCombo, index, bound()) ||
+          !desktop.Command(dialog, comboId, kSelChange, data.TypeCombo, bound()) ||
+          !desktop.Command(dialog, comboId, kSelEndOk, data.TypeCombo, bound())) {
+        return DialogsEnd::Unanswered;
+      }
     }
     if (!job.AutoSave) return DialogsEnd::Done;  // left to the user
 
@@ -216,7 +231,9 @@ DialogsEnd DriveSaveDialogs(SaveJob& job, TEnumData& data, const std::string& fo
     std::string nameBoxText = proposedName;
     std::string name = job.PageName;
     if (RereadsNameBox(proposedName, job.DefaultExtension)) {
-      nameBoxText = desktop.ControlText(data.EditBox);
+      const std::optional<std::string> reread = desktop.ControlText(data.EditBox, bound());
+      if (!reread) return DialogsEnd::Unanswered;
+      nameBoxText = *reread;
       name = nameBoxText;
     }
     name = CleanFileName(NameWithExtension(job, CurrentName(job, name), url));
@@ -227,11 +244,13 @@ DialogsEnd DriveSaveDialogs(SaveJob& job, TEnumData& data, const std::string& fo
     // dialog is left as prepared, nothing is recorded, and the job ends as after a wait.
     if (job.SavedPath.size() > kMaxFilePathLength) return DialogsEnd::TimedOut;
 
-    desktop.SetControlText(data.EditBox, job.SavedPath);
+    if (!desktop.SetControlText(data.EditBox, job.SavedPath, bound())) return DialogsEnd::Unanswered;
     clock.Sleep(kBeforeSavePressMs);
     const WindowId firstButton = desktop.FindChild(dialog, "Button");
     const WindowId saveButton = firstButton != 0 ? desktop.NextWindow(firstButton) : 0;
-    if (saveButton != 0) desktop.Click(saveButton);
+    // A press the dialog does not answer in time is a save that cannot be known to have
+    // happened (the browser may be showing a box about the path): nothing is recorded.
+    if (saveButton != 0 && !desktop.Click(saveButton, bound())) return DialogsEnd::Unanswered;
     pressed = dialog;
     if (!afterSave(nameBoxText)) return DialogsEnd::Stopped;
 

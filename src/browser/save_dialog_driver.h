@@ -28,6 +28,9 @@ inline constexpr uint32_t kFirstPollAllExtraMs = 400; // and more per poll in me
 inline constexpr uint32_t kRefindPauseMs = 200;       // before and during the re-find
 inline constexpr uint32_t kNudgePauseMs = 100;        // between the nudge's steps
 inline constexpr uint32_t kBeforeSavePressMs = 100;   // between typing the path and Save
+// The least time one message to the browser's dialog is given to be answered, however little
+// of its deadline is left.
+inline constexpr uint32_t kLeastAnswerMs = 500;
 inline constexpr int kSelChange = 1;                  // CBN_SELCHANGE
 inline constexpr int kSelEndOk = 9;                   // CBN_SELENDOK
 
@@ -35,6 +38,12 @@ inline constexpr int kSelEndOk = 9;                   // CBN_SELENDOK
 // IsPast. A budget beyond 2^31 - 1 ms (about 24.8 days) is cut to that, the farthest deadline
 // that IsPast can still tell from one in the past.
 uint32_t WaitDeadline(uint32_t now, uint64_t budgetMs);
+
+// How long a message sent at `now` may wait for its answer: what is left until `deadline`, but
+// never less than kLeastAnswerMs, so that a dialog found just as its wait ends (or with a
+// time-out of 0) still gets its messages answered by a browser that answers at once. A window
+// that hangs thus holds the job at most kLeastAnswerMs past the deadline.
+uint32_t AnswerBound(uint32_t now, uint32_t deadline);
 
 // Ctrl+S to whatever has the focus: 50 ms; Ctrl down unless it is down, S down unless it is
 // down; 50 ms; S up and Ctrl up in every case.
@@ -89,6 +98,8 @@ enum class DialogsEnd {
   Done,      // one dialog handled (every method but "all")
   TimedOut,  // no (further) dialog came in time (in method "all" the normal end), or the path
              // to save at was longer than a file path can be
+  Unanswered,  // the dialog left a message unanswered within its bound (it hangs, or shows a
+               // box of its own while handling it): nothing more is sent, nothing recorded
   Stopped,   // AfterSave asked to stop the job
 };
 
@@ -101,12 +112,17 @@ using AfterSaveStep = std::function<bool(const std::string& nameBoxText)>;
 using DialogClaim = std::function<HeldLock(WindowId dialog)>;
 
 // Runs the first wait, then the per-dialog steps once (or, in method "all", until a re-find
-// runs out), calling `afterSave` after each Save press. `data.BrowserWindow` is set; the dialog
-// is looked for only among the windows of the browser window's process. Every wait is bounded
-// on `clock` by job.TimeoutMs (three times that for the first wait of method "all" with the
-// current browser). With a `claim`, a dialog is handled (and, in method "all", nudged) only
-// once claimed: a dialog that another run drives is left alone, which ends every method but
-// "all" as when no dialog came (TimedOut), and counts as not found in the re-find of "all".
+// runs out), calling `afterSave` after each Save press that the dialog answered.
+// `data.BrowserWindow` is set; the dialog is looked for only among the windows of the browser
+// window's process. Every wait is bounded on `clock` by job.TimeoutMs (three times that for
+// the first wait of method "all" with the current browser), and so is every message: the
+// nudge of a re-find waits at most what is left of the re-find, the messages to a dialog
+// (the Save press among them) what is left of job.TimeoutMs from the moment the dialog was
+// taken, each at least kLeastAnswerMs (AnswerBound). The first message left unanswered ends
+// the run at once (Unanswered). With a `claim`, a dialog is handled (and, in method "all",
+// nudged) only once claimed: a dialog that another run drives is left alone, which ends every
+// method but "all" as when no dialog came (TimedOut), and counts as not found in the re-find
+// of "all".
 DialogsEnd DriveSaveDialogs(SaveJob& job, TEnumData& data, const std::string& format,
                             const std::string& url, FileSystem& fs, Desktop& desktop, Clock& clock,
                             const AfterSaveStep& afterSave, const DialogClaim& claim = nullptr);

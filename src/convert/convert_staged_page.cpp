@@ -9,12 +9,21 @@
 
 namespace kembro {
 
+void WaitForStagingToSettle(ConvertSeams seams, const ConvertRequest& request) {
+  WaitForSettledTree(seams.clock, request.timeoutMs,
+                     [&] { return FolderTreeSize(seams.fs, request.stagingFolder); });
+}
+
 std::string ConvertStagedPage(ConvertSeams seams, const ConvertRequest& request, std::string& pageName,
                               std::string& historyTitle) {
+  WaitForStagingToSettle(seams, request);
+  return ConvertSettledPage(seams, request, pageName, historyTitle);
+}
+
+std::string ConvertSettledPage(ConvertSeams seams, const ConvertRequest& request, std::string& pageName,
+                               std::string& historyTitle) {
   FileSystem& fs = seams.fs;
   const std::string& staging = request.stagingFolder;
-  WaitForSettledTree(seams.clock, request.timeoutMs, [&] { return FolderTreeSize(fs, staging); });
-
   const ConverterInfo* converter = FindConverter(request.converter);
   if (converter == nullptr) return StagedPagePath(staging);
 

@@ -32,8 +32,17 @@ struct ConvertSeams {
   Codepage& codepage;  // for the non-ASCII characters of the iSiloX list
 };
 
-// Converts the page the browser saved into `request.stagingFolder` and returns the path the
-// save job records as its saved file. `pageName` becomes the output base name; for the help
+// The wait for the browser to finish writing into `request.stagingFolder`: until its tree has
+// settled or 3 x `request.timeoutMs` have passed, then a short pause (WaitForSettledTree).
+void WaitForStagingToSettle(ConvertSeams seams, const ConvertRequest& request);
+
+// Converts the page the browser saved into `request.stagingFolder`, once its tree has settled,
+// and returns the path the save job records as its saved file, as ConvertStagedPage does.
+std::string ConvertSettledPage(ConvertSeams seams, const ConvertRequest& request, std::string& pageName,
+                               std::string& historyTitle);
+
+// WaitForStagingToSettle, then ConvertSettledPage: converts the page the browser saved into
+// `request.stagingFolder` and returns the path the save job records as its saved file. `pageName` becomes the output base name; for the help
 // compiler every double quote of `historyTitle` becomes an apostrophe.
 //
 // When the converted document exists after the converter has ended, the staging tree is

@@ -6,6 +6,7 @@
 
 #include "app/folder_setting.h"
 #include "convert/convert_staged_page.h"
+#include "convert/staging.h"
 #include "browser/save_dialog_driver.h"
 #include "paths/names.h"
 #include "paths/paths.h"
@@ -165,14 +166,32 @@ std::string HistoryTitle(Codepage& codepage, const std::string& pageTitle) {
   return title.empty() ? kUntitledName : title;
 }
 
+bool WaitForSavedFile(FileSystem& fs, Clock& clock, const std::string& path, uint32_t timeoutMs) {
+  const uint32_t deadline = WaitDeadline(clock.TickCount(), timeoutMs);
+  for (;;) {
+    if (FileExists(fs, path)) return true;
+    if (IsPast(clock.TickCount(), deadline)) return false;
+    clock.Sleep(kSavedFilePollMs);
+  }
+}
+
 JobOutcome AfterSave(SaveJob& job, const SaveRequest& request, JobWorld& world, const std::string& nameBoxText) {
   std::string title = HistoryTitle(world.codepage, job.PageTitle);
   if (!job.Converter.empty()) {
     const ConvertRequest conversion{job.StagingFolder, job.TargetFolder, job.Converter, job.ProgramFolder,
                                     job.TimeoutMs,     job.MethodAll,    job.TextName,  job.ChmOptions,
                                     job.IsiloOptions};
-    job.SavedPath = ConvertStagedPage({world.fs, world.clock, world.converterRun, world.codepage}, conversion,
-                                      job.PageName, title);
+    const ConvertSeams seams{world.fs, world.clock, world.converterRun, world.codepage};
+    // The settle wait is the wait for the staged page; without it there is nothing to convert
+    // and nothing to record, and a staging folder left empty is removed.
+    WaitForStagingToSettle(seams, conversion);
+    if (!FileExists(world.fs, job.SavedPath)) {
+      if (FolderTreeSize(world.fs, job.StagingFolder) == 0) world.fs.RemoveFolder(job.StagingFolder);
+      return {};
+    }
+    job.SavedPath = ConvertSettledPage(seams, conversion, job.PageName, title);
+  } else if (!WaitForSavedFile(world.fs, world.clock, job.SavedPath, job.TimeoutMs)) {
+    return {};  // the browser saved nothing there: nothing is recorded
   }
   const bool besideSavedFile = !job.MethodAll && (job.OldBrowser || job.Description);
   const std::string listFolder = besideSavedFile ? DescriptionListFolder(job.SavedPath, job.OldBrowser) : "";
@@ -285,7 +304,8 @@ JobOutcome RunSaveJob(const SaveRequest& request, const Settings& settings, cons
         return outcome.end == JobEnd::Done;
       },
       [&](WindowId dialog) { return world.locks.Acquire(DialogLockName(dialog), 0); });
-  if (end == DialogsEnd::TimedOut) return {JobEnd::TimedOut, ""};
+  // A dialog that stops answering ends the job as a wait that runs out does.
+  if (end == DialogsEnd::TimedOut || end == DialogsEnd::Unanswered) return {JobEnd::TimedOut, ""};
   return outcome;
 }
 

@@ -35,6 +35,8 @@ inline constexpr char kPageFileFilter[] = "HTML Document (*.html)|*.html";
 inline constexpr uint32_t kForegroundPollMs = 200;
 inline constexpr uint32_t kForegroundSettleMs = 500;
 inline constexpr uint32_t kAfterOwnDialogMs = 100;
+// After a Save press, the saved file is looked for this often until the time-out has passed.
+inline constexpr uint32_t kSavedFilePollMs = 100;
 
 // What the job runs on. The references stay valid for the whole job.
 struct JobWorld {
@@ -66,10 +68,16 @@ struct JobWorld {
 JobOutcome RunSaveJob(const SaveRequest& request, const Settings& settings,
                       const std::string& programFolder, JobWorld& world);
 
+// True once a file is at `path`: looked at at once (a file that is there costs no wait), then
+// every kSavedFilePollMs until `timeoutMs` have passed.
+bool WaitForSavedFile(FileSystem& fs, Clock& clock, const std::string& path, uint32_t timeoutMs);
+
 // The records after one save through the browser's dialog, `nameBoxText` the text last read
 // from the name box: history title, the older browser's index page and the description line
-// (not in method "all"), the image-mode title, the history entry. Stopped when the history
-// page cannot be upgraded.
+// (not in method "all"), the image-mode title, the history entry. Only a save that happened is
+// recorded: the file at SavedPath (for a converter, the staged page once its folder has
+// settled) must be there within TimeoutMs; otherwise nothing is written and the job goes on.
+// Stopped when the history page cannot be upgraded.
 JobOutcome AfterSave(SaveJob& job, const SaveRequest& request, JobWorld& world,
                      const std::string& nameBoxText);
 

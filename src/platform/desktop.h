@@ -16,6 +16,9 @@
 //   hotkey                       WM_SYSCOMMAND with SC_HOTKEY
 //   disable | enable             EnableWindow on a dialog
 //   press <button text>          BM_CLICK on a button ("press Save")
+//   hang <line>                  a message the window did not answer within its bound: the
+//                                line it would have had ("hang name \"C:\\x.html\"", "hang
+//                                press Save"), or "hang read name" for WM_GETTEXT to an edit box
 //   key <ctrl|s> <down|up>       keybd_event
 //   mouse left <down|up>         mouse_event
 //   restore | foreground         ShowWindow(SW_RESTORE) / SetForegroundWindow on the browser
@@ -24,6 +27,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,23 +75,31 @@ class Desktop {
   virtual std::string ClassName(WindowId window) = 0;
   // The window's whole text: GetWindowTextLengthA, then GetWindowTextA with room for it.
   virtual std::string Text(WindowId window) = 0;
-  // WM_GETTEXT into a 256-byte buffer: at most 255 bytes (the text of another process's
-  // control, such as the Save dialog's file-name box).
-  virtual std::string ControlText(WindowId control) = 0;
   // GetDlgCtrlID.
   virtual int ControlId(WindowId control) = 0;
 
-  // Acting on windows; each message is sent (SendMessageA) and returns once handled.
+  // Messages to another process's window. Each is sent with SendMessageTimeoutA and
+  // SMTO_ABORTIFHUNG and waits at most `boundMs` for the window to handle it. The result is
+  // "unanswered" (false, or nothing) only when the window is there and did not answer in time:
+  // its thread hangs, or is busy with something else, such as a box of its own that it shows
+  // while handling this very message. A message to no window (0, or one that is gone) is
+  // refused by the system at once and counts as answered: nothing waits for it.
+  //
+  // WM_GETTEXT into a 256-byte buffer: at most 255 bytes (the text of another process's
+  // control, such as the Save dialog's file-name box); empty for no window.
+  virtual std::optional<std::string> ControlText(WindowId control, uint32_t boundMs) = 0;
+  virtual bool SetControlText(WindowId control, const std::string& text, uint32_t boundMs) = 0;  // WM_SETTEXT
+  virtual bool SelectIndex(WindowId comboBox, int index, uint32_t boundMs) = 0;                  // CB_SETCURSEL
+  // WM_COMMAND: controlId in the low word, code in the high word, control as lParam.
+  virtual bool Command(WindowId dialog, int controlId, int code, WindowId control, uint32_t boundMs) = 0;
+  // WM_SYSCOMMAND with SC_HOTKEY and the dialog's own handle as lParam.
+  virtual bool HotKey(WindowId dialog, uint32_t boundMs) = 0;
+  virtual bool Click(WindowId button, uint32_t boundMs) = 0;  // BM_CLICK
+
+  // Acting on windows without a message of the program's own.
   virtual void Restore(WindowId window) = 0;        // ShowWindow SW_RESTORE
   virtual void SetForeground(WindowId window) = 0;  // SetForegroundWindow, then raised on top
-  virtual void SetControlText(WindowId control, const std::string& text) = 0;  // WM_SETTEXT
-  virtual void SelectIndex(WindowId comboBox, int index) = 0;                  // CB_SETCURSEL
-  // WM_COMMAND: controlId in the low word, code in the high word, control as lParam.
-  virtual void Command(WindowId dialog, int controlId, int code, WindowId control) = 0;
-  // WM_SYSCOMMAND with SC_HOTKEY and the dialog's own handle as lParam.
-  virtual void HotKey(WindowId dialog) = 0;
   virtual void Enable(WindowId window, bool enable) = 0;  // EnableWindow
-  virtual void Click(WindowId button) = 0;                // BM_CLICK
 
   // Input, which goes to whatever window has the focus or lies under the mouse pointer.
   // The high bit of GetKeyState.

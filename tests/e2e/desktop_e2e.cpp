@@ -4,6 +4,7 @@
 // played by kembro_standin_child.exe, which only waits to be told to end.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ namespace {
 
 constexpr DWORD kBoundMs = 30000;
 constexpr DWORD kPollMs = 20;
+constexpr uint32_t kAnswerMs = 5000;  // each message's bound
 
 class DesktopAgainstTheStandIn : public testing::Test {
  protected:
@@ -108,16 +110,16 @@ TEST_F(DesktopAgainstTheStandIn, EveryActOnTheDialogShowsInTheStandInsLogInTheSe
   FindDialogControls(desktop_, dialog, data);
   ASSERT_NE(data.EditBox, 0u);
   ASSERT_NE(data.TypeCombo, 0u);
-  EXPECT_EQ(desktop_.ControlText(data.EditBox), "page.htm");
-  desktop_.HotKey(dialog);
+  EXPECT_EQ(desktop_.ControlText(data.EditBox, kAnswerMs), "page.htm");
+  desktop_.HotKey(dialog, kAnswerMs);
   desktop_.Enable(dialog, false);
   desktop_.Enable(dialog, true);
-  desktop_.SelectIndex(data.TypeCombo, 2);
-  desktop_.Command(dialog, desktop_.ControlId(data.TypeCombo), 1, data.TypeCombo);
-  desktop_.Command(dialog, desktop_.ControlId(data.TypeCombo), 9, data.TypeCombo);
+  desktop_.SelectIndex(data.TypeCombo, 2, kAnswerMs);
+  desktop_.Command(dialog, desktop_.ControlId(data.TypeCombo), 1, data.TypeCombo, kAnswerMs);
+  desktop_.Command(dialog, desktop_.ControlId(data.TypeCombo), 9, data.TypeCombo, kAnswerMs);
   const std::string path = folder_.path() + "page.mht";
-  desktop_.SetControlText(data.EditBox, path);
-  desktop_.Click(desktop_.NextWindow(desktop_.FindChild(dialog, "Button")));
+  desktop_.SetControlText(data.EditBox, path, kAnswerMs);
+  desktop_.Click(desktop_.NextWindow(desktop_.FindChild(dialog, "Button")), kAnswerMs);
   ASSERT_TRUE(WaitForLogLine("saved " + path)) << Joined(StandInLog(folder_));
 
   const std::vector<std::string> expected = {
@@ -126,6 +128,38 @@ TEST_F(DesktopAgainstTheStandIn, EveryActOnTheDialogShowsInTheStandInsLogInTheSe
   const std::vector<std::string> log = Finish();
   EXPECT_EQ(log, expected) << Joined(log);
   EXPECT_TRUE(folder_.Exists("page.mht"));
+}
+
+TEST_F(DesktopAgainstTheStandIn, AMessageTheDialogHangsAtIsReportedUnansweredAtItsBound) {
+  ASSERT_NE(Start({{"Title", "Desktop page"}, {"Dialogs", "1"}, {"DelayMs", "100"}, {"Hang", "name-set"}}), 0u);
+  const WindowId dialog = WaitForDialog();
+  ASSERT_NE(dialog, 0u) << Joined(StandInLog(folder_));
+  TEnumData data;
+  FindDialogControls(desktop_, dialog, data);
+  ASSERT_NE(data.EditBox, 0u);
+  const std::string path = folder_.path() + "page.html";
+  struct Send {
+    const char* name;
+    std::function<bool()> send;  // true when answered
+    uint32_t boundMs;
+  };
+  const Send sends[] = {
+      {"the message it hangs at", [&] { return desktop_.SetControlText(data.EditBox, path, 600); }, 600},
+      {"a later one", [&] { return desktop_.ControlText(data.EditBox, 300).has_value(); }, 300},
+  };
+  for (const Send& s : sends) {
+    SCOPED_TRACE(s.name);
+    const DWORD start = GetTickCount();
+    EXPECT_FALSE(s.send());
+    const DWORD took = GetTickCount() - start;
+    EXPECT_GE(took + 20, s.boundMs) << "gave up before its bound";
+    EXPECT_LT(took, s.boundMs + 2000) << "waited on past its bound";
+  }
+  const std::vector<std::string> expected = {"dialog \"Save As\"", "hang name \"" + path + "\"", "kembro exit 0",
+                                             "cancelled"};
+  const std::vector<std::string> log = Finish();
+  EXPECT_EQ(log, expected) << Joined(log);
+  EXPECT_FALSE(folder_.Exists("page.html"));
 }
 
 TEST_F(DesktopAgainstTheStandIn, ACtrlClickOpensTheImageDialog) {
@@ -138,7 +172,7 @@ TEST_F(DesktopAgainstTheStandIn, ACtrlClickOpensTheImageDialog) {
   desktop_.SendInput(InputKey::Control, true);
   const WindowId dialog = WaitForDialog();
   ASSERT_NE(dialog, 0u) << Joined(StandInLog(folder_));
-  desktop_.Click(reinterpret_cast<WindowId>(GetDlgItem(reinterpret_cast<HWND>(dialog), IDCANCEL)));
+  desktop_.Click(reinterpret_cast<WindowId>(GetDlgItem(reinterpret_cast<HWND>(dialog), IDCANCEL)), kAnswerMs);
   ASSERT_TRUE(WaitForLogLine("cancelled")) << Joined(StandInLog(folder_));
   const std::vector<std::string> expected = {"click image", "dialog \"Save As\"", "press Cancel", "cancelled",
                                              "kembro exit 0"};

@@ -17,7 +17,7 @@ std::string Id(WindowId id) {
 
 }  // namespace
 
-MemoryDesktop::MemoryDesktop(Transcript& transcript, Clock& clock, FileSystem* files)
+MemoryDesktop::MemoryDesktop(Transcript& transcript, MemoryClock& clock, FileSystem* files)
     : transcript_(transcript), clock_(clock), files_(files) {}
 
 void MemoryDesktop::Fail(const std::string& what) {
@@ -204,7 +204,7 @@ std::string MemoryDesktop::State() const {
     out += std::string(2 * depth + 2, ' ') + Id(id) + " " + w.className + " \"" + w.text + "\" pid " +
            std::to_string(w.process) + (w.visible ? "" : " hidden") + (w.minimized ? " minimized" : "") +
            (w.enabled ? "" : " disabled") + (w.controlId != 0 ? " id " + std::to_string(w.controlId) : "") +
-           (w.isDialog ? " selected " + std::to_string(w.selected) : "") + "\n";
+           (w.isDialog ? " selected " + std::to_string(w.selected) : "") + (w.hung ? " hung" : "") + "\n";
     for (WindowId child : w.children) dump(child, depth + 1);
   };
   for (WindowId id : topLevel_) dump(id, 0);
@@ -322,16 +322,115 @@ std::string MemoryDesktop::Text(WindowId window) {
   return w == nullptr ? std::string() : w->text;
 }
 
-std::string MemoryDesktop::ControlText(WindowId control) {
-  Pump();
-  const Window* w = Get(control, "ControlText");
-  return w == nullptr ? std::string() : CutToWindowTextBuffer(w->text);
-}
-
 int MemoryDesktop::ControlId(WindowId control) {
   Pump();
   const Window* w = Get(control, "ControlId");
   return w == nullptr ? 0 : w->controlId;
+}
+
+// Desktop: messages.
+
+bool MemoryDesktop::Unanswered(WindowId window, Hang kind, const std::string& line, uint32_t boundMs) {
+  const Window* w = Peek(window);
+  if (w == nullptr) return false;
+  const WindowId dialogId = w->isDialog ? window : w->parent;
+  auto found = windows_.find(dialogId);
+  if (found == windows_.end() || !found->second.isDialog) return false;
+  Window& dialog = found->second;
+  if (!dialog.hung && kind != Hang::None && kind == dialog.dialog.hang) {
+    dialog.hung = ++dialog.hangCount == dialog.dialog.hangAt;
+  }
+  if (!dialog.hung) return false;
+  transcript_.Add("hang " + line);
+  clock_.Advance(boundMs);
+  return true;
+}
+
+std::optional<std::string> MemoryDesktop::ControlText(WindowId control, uint32_t boundMs) {
+  Pump();
+  const Window* w = Get(control, "ControlText");
+  if (w == nullptr) return std::string();
+  const bool nameBox = w->className == "Edit";
+  if (Unanswered(control, nameBox ? Hang::ReadName : Hang::None, nameBox ? "read name" : "read text", boundMs)) {
+    return std::nullopt;
+  }
+  return CutToWindowTextBuffer(w->text);
+}
+
+bool MemoryDesktop::SetControlText(WindowId control, const std::string& text, uint32_t boundMs) {
+  Pump();
+  Window* w = Get(control, "SetControlText");
+  if (w == nullptr) return true;
+  const bool nameBox = w->className == "Edit";
+  const std::string line =
+      nameBox ? "name \"" + text + "\"" : "text " + std::to_string(w->controlId) + " \"" + text + "\"";
+  if (Unanswered(control, nameBox ? Hang::SetName : Hang::None, line, boundMs)) return false;
+  transcript_.Add(line);
+  w->text = text;
+  return true;
+}
+
+bool MemoryDesktop::SelectIndex(WindowId comboBox, int index, uint32_t boundMs) {
+  Pump();
+  Window* w = Get(comboBox, "SelectIndex");
+  if (w == nullptr) return true;
+  const std::string line = "select " + std::to_string(index);
+  if (Unanswered(comboBox, Hang::SelectType, line, boundMs)) return false;
+  transcript_.Add(line);
+  Window* dialog = w->parent != 0 ? Get(w->parent, "SelectIndex") : nullptr;
+  if (dialog != nullptr && dialog->isDialog) {
+    const bool inRange = index >= 0 && static_cast<size_t>(index) < dialog->dialog.types.size();
+    dialog->selected = inRange ? index : -1;
+  }
+  return true;
+}
+
+bool MemoryDesktop::Command(WindowId dialog, int controlId, int code, WindowId control, uint32_t boundMs) {
+  Pump();
+  Window* d = Get(dialog, "Command");
+  if (d == nullptr) return true;
+  if (control != 0) Get(control, "Command");
+  const std::string line = code == 1   ? std::string("notify selchange")
+                           : code == 9 ? std::string("notify selendok")
+                                       : "command " + std::to_string(controlId) + " " + std::to_string(code);
+  if (Unanswered(dialog, Hang::None, line, boundMs)) return false;
+  transcript_.Add(line);
+  if (code != 1 && code != 9) return true;
+  // A type change: the browser may give the name the extension of the type chosen.
+  if (!d->isDialog || d->dialog.typeChange == TypeChange::Keep || d->selected < 0) return true;
+  Window* nameBox = Get(ControlOf(dialog, kNameBoxId), "Command");
+  if (nameBox == nullptr) return true;
+  const std::string ext = FileExtension(nameBox->text);
+  if (!ext.empty() || d->dialog.typeChange == TypeChange::Set) {
+    nameBox->text = DropLastChars(nameBox->text, ext.size()) + d->dialog.types[d->selected];
+  }
+  return true;
+}
+
+bool MemoryDesktop::HotKey(WindowId dialog, uint32_t boundMs) {
+  Pump();
+  if (Get(dialog, "HotKey") == nullptr) return true;
+  if (Unanswered(dialog, Hang::None, "hotkey", boundMs)) return false;
+  transcript_.Add("hotkey");
+  return true;
+}
+
+bool MemoryDesktop::Click(WindowId button, uint32_t boundMs) {
+  Pump();
+  Window* w = Get(button, "Click");
+  if (w == nullptr) return true;
+  const std::string line = "press " + w->text;
+  if (Unanswered(button, w->controlId == kSaveId ? Hang::PressSave : Hang::None, line, boundMs)) return false;
+  transcript_.Add(line);
+  const WindowId dialog = w->parent;
+  const Window* d = Peek(dialog);
+  if (d == nullptr || !d->isDialog) return true;
+  if (w->controlId == kSaveId) {
+    PressSave(dialog);
+  } else if (w->controlId == kCancelId) {
+    CloseDialog(dialog);
+  }
+  return true;
 }
 
 // Desktop: acting on windows.
@@ -357,80 +456,12 @@ void MemoryDesktop::SetForeground(WindowId window) {
   }
 }
 
-void MemoryDesktop::SetControlText(WindowId control, const std::string& text) {
-  Pump();
-  Window* w = Get(control, "SetControlText");
-  if (w == nullptr) return;
-  if (w->className == "Edit") {
-    transcript_.Add("name \"" + text + "\"");
-  } else {
-    transcript_.Add("text " + std::to_string(w->controlId) + " \"" + text + "\"");
-  }
-  w->text = text;
-}
-
-void MemoryDesktop::SelectIndex(WindowId comboBox, int index) {
-  Pump();
-  Window* w = Get(comboBox, "SelectIndex");
-  if (w == nullptr) return;
-  transcript_.Add("select " + std::to_string(index));
-  Window* dialog = w->parent != 0 ? Get(w->parent, "SelectIndex") : nullptr;
-  if (dialog != nullptr && dialog->isDialog) {
-    const bool inRange = index >= 0 && static_cast<size_t>(index) < dialog->dialog.types.size();
-    dialog->selected = inRange ? index : -1;
-  }
-}
-
-void MemoryDesktop::Command(WindowId dialog, int controlId, int code, WindowId control) {
-  Pump();
-  Window* d = Get(dialog, "Command");
-  if (d == nullptr) return;
-  if (control != 0) Get(control, "Command");
-  if (code == 1) {
-    transcript_.Add("notify selchange");
-  } else if (code == 9) {
-    transcript_.Add("notify selendok");
-  } else {
-    transcript_.Add("command " + std::to_string(controlId) + " " + std::to_string(code));
-    return;
-  }
-  // A type change: the browser may give the name the extension of the type chosen.
-  if (!d->isDialog || d->dialog.typeChange == TypeChange::Keep || d->selected < 0) return;
-  Window* nameBox = Get(ControlOf(dialog, kNameBoxId), "Command");
-  if (nameBox == nullptr) return;
-  const std::string ext = FileExtension(nameBox->text);
-  if (!ext.empty() || d->dialog.typeChange == TypeChange::Set) {
-    nameBox->text = DropLastChars(nameBox->text, ext.size()) + d->dialog.types[d->selected];
-  }
-}
-
-void MemoryDesktop::HotKey(WindowId dialog) {
-  Pump();
-  if (Get(dialog, "HotKey") == nullptr) return;
-  transcript_.Add("hotkey");
-}
-
 void MemoryDesktop::Enable(WindowId window, bool enable) {
   Pump();
   Window* w = Get(window, "Enable");
   if (w == nullptr) return;
   transcript_.Add(enable ? "enable" : "disable");
   w->enabled = enable;
-}
-
-void MemoryDesktop::Click(WindowId button) {
-  Pump();
-  Window* w = Get(button, "Click");
-  if (w == nullptr) return;
-  transcript_.Add("press " + w->text);
-  const WindowId dialog = w->parent;
-  const Window* d = Peek(dialog);
-  if (d == nullptr || !d->isDialog) return;
-  if (w->controlId == kSaveId) {
-    PressSave(dialog);
-  } else if (w->controlId == kCancelId) {
-    CloseDialog(dialog);
-  }
 }
 
 void MemoryDesktop::PressSave(WindowId dialog) {
@@ -440,7 +471,7 @@ void MemoryDesktop::PressSave(WindowId dialog) {
   save.caption = d.text;
   save.typeIndex = d.selected;
   const bool fullPath = RootLength(save.path) >= 3 || (save.path.size() > 2 && save.path.compare(0, 2, "\\\\") == 0);
-  if (files_ != nullptr && fullPath && d.dialog.closesOnSave) {
+  if (files_ != nullptr && fullPath && d.dialog.closesOnSave && d.dialog.writesOnSave) {
     const std::string type = d.selected >= 0 ? d.dialog.types[d.selected] : std::string("none");
     save.written = files_->WriteWhole(save.path, "saved by the browser as type " + type);
   }

@@ -6,9 +6,12 @@
 // dialogs, each opened at once, after a delay, on Ctrl+S, on Ctrl + left click, or after the
 // previous dialog's Save press. A dialog keeps its file-type list; on a type change it may
 // replace the name's extension; "Save" writes a file at the full path in its name box into the
-// FileSystem given and closes the dialog, giving the foreground back to its owner.
+// FileSystem given and closes the dialog, giving the foreground back to its owner. A dialog may
+// hang at a chosen message: that message and every later one to the dialog or its controls go
+// unanswered, each taking its whole bound (the clock is moved on by it, with no sleep) and
+// writing "hang <line>" instead of its line.
 //
-// Time comes from the Clock given: scheduled dialogs open when the clock has passed their time,
+// Time comes from the clock given: scheduled dialogs open when the clock has passed their time,
 // looked at on every call. A call with a window id that was never made fails loudly through the
 // failure handler (by default: the message and State() on stderr, then abort).
 #pragma once
@@ -20,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
+#include "platform/memory/memory_clock.h"
 #include "platform/desktop.h"
 #include "platform/file_system.h"
 #include "platform/transcript.h"
@@ -62,6 +65,16 @@ class MemoryDesktop : public Desktop {
     Set,      // as Replace, and a name without one gets it
   };
 
+  // The message at which a dialog stops answering, as a browser whose dialog thread blocks in
+  // it (or shows a box of its own while handling it).
+  enum class Hang {
+    None,
+    ReadName,    // WM_GETTEXT to the file-name box
+    SetName,     // WM_SETTEXT to the file-name box
+    SelectType,  // CB_SETCURSEL to the file-type box
+    PressSave,   // BM_CLICK on Save
+  };
+
   struct DialogSetup {
     std::string caption = "Save as";
     uint32_t process = 0;   // 0: the browser's process
@@ -75,6 +88,9 @@ class MemoryDesktop : public Desktop {
     bool nameBox = true;
     bool typeBox = true;
     bool closesOnSave = true;  // false: a refused save, the dialog stays open
+    bool writesOnSave = true;  // false: closes on Save as confirmed, but writes nothing
+    Hang hang = Hang::None;
+    int hangAt = 1;            // the hang's message of this count (1: the first) hangs
   };
 
   enum class Opens { Now, AfterDelay, OnCtrlS, OnCtrlClick, AfterSavePress };
@@ -86,7 +102,7 @@ class MemoryDesktop : public Desktop {
     bool written = false;  // a file was written (a full path in an existing folder)
   };
 
-  MemoryDesktop(Transcript& transcript, Clock& clock, FileSystem* files = nullptr);
+  MemoryDesktop(Transcript& transcript, MemoryClock& clock, FileSystem* files = nullptr);
 
   // The test's layout.
   void SetProcesses(uint32_t own, uint32_t parent);
@@ -132,16 +148,16 @@ class MemoryDesktop : public Desktop {
   uint32_t ProcessOf(WindowId window) override;
   std::string ClassName(WindowId window) override;
   std::string Text(WindowId window) override;
-  std::string ControlText(WindowId control) override;
   int ControlId(WindowId control) override;
+  std::optional<std::string> ControlText(WindowId control, uint32_t boundMs) override;
+  bool SetControlText(WindowId control, const std::string& text, uint32_t boundMs) override;
+  bool SelectIndex(WindowId comboBox, int index, uint32_t boundMs) override;
+  bool Command(WindowId dialog, int controlId, int code, WindowId control, uint32_t boundMs) override;
+  bool HotKey(WindowId dialog, uint32_t boundMs) override;
+  bool Click(WindowId button, uint32_t boundMs) override;
   void Restore(WindowId window) override;
   void SetForeground(WindowId window) override;
-  void SetControlText(WindowId control, const std::string& text) override;
-  void SelectIndex(WindowId comboBox, int index) override;
-  void Command(WindowId dialog, int controlId, int code, WindowId control) override;
-  void HotKey(WindowId dialog) override;
   void Enable(WindowId window, bool enable) override;
-  void Click(WindowId button) override;
   bool IsKeyDown(InputKey key) override;
   void SendInput(InputKey key, bool up) override;
   uint32_t OwnProcessId() override { return ownProcess_; }
@@ -163,6 +179,8 @@ class MemoryDesktop : public Desktop {
     bool isDialog = false;
     DialogSetup dialog;
     int selected = -1;
+    int hangCount = 0;  // messages of the hang's kind so far
+    bool hung = false;
   };
   struct Pending {
     Opens when;
@@ -183,10 +201,14 @@ class MemoryDesktop : public Desktop {
   void CloseDialog(WindowId dialog);
   void PressSave(WindowId dialog);
   void Fail(const std::string& what);
+  // True when the message to `window` goes unanswered: its dialog hangs already, or this is the
+  // message of `kind` at which it hangs. The hang then writes "hang " + `line` and takes
+  // `boundMs`.
+  bool Unanswered(WindowId window, Hang kind, const std::string& line, uint32_t boundMs);
   bool IsKeyDownConst(InputKey key) const;
 
   Transcript& transcript_;
-  Clock& clock_;
+  MemoryClock& clock_;
   FileSystem* files_;
   std::map<WindowId, Window> windows_;
   std::vector<WindowId> topLevel_;  // Z order, topmost first

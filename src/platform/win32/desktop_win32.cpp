@@ -1,6 +1,7 @@
 #include "platform/win32/desktop_win32.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "platform/win32/scoped_win32.h"
@@ -36,6 +37,19 @@ int VirtualKey(InputKey key) {
 std::string FromBuffer(const char* buffer, LRESULT reported) {
   if (reported <= 0) return std::string();
   return std::string(buffer, static_cast<size_t>(std::min<LRESULT>(reported, kWindowTextBufferChars)));
+}
+
+// What SendMessageTimeoutA reported: the window's answer, or nothing when the window is there
+// and did not answer within `boundMs` (a message to no window is refused at once, with the
+// error of an invalid handle, and counts as answered with 0).
+std::optional<LRESULT> SendWithin(WindowId window, UINT message, WPARAM wParam, LPARAM lParam, uint32_t boundMs) {
+  DWORD_PTR answer = 0;
+  SetLastError(ERROR_SUCCESS);
+  if (SendMessageTimeoutA(Handle(window), message, wParam, lParam, SMTO_ABORTIFHUNG, boundMs, &answer) != 0) {
+    return static_cast<LRESULT>(answer);
+  }
+  if (GetLastError() == ERROR_INVALID_WINDOW_HANDLE) return 0;
+  return std::nullopt;
 }
 
 // A function of `module` by name, as the type the caller knows it has; null when missing.
@@ -95,9 +109,11 @@ std::string Win32Desktop::Text(WindowId window) {
   return std::string(text.data(), read > 0 && read <= length ? static_cast<size_t>(read) : 0);
 }
 
-std::string Win32Desktop::ControlText(WindowId control) {
+std::optional<std::string> Win32Desktop::ControlText(WindowId control, uint32_t boundMs) {
   char text[kWindowTextBufferChars + 1] = {};
-  return FromBuffer(text, SendMessageA(Handle(control), WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text)));
+  const auto length = SendWithin(control, WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text), boundMs);
+  if (!length) return std::nullopt;
+  return FromBuffer(text, *length);
 }
 
 int Win32Desktop::ControlId(WindowId control) { return GetDlgCtrlID(Handle(control)); }
@@ -111,25 +127,28 @@ void Win32Desktop::SetForeground(WindowId window) {
   BringWindowToTop(Handle(window));
 }
 
-void Win32Desktop::SetControlText(WindowId control, const std::string& text) {
-  SendMessageA(Handle(control), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+bool Win32Desktop::SetControlText(WindowId control, const std::string& text, uint32_t boundMs) {
+  return SendWithin(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), boundMs).has_value();
 }
 
-void Win32Desktop::SelectIndex(WindowId comboBox, int index) {
-  SendMessageA(Handle(comboBox), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+bool Win32Desktop::SelectIndex(WindowId comboBox, int index, uint32_t boundMs) {
+  return SendWithin(comboBox, CB_SETCURSEL, static_cast<WPARAM>(index), 0, boundMs).has_value();
 }
 
-void Win32Desktop::Command(WindowId dialog, int controlId, int code, WindowId control) {
-  SendMessageA(Handle(dialog), WM_COMMAND, MAKEWPARAM(controlId, code), static_cast<LPARAM>(control));
+bool Win32Desktop::Command(WindowId dialog, int controlId, int code, WindowId control, uint32_t boundMs) {
+  return SendWithin(dialog, WM_COMMAND, MAKEWPARAM(controlId, code), static_cast<LPARAM>(control), boundMs)
+      .has_value();
 }
 
-void Win32Desktop::HotKey(WindowId dialog) {
-  SendMessageA(Handle(dialog), WM_SYSCOMMAND, SC_HOTKEY, static_cast<LPARAM>(dialog));
+bool Win32Desktop::HotKey(WindowId dialog, uint32_t boundMs) {
+  return SendWithin(dialog, WM_SYSCOMMAND, SC_HOTKEY, static_cast<LPARAM>(dialog), boundMs).has_value();
+}
+
+bool Win32Desktop::Click(WindowId button, uint32_t boundMs) {
+  return SendWithin(button, BM_CLICK, 0, 0, boundMs).has_value();
 }
 
 void Win32Desktop::Enable(WindowId window, bool enable) { EnableWindow(Handle(window), enable ? TRUE : FALSE); }
-
-void Win32Desktop::Click(WindowId button) { SendMessageA(Handle(button), BM_CLICK, 0, 0); }
 
 bool Win32Desktop::IsKeyDown(InputKey key) { return (GetKeyState(VirtualKey(key)) & 0x8000) != 0; }
 

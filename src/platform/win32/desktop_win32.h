@@ -26,17 +26,18 @@ class Win32Desktop : public Desktop {
   uint32_t ProcessOf(WindowId window) override;
   std::string ClassName(WindowId window) override;
   std::string Text(WindowId window) override;
-  std::string ControlText(WindowId control) override;
   int ControlId(WindowId control) override;
+
+  std::optional<std::string> ControlText(WindowId control, uint32_t boundMs) override;
+  bool SetControlText(WindowId control, const std::string& text, uint32_t boundMs) override;
+  bool SelectIndex(WindowId comboBox, int index, uint32_t boundMs) override;
+  bool Command(WindowId dialog, int controlId, int code, WindowId control, uint32_t boundMs) override;
+  bool HotKey(WindowId dialog, uint32_t boundMs) override;
+  bool Click(WindowId button, uint32_t boundMs) override;
 
   void Restore(WindowId window) override;
   void SetForeground(WindowId window) override;
-  void SetControlText(WindowId control, const std::string& text) override;
-  void SelectIndex(WindowId comboBox, int index) override;
-  void Command(WindowId dialog, int controlId, int code, WindowId control) override;
-  void HotKey(WindowId dialog) override;
   void Enable(WindowId window, bool enable) override;
-  void Click(WindowId button) override;
 
   bool IsKeyDown(InputKey key) override;
   void SendInput(InputKey key, bool up) override;

@@ -3,6 +3,7 @@
 #include <commdlg.h>
 #include <dlgs.h>
 
+#include <optional>
 #include <vector>
 
 #include "platform/win32/file_system_win32.h"
@@ -29,12 +30,16 @@ std::vector<FileType> TypesOf(const Settings& s, DialogKind kind) {
 struct OpenDialog {
   const Settings* settings = nullptr;
   Log* log = nullptr;
+  HANDLE kembro = nullptr;  // whose end releases a hang
+  int hangCount = 0;        // messages of the Hang kind from outside so far
+  bool hung = false;        // the dialog has stopped answering Kembro
   std::vector<FileType> types;
   HWND explorer = nullptr;
   HWND nameBox = nullptr;
   HWND typeBox = nullptr;
   bool ready = false;  // set at CDN_INITDONE; type changes before it are the dialog's own
   bool written = false;  // what the confirmed dialog saves is written (at CDN_FILEOK)
+  bool writeLater = false;  // WriteAfterMs: written once the dialog has closed
 };
 
 OpenDialog* g_open = nullptr;
@@ -102,9 +107,63 @@ void LogFromOutside(Role role, HWND window, UINT message, WPARAM wParam, LPARAM 
   }
 }
 
+// The line of a message Kembro sends, in the log's words, when it is of the Hang setting's kind;
+// nothing otherwise.
+std::optional<std::string> HangLine(Role role, HWND window, UINT message, WPARAM wParam, LPARAM lParam, Hang hang) {
+  switch (hang) {
+    case Hang::NameRead:
+      if (role == Role::NameBox && message == WM_GETTEXT) return std::string("read name");
+      break;
+    case Hang::NameSet:
+      if (role == Role::NameBox && message == WM_SETTEXT) {
+        return "name \"" + std::string(lParam ? reinterpret_cast<const char*>(lParam) : "") + "\"";
+      }
+      break;
+    case Hang::TypeSelect:
+      if (role == Role::TypeBox && message == CB_SETCURSEL) return "select " + std::to_string(static_cast<int>(wParam));
+      break;
+    case Hang::Press:
+      if (role == Role::Button && message == BM_CLICK) return "press " + WithoutAmpersands(TextOf(window));
+      break;
+    case Hang::None:
+      break;
+  }
+  return std::nullopt;
+}
+
+// The messages Kembro sends, which a hung dialog no longer answers.
+bool IsKembrosKind(Role role, UINT message) {
+  switch (role) {
+    case Role::Dialog: return message == WM_COMMAND || message == WM_SYSCOMMAND;
+    case Role::NameBox: return message == WM_SETTEXT || message == WM_GETTEXT;
+    case Role::TypeBox: return message == CB_SETCURSEL;
+    case Role::Button: return message == BM_CLICK;
+  }
+  return false;
+}
+
+// True when the message from outside is not to be answered: the dialog hangs at it (it blocks
+// here until Kembro has ended, at most the stand-in's bound) or has hung before.
+bool HangsAt(Role role, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (g_open == nullptr || g_handling > 0 || !InSendMessage()) return false;
+  if (g_open->hung) return IsKembrosKind(role, message);
+  const auto line = HangLine(role, window, message, wParam, lParam, g_open->settings->hang);
+  if (!line || ++g_open->hangCount != g_open->settings->hangAt) return false;
+  g_open->hung = true;
+  Note("hang " + *line);
+  const DWORD bound = static_cast<DWORD>(g_open->settings->timeOutMs);
+  if (g_open->kembro) {
+    WaitForSingleObject(g_open->kembro, bound);
+  } else {
+    Sleep(bound);
+  }
+  return true;
+}
+
 LRESULT CALLBACK Subclassed(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   const auto oldProc = reinterpret_cast<WNDPROC>(GetPropA(window, kOldProc));
   const auto role = static_cast<Role>(reinterpret_cast<uintptr_t>(GetPropA(window, kRole)) - 1);
+  if (HangsAt(role, window, message, wParam, lParam)) return 0;
   LogFromOutside(role, window, message, wParam, lParam);
   if (message == WM_NCDESTROY) {
     SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(oldProc));
@@ -244,21 +303,66 @@ void WriteAndLog(OpenDialog& open, const FileType& type, const std::string& path
 
 // The files are written while the Save press is still being handled, as the dialog accepts the
 // name: by the time the sender of that press goes on, the page is there, and only a save told to
-// write slowly keeps growing afterwards.
+// write slowly keeps growing afterwards. A save told to write nothing, or to write later, writes
+// nothing here.
 void OnFileOk(const OPENFILENAMEA& ofn) {
   if (g_open == nullptr || ofn.lpstrFile == nullptr || ofn.lpstrFile[0] == '\0') return;
-  WriteAndLog(*g_open, ChosenType(*g_open, ofn.nFilterIndex), ofn.lpstrFile);
+  if (!g_open->settings->writeSaves) {
+    g_open->log->Line(std::string("wrote nothing ") + ofn.lpstrFile);
+    g_open->written = true;
+  } else if (g_open->settings->writeAfterMs > 0) {
+    g_open->writeLater = true;
+  } else {
+    WriteAndLog(*g_open, ChosenType(*g_open, ofn.nFilterIndex), ofn.lpstrFile);
+  }
+}
+
+struct BoxSearch {
+  HWND owner;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK NoteOwnedBox(HWND window, LPARAM param) {
+  auto* search = reinterpret_cast<BoxSearch*>(param);
+  char name[32];
+  if (IsWindowVisible(window) && GetWindow(window, GW_OWNER) == search->owner &&
+      GetClassNameA(window, name, sizeof(name)) && lstrcmpA(name, "#32770") == 0) {
+    search->found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// The first visible box of this thread that `dialog` owns, or null.
+HWND OwnedBox(HWND dialog) {
+  BoxSearch search{dialog};
+  EnumThreadWindows(GetCurrentThreadId(), NoteOwnedBox, reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }
 
 }  // namespace
 
 HWND OpenSaveDialog() { return g_open ? g_open->explorer : nullptr; }
 
+bool CloseDialogsBox() {
+  static HWND closed = nullptr;  // the box asked to close last, logged once
+  HWND dialog = OpenSaveDialog();
+  HWND box = dialog ? OwnedBox(dialog) : nullptr;
+  if (box == nullptr) return false;
+  if (box != closed) {
+    Note("closed box \"" + TextOf(box) + "\"");
+    closed = box;
+  }
+  PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  return true;
+}
+
 void RunSaveDialog(HWND owner, const Settings& settings, DialogKind kind, const std::string& caption,
-                   const std::string& proposedName, Log& log) {
+                   const std::string& proposedName, Log& log, HANDLE kembro) {
   OpenDialog open;
   open.settings = &settings;
   open.log = &log;
+  open.kembro = kembro;
   open.types = TypesOf(settings, kind);
   std::string filter;
   for (const FileType& type : open.types) {
@@ -288,6 +392,7 @@ void RunSaveDialog(HWND owner, const Settings& settings, DialogKind kind, const 
   }
   if (!open.written) {
     const DWORD index = ofn.nFilterIndex >= 1 && ofn.nFilterIndex <= open.types.size() ? ofn.nFilterIndex : 1;
+    if (open.writeLater) Sleep(static_cast<DWORD>(settings.writeAfterMs));
     WriteAndLog(open, open.types[index - 1], file);
   }
 }

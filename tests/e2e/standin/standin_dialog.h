@@ -14,11 +14,16 @@ namespace kembro::standin {
 
 // Shows one modal Save dialog owned by `owner` and returns when it has ended: logs
 // `dialog "<caption>"`, the messages from outside, then `saved <path>` (or `failed <path>`
-// when the file could not be written) or `cancelled`.
+// when the file could not be written, `wrote nothing <path>` when told to write nothing) or
+// `cancelled`. A hang of the settings' lasts until `kembro` (a process; null: none) has ended.
 void RunSaveDialog(HWND owner, const Settings& settings, DialogKind kind, const std::string& caption,
-                   const std::string& proposedName, Log& log);
+                   const std::string& proposedName, Log& log, HANDLE kembro);
 
 // The explorer dialog shown now, or null.
 HWND OpenSaveDialog();
+
+// Asks a box that the open dialog shows (one of the system dialog's own, about the name it was
+// given) to close, logging `closed box "<caption>"` once for it; false when there is none.
+bool CloseDialogsBox();
 
 }  // namespace kembro::standin

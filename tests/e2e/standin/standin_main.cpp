@@ -58,7 +58,7 @@ void OpenDialog(DialogKind kind, bool selfOpened) {
   }
   g_app.dialogOpen = true;
   ++g_app.dialogsOpened;
-  RunSaveDialog(g_app.main, s, kind, caption, s.ProposedName(g_app.dialogsOpened), *g_app.log);
+  RunSaveDialog(g_app.main, s, kind, caption, s.ProposedName(g_app.dialogsOpened), *g_app.log, g_app.kembro.get());
   g_app.dialogOpen = false;
   if (g_app.kembroEnded) {
     PostQuitMessage(kEnded);
@@ -77,9 +77,12 @@ void Watch() {
     KillTimer(g_app.main, kSelfOpenTimer);
   }
   if (g_app.kembroEnded) {
-    // A dialog still opening is cancelled once its window is known, on a later tick.
+    // A dialog still opening is cancelled once its window is known, on a later tick; a box of
+    // the dialog's own is closed first, and the dialog cancelled once the box has gone.
     if (!g_app.dialogOpen) {
       PostQuitMessage(kEnded);
+    } else if (CloseDialogsBox()) {
+      return;
     } else if (HWND dialog = OpenSaveDialog(); dialog && !g_app.cancelPosted) {
       PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
       g_app.cancelPosted = true;

@@ -73,6 +73,15 @@ Settings ReadSettings(const std::string& iniPath) {
                                          : TypeChange::Keep;
 
   s.writeSlowlyMs = ReadNumber(iniPath, "WriteSlowlyMs", 0);
+  s.writeSaves = ReadNumber(iniPath, "WriteSaves", 1) != 0;
+  s.writeAfterMs = ReadNumber(iniPath, "WriteAfterMs", 0);
+  const std::string hang = Read(iniPath, "Hang", "");
+  s.hang = hang == "name-read"     ? Hang::NameRead
+           : hang == "name-set"    ? Hang::NameSet
+           : hang == "type-select" ? Hang::TypeSelect
+           : hang == "press"       ? Hang::Press
+                                   : Hang::None;
+  s.hangAt = ReadNumber(iniPath, "HangAt", 1);
 
   s.log = Read(iniPath, "Log", (WithoutExtension(iniPath) + ".log").c_str());
   s.timeOutMs = ReadNumber(iniPath, "TimeOutMs", 60000);

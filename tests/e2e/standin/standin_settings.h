@@ -55,6 +55,26 @@
 //                             replace   an extension the name has becomes the new type's
 //                             set       as replace, and a name without one gets it
 //
+//   WriteSaves=1            0: a confirmed dialog writes nothing at all (logged "wrote nothing
+//                           <path>"), as a browser that closes its dialog with OK and saves
+//                           nothing
+//   WriteAfterMs=0          when above 0, a confirmed dialog writes nothing while it handles the
+//                           Save press; its files are written WriteAfterMs after the dialog has
+//                           closed (the stand-in's window meanwhile busy), and "saved <path>"
+//                           logged then, as a browser that saves once its dialog is gone
+//
+//   Hang=                   a message from Kembro at which the stand-in's dialog stops
+//                           answering, as a browser whose dialog thread blocks in it:
+//                             name-read   WM_GETTEXT to the file-name box
+//                             name-set    WM_SETTEXT to the file-name box
+//                             type-select CB_SETCURSEL to the file-type box
+//                             press       BM_CLICK on a button of the dialog
+//                           The dialog thread logs "hang <line>" (the line the message has
+//                           below; "hang read name" for WM_GETTEXT) and then blocks until Kembro
+//                           has ended (at most TimeOutMs); that message and every later one from
+//                           outside are then dropped unanswered and unlogged
+//   HangAt=1                the Hang message of this count (1: the first from Kembro) hangs
+//
 //   Log=<INI path less its extension>.log    the log, made anew at the start
 //   TimeOutMs=60000         the bound: when Kembro has not ended by then, the stand-in logs
 //                           "timeout", ends Kembro and itself
@@ -108,8 +128,14 @@
 //   disable | enable        WM_ENABLE of the dialog (EnableWindow on it)
 //   press <button text>     BM_CLICK to one of the dialog's buttons, its text less "&" ("press Save")
 //   saved <path>            a dialog was confirmed and its file written there, while the dialog
-//                           handles the Save press (only WriteSlowlyMs writes on after it)
+//                           handles the Save press (WriteSlowlyMs writes on after it,
+//                           WriteAfterMs writes only after it)
 //   failed <path>           a dialog was confirmed but its file could not be written there
+//   wrote nothing <path>    a dialog was confirmed and, as WriteSaves=0 says, nothing written
+//   hang <line>             the message of Hang and HangAt came: the dialog stops answering
+//   closed box "<caption>"  Kembro has ended while a box of the dialog's own was up (such as the
+//                           system dialog's "Invalid character(s) in path" about a name it
+//                           refuses); the stand-in closes it before it cancels the dialog
 //   cancelled               a dialog ended without a file
 //   kembro exit <code>      Kembro ended with this exit code (decimal)
 //   start failed            Kembro could not be started (the stand-in then ends with code 2)
@@ -131,6 +157,7 @@ namespace kembro::standin {
 enum class StartMode { Command, Data, PageFile, None };
 enum class DialogKind { Page, Image };
 enum class TypeChange { Keep, Replace, Set };
+enum class Hang { None, NameRead, NameSet, TypeSelect, Press };
 
 struct Settings {
   std::string className;
@@ -154,6 +181,10 @@ struct Settings {
   std::string laterCaption;
   TypeChange typeChange = TypeChange::Keep;
   int writeSlowlyMs = 0;
+  bool writeSaves = true;
+  int writeAfterMs = 0;
+  Hang hang = Hang::None;
+  int hangAt = 1;
 
   std::string log;
   int timeOutMs = 60000;

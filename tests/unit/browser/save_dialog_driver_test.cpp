@@ -191,6 +191,24 @@ TEST(WaitDeadline, HoldsAcrossTheWrapAndCutsBudgetsIsPastCannotTell) {
   EXPECT_FALSE(IsPast(1000 + 0x7FFFFFFEu, far));
 }
 
+TEST(AnswerBound, IsWhatIsLeftOfTheDeadlineButNeverLessThanTheLeastAnswer) {
+  struct Case {
+    uint32_t now, deadline, expected;
+  };
+  const Case cases[] = {
+      {1000, 5000, 4000},              // most of it left
+      {1000, 1501, 501},               // just above the least
+      {1000, 1400, kLeastAnswerMs},    // less left than the least
+      {1000, 1000, kLeastAnswerMs},    // none left
+      {2000, 1000, kLeastAnswerMs},    // past it
+      {0xFFFFFF00u, 0x300, 0x400},     // across the wrap
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.now) + " to " + std::to_string(c.deadline));
+    EXPECT_EQ(AnswerBound(c.now, c.deadline), c.expected);
+  }
+}
+
 TEST(SendPageKeystroke, PressesOnlyTheKeysNotDownAndAlwaysReleasesBoth) {
   struct Case {
     const char* name;
@@ -354,6 +372,105 @@ TEST(DriveSaveDialogs, APathLongerThanAFilePathIsNeitherTypedNorSaved) {
     EXPECT_EQ(run.afterSave.size(), c.saved ? 1u : 0u);
     EXPECT_EQ(run.world.desktop.IsOpen(dialog), !c.saved);
   }
+}
+
+// The six messages that choose a type, as the fake writes them: index 0, then `index`.
+Lines Typing(int index) {
+  return {"select 0", "notify selchange", "notify selendok",
+          "select " + std::to_string(index), "notify selchange", "notify selendok"};
+}
+
+Lines operator+(Lines a, const Lines& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST(DriveSaveDialogs, AMessageLeftUnansweredEndsTheRunAtTheDialogsDeadlineWithoutAfterSave) {
+  using Hang = MemoryDesktop::Hang;
+  struct Case {
+    const char* name;
+    Hang hang;
+    int hangAt = 1;
+    std::string proposed;
+    uint32_t timeoutMs = 1000;
+    Lines transcript;
+    uint32_t endsAt;  // the dialog is taken at 1100, after the first poll
+  };
+  const std::string path = "name \"C:\\S\\Page.html\"";
+  const Case cases[] = {
+      {"the name box is not read", Hang::ReadName, 1, "", 1000, {"sleep 100", "hang read name"}, 2100},
+      {"the page name is not taken", Hang::SetName, 1, "", 1000, {"sleep 100", "hang name \"Page\""}, 2100},
+      {"the type is not selected", Hang::SelectType, 1, "", 1000, {"sleep 100", "name \"Page\"", "hang select 0"}, 2100},
+      {"the name box is not read again", Hang::ReadName, 2, "a.htm", 1000,
+       Lines{"sleep 100"} + Typing(1) + Lines{"hang read name"}, 2100},
+      {"the path is not taken", Hang::SetName, 2, "", 1000,
+       Lines{"sleep 100", "name \"Page\""} + Typing(1) + Lines{"hang " + path}, 2100},
+      {"the Save press is not answered", Hang::PressSave, 1, "", 1000,
+       Lines{"sleep 100", "name \"Page\""} + Typing(1) + Lines{path, "sleep 100", "hang press Save"}, 2100},
+      {"less left than the least answer: the press still gets it", Hang::PressSave, 1, "", 300,
+       Lines{"sleep 100", "name \"Page\""} + Typing(1) + Lines{path, "sleep 100", "hang press Save"},
+       1200 + kLeastAnswerMs},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DriverRun run;
+    run.job.TimeoutMs = c.timeoutMs;
+    MemoryDesktop::DialogSetup setup;
+    setup.proposedName = c.proposed;
+    setup.hang = c.hang;
+    setup.hangAt = c.hangAt;
+    const WindowId dialog = run.world.desktop.ScheduleDialog(MemoryDesktop::Opens::Now, setup);
+    EXPECT_EQ(run.Drive(), DialogsEnd::Unanswered);
+    EXPECT_EQ(run.world.transcript.Lines(), c.transcript) << run.world.Describe();
+    EXPECT_EQ(run.world.clock.TickCount(), c.endsAt);
+    EXPECT_TRUE(run.afterSave.empty()) << "nothing may be recorded";
+    EXPECT_TRUE(run.world.desktop.IsOpen(dialog));
+    EXPECT_TRUE(run.world.desktop.Saves().empty());
+  }
+}
+
+// The system's Save dialog shows a box of its own about a name it refuses while it handles the
+// press (so Wine's does for "\\?\", "\\.\" and a "/" in the path): the press goes unanswered.
+TEST(DriveSaveDialogs, APathTheDialogRefusesWithABoxOfItsOwnIsNeverHandedToAfterSave) {
+  for (const std::string folder : {"\\\\?\\C:\\S\\", "\\\\.\\C:\\S\\", "C:\\S\\Out/Sub\\"}) {
+    SCOPED_TRACE(folder);
+    DriverRun run;
+    run.job.TargetFolder = folder;
+    MemoryDesktop::DialogSetup box;
+    box.hang = MemoryDesktop::Hang::PressSave;
+    run.world.desktop.ScheduleDialog(MemoryDesktop::Opens::Now, box);
+    EXPECT_EQ(run.Drive(), DialogsEnd::Unanswered);
+    EXPECT_EQ(run.world.transcript.Lines().back(), "hang press Save");
+    EXPECT_NE(run.world.transcript.Text().find("name \"" + folder + "Page.html\""), std::string::npos);
+    EXPECT_TRUE(run.afterSave.empty());
+    EXPECT_EQ(run.world.clock.TickCount(), 2100u);
+  }
+}
+
+TEST(DriveSaveDialogs, MethodAllEndsAtTheFirstDialogThatStopsAnswering) {
+  DriverRun run;
+  run.job.MethodAll = true;
+  MemoryDesktop::DialogSetup first, second, third;
+  second.hang = MemoryDesktop::Hang::PressSave;
+  run.world.desktop.ScheduleDialog(MemoryDesktop::Opens::Now, first);
+  run.world.desktop.ScheduleDialog(MemoryDesktop::Opens::AfterSavePress, second);
+  run.world.desktop.ScheduleDialog(MemoryDesktop::Opens::AfterSavePress, third);
+  EXPECT_EQ(run.Drive(), DialogsEnd::Unanswered);
+  EXPECT_EQ(run.afterSave, Lines{""});  // the first dialog's save alone
+  ASSERT_EQ(run.world.desktop.Saves().size(), 1u);
+  EXPECT_EQ(run.world.desktop.Saves()[0].path, "C:\\S\\Page.html");
+  const Lines& lines = run.world.transcript.Lines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "hang press Save");
+}
+
+TEST(DriveSaveDialogs, ATimeOutOfNothingStillGivesEachMessageTheLeastAnswer) {
+  DriverRun run;
+  run.job.TimeoutMs = 0;
+  run.world.desktop.ScheduleDialog(MemoryDesktop::Opens::Now, {});
+  EXPECT_EQ(run.Drive(), DialogsEnd::Done);
+  EXPECT_EQ(run.afterSave, Lines{""});
+  EXPECT_EQ(run.world.fs.ReadWhole("C:\\S\\Page.html").value_or(""), "saved by the browser as type .html");
 }
 
 }  // namespace

@@ -83,6 +83,15 @@ TEST(ConvertInSaveJob, QuickSaves) {
        Sleeps(100, 1) + Name("News") + Types(1) + Press(kStaged) + Settled() + Converter("hhc.exe", kStaging, "default.hhp"),
        {"_temp_\\", "_temp_\\default.hhp", "_temp_\\descript.ion", "_temp_\\index.htm"}, Day("News"),
        {"_temp_/index.htm"}, ""},
+      {{.name = "a browser that writes no staged page: the settle wait runs out, nothing is converted or recorded",
+        .description = true, .format = "chm", .dialogs = {{Opens::Now, 0, [] {
+                                                              MemoryDesktop::DialogSetup setup = Dialog("");
+                                                              setup.writesOnSave = false;
+                                                              return setup;
+                                                            }()}}},
+       true,
+       Sleeps(100, 1) + Name("News") + Types(1) + Press(kStaged) + Sleeps(100, 31) + Sleeps(100, 1),
+       {}, "", {}, ""},
   });
 }
 

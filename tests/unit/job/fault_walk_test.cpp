@@ -205,9 +205,10 @@ void CheckNothingLost(const Kind& kind, FaultRun& run) {
   }
 }
 
-// Where the job writes the saved file itself (a snapshot, a copied page file), it records only
-// a file that is there: each history row and description line this run added names one.
-void CheckRecordsNameWrittenFiles(FaultRun& run) {
+// A run records only a saved file that is there, whether the job wrote it (a snapshot, a copied
+// page file) or the browser did (a save whose write failed is no save): each history row this
+// run added names one.
+void CheckHistoryRowsNameSavedFiles(FaultRun& run) {
   MemoryFileSystem& fs = run.job.world.fs;
   const std::vector<std::string> oldPage = SplitLines(run.before.at(kHistory));
   const std::vector<std::string> newPage = SplitLines(fs.ReadWhole(kHistory).value_or(""));
@@ -218,6 +219,12 @@ void CheckRecordsNameWrittenFiles(FaultRun& run) {
     std::replace(link.begin(), link.end(), '/', '\\');
     EXPECT_TRUE(fs.IsFile(kQuick + link)) << "recorded without its file: " << line;
   }
+}
+
+// Where the job writes the saved file itself (a snapshot, a copied page file), each description
+// line this run added names it too.
+void CheckDescriptionLinesNameWrittenFiles(FaultRun& run) {
+  MemoryFileSystem& fs = run.job.world.fs;
   const std::string list = kQuick + "descript.ion";
   const std::string added = fs.ReadWhole(list).value_or("").substr(run.before.at(list).size());
   for (const std::string& line : SplitLines(added)) {
@@ -264,7 +271,8 @@ TEST(FaultWalk, EveryChangeOfEveryKindOfRunFailsWithoutLoss) {
         }
         EXPECT_EQ(fs.PendingFailures(), 0u) << "the fault met no call";
         CheckNothingLost(kind, run);
-        if (kind.s.format == "png" || kind.s.format == "phf") CheckRecordsNameWrittenFiles(run);
+        CheckHistoryRowsNameSavedFiles(run);
+        if (kind.s.format == "png" || kind.s.format == "phf") CheckDescriptionLinesNameWrittenFiles(run);
       }
     }
   }

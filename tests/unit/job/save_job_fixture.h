@@ -45,6 +45,9 @@ inline const Lines kNudge = {"hotkey", "sleep 100", "disable", "sleep 100", "ena
 inline const Lines kCtrlS = {"sleep 50", "key ctrl down", "key s down", "sleep 50", "key s up", "key ctrl up"};
 inline const Lines kCtrlClick = {"sleep 50", "key ctrl down", "mouse left down", "sleep 50", "mouse left up",
                                  "key ctrl up"};
+// The look for a saved file that never comes, with TimeOut 1: every 100 ms until the second
+// has passed.
+inline const Lines kNoSavedFile = Sleeps(100, 11);
 // Re-find of method "all" that finds the dialog at its first look, nudging it.
 inline Lines Refound() { return Sleeps(200, 2) + kNudge; }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "job/save_job_fixture.h"
 
 namespace kembro {
@@ -266,8 +268,10 @@ TEST(SaveJob, MethodAllSavesEveryDialogOfTheFirstCaption) {
                       refusing.closesOnSave = false;
                       return refusing;
                     }()}}},
-       JobEnd::TimedOut, Sleeps(100, 1) + Sleeps(400, 1) + Refound() + Types(1) + Press(kQuick + "News.htm") + Sleeps(200, 7),
-       {}, Day("News")},
+       JobEnd::TimedOut,
+       Sleeps(100, 1) + Sleeps(400, 1) + Refound() + Types(1) + Press(kQuick + "News.htm") + kNoSavedFile +
+           Sleeps(200, 7),
+       {}, ""},
       {{.name = "the text names every save", .method = "all", .text = "T",
         .dialogs = {{Opens::Now, 0, Dialog("News.htm")}, {Opens::AfterSavePress, 0, Dialog("")}}},
        JobEnd::TimedOut,
@@ -366,6 +370,152 @@ TEST(SaveJob, DescriptionLineAfterASingleSave) {
   SaveJobRun run({.name = "description", .description = true, .dialogs = {{Opens::Now, 0, Dialog("a b.html")}}});
   EXPECT_EQ(run.Run().end, JobEnd::Done);
   EXPECT_EQ(run.Read(kQuick + "descript.ion"), "\"a b.html\" http://www.site.com/page\r\n");
+}
+
+// A browser that stops answering, or that saves nothing where it was told: nothing is recorded,
+// history page and descript.ion alike (Description is on in every row).
+struct UnsavedCase {
+  Scenario s;
+  JobEnd end;
+  Lines transcript;
+  std::optional<uint32_t> endsAt;  // the clock when the job has ended (it starts at 1000)
+  std::vector<std::string> files;  // below C:\Saved
+  std::string history = "";
+};
+
+void RunUnsavedCases(const std::vector<UnsavedCase>& cases) {
+  for (const UnsavedCase& c : cases) {
+    SCOPED_TRACE(c.s.name);
+    Scenario s = c.s;
+    s.description = true;
+    SaveJobRun run(s);
+    const JobOutcome outcome = run.Run();
+    EXPECT_EQ(outcome.end, c.end) << outcome.message;
+    EXPECT_EQ(run.world.transcript.Lines(), c.transcript) << run.world.Describe();
+    if (c.endsAt) EXPECT_EQ(run.world.clock.TickCount(), *c.endsAt);
+    EXPECT_EQ(run.Files(), c.files);
+    EXPECT_EQ(run.History(), c.history);
+  }
+}
+
+MemoryDesktop::DialogSetup Hanging(MemoryDesktop::Hang hang, int at = 1, const std::string& proposed = "") {
+  MemoryDesktop::DialogSetup setup = Dialog(proposed);
+  setup.hang = hang;
+  setup.hangAt = at;
+  return setup;
+}
+
+MemoryDesktop::DialogSetup WritingNothing(const std::string& proposed = "") {
+  MemoryDesktop::DialogSetup setup = Dialog(proposed);
+  setup.writesOnSave = false;
+  return setup;
+}
+
+// The dialog is taken after the first poll, at 1100; its messages share the second after that.
+TEST(SaveJob, ADialogThatStopsAnsweringEndsTheJobAtItsDeadlineWithNothingRecorded) {
+  using Hang = MemoryDesktop::Hang;
+  const Lines typed = Sleeps(100, 1) + Name("News") + Types(1);
+  const std::string path = "name \"" + kQuick + "News.html\"";
+  RunUnsavedCases({
+      {{.name = "the name box never answers WM_GETTEXT", .dialogs = {{Opens::Now, 0, Hanging(Hang::ReadName)}}},
+       JobEnd::TimedOut, Sleeps(100, 1) + Lines{"hang read name"}, 2100, {}},
+      {{.name = "nor WM_SETTEXT with the page name", .dialogs = {{Opens::Now, 0, Hanging(Hang::SetName)}}},
+       JobEnd::TimedOut, Sleeps(100, 1) + Lines{"hang name \"News\""}, 2100, {}},
+      {{.name = "the type box never answers CB_SETCURSEL", .dialogs = {{Opens::Now, 0, Hanging(Hang::SelectType)}}},
+       JobEnd::TimedOut, Sleeps(100, 1) + Name("News") + Lines{"hang select 0"}, 2100, {}},
+      {{.name = "the name box never answers the re-read", .dialogs = {{Opens::Now, 0, Hanging(Hang::ReadName, 2, "a.htm")}}},
+       JobEnd::TimedOut, Sleeps(100, 1) + Types(1) + Lines{"hang read name"}, 2100, {}},
+      {{.name = "nor WM_SETTEXT with the path", .dialogs = {{Opens::Now, 0, Hanging(Hang::SetName, 2)}}},
+       JobEnd::TimedOut, typed + Lines{"hang " + path}, 2100, {}},
+      {{.name = "the Save press never returns", .dialogs = {{Opens::Now, 0, Hanging(Hang::PressSave)}}},
+       JobEnd::TimedOut, typed + Lines{path, "sleep 100", "hang press Save"}, 2100, {}},
+      {{.name = "the browser's own box about a path it refuses holds the press", .path = "Out/Sub",
+        .dialogs = {{Opens::Now, 0, Hanging(Hang::PressSave)}}},
+       JobEnd::TimedOut, typed + Lines{"name \"" + kQuick + "Out/Sub\\News.html\"", "sleep 100", "hang press Save"},
+       2100, {"Out\\", "Out\\Sub\\"}},
+      {{.name = "TimeOut 4: four seconds", .timeOut = 4, .dialogs = {{Opens::Now, 0, Hanging(Hang::PressSave)}}},
+       JobEnd::TimedOut, typed + Lines{path, "sleep 100", "hang press Save"}, 5100, {}},
+      {{.name = "method all: the saves before the hung dialog stay recorded", .method = "all",
+        .dialogs = {{Opens::Now, 0, Dialog("a.html")}, {Opens::AfterSavePress, 0, Hanging(Hang::PressSave, 1, "b.html")}}},
+       JobEnd::TimedOut,
+       Sleeps(100, 1) + Sleeps(400, 1) + Refound() + Types(1) + Press(kQuick + "a.html") + Refound() + Types(1) +
+           Lines{"name \"" + kQuick + "b.html\"", "sleep 100", "hang press Save"},
+       std::nullopt, {"a.html"}, Day("a")},
+  });
+}
+
+TEST(SaveJob, OnlyAFileTheBrowserWroteIsRecorded) {
+  const Lines typed = Sleeps(100, 1) + Name("News") + Types(1);
+  RunUnsavedCases({
+      {{.name = "the dialog closes with OK and writes nothing", .dialogs = {{Opens::Now, 0, WritingNothing()}}},
+       JobEnd::Done, typed + Press(kQuick + "News.html") + kNoSavedFile, 2300, {}},
+      {{.name = "a path option naming a file", .path = "C:\\Saved\\blocker", .dialogs = {{Opens::Now, 0, Dialog("")}},
+        .existing = {"blocker"}},
+       JobEnd::Done, typed + Press(kQuick + "blocker\\News.html") + kNoSavedFile, 2300, {"blocker"}},
+      {{.name = "a share that cannot be reached", .path = "\\\\nosuchserver\\share\\Saved",
+        .dialogs = {{Opens::Now, 0, Dialog("")}}},
+       JobEnd::Done, typed + Press("\\\\nosuchserver\\share\\Saved\\News.html") + kNoSavedFile, 2300, {}},
+      {{.name = "older browser: no index page either", .operaVersion = 8, .format = "mht",
+        .dialogs = {{Opens::Now, 0, [] {
+                      MemoryDesktop::DialogSetup setup = WritingNothing();
+                      setup.types = {".htm", ".html", ".txt"};
+                      return setup;
+                    }()}}},
+       JobEnd::Done, Sleeps(100, 1) + Name("News") + Types(2) + Press(kQuick + "News_files\\News.txt") + kNoSavedFile,
+       2300, {"News_files\\"}},
+      {{.name = "an image", .format = "img", .dialogs = {{Opens::Now, 0, WritingNothing("photo.jpg")}}},
+       JobEnd::Done, Sleeps(100, 1) + Types(0) + Press(kQuick + "_Images\\photo.jpg") + kNoSavedFile, 2300,
+       {"_Images\\"}},
+      {{.name = "method all: each dialog for itself", .method = "all",
+        .dialogs = {{Opens::Now, 0, WritingNothing("a.html")}, {Opens::AfterSavePress, 0, Dialog("b.html")}}},
+       JobEnd::TimedOut,
+       Sleeps(100, 1) + Sleeps(400, 1) + Refound() + Types(1) + Press(kQuick + "a.html") + kNoSavedFile + Refound() +
+           Types(1) + Press(kQuick + "b.html") + Sleeps(200, 7),
+       std::nullopt, {"b.html"}, Day("b")},
+  });
+}
+
+// The saved file is looked for at once, then every 100 ms until the time-out has passed.
+TEST(WaitForSavedFile, FindsAFileThatComesWithinTheTimeOutAndNoLaterOne) {
+  struct LateFileClock : MemoryClock {
+    LateFileClock(MemoryFileSystem& fs, std::optional<uint32_t> appearsAfter) : fs(fs), appearsAt(appearsAfter) {
+      if (appearsAt) *appearsAt += TickCount();
+    }
+    void Sleep(uint32_t ms) override {
+      MemoryClock::Sleep(ms);
+      if (appearsAt && !IsPast(*appearsAt, TickCount())) fs.AddFile("C:\\S\\a.html", "late");
+    }
+    MemoryFileSystem& fs;
+    std::optional<uint32_t> appearsAt;
+  };
+  struct Case {
+    const char* name;
+    std::optional<uint32_t> appearsAfter;  // nothing: never
+    bool found;
+    uint64_t slept;
+  };
+  const Case cases[] = {
+      {"there at once: no wait", 0, true, 0},
+      {"after 250 ms", 250, true, 300},
+      {"at the time-out", 1000, true, 1000},
+      {"at the last look, just past it", 1100, true, 1100},
+      {"too late", 1101, false, 1100},
+      {"never", std::nullopt, false, 1100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryFileSystem fs;
+    fs.AddFolder("C:\\S");
+    LateFileClock clock(fs, c.appearsAfter);
+    if (c.appearsAfter == 0u) fs.AddFile("C:\\S\\a.html", "at once");
+    EXPECT_EQ(WaitForSavedFile(fs, clock, "C:\\S\\a.html", 1000), c.found);
+    EXPECT_EQ(clock.Slept(), c.slept);
+  }
+  // A folder of that name is no saved file.
+  MemoryFileSystem fs;
+  fs.AddFolder("C:\\S\\a.html");
+  MemoryClock clock;
+  EXPECT_FALSE(WaitForSavedFile(fs, clock, "C:\\S\\a.html", 300));
 }
 
 TEST(SaveJob, NoDescriptionInMethodAll) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,8 @@ namespace {
 
 using testing_support::DesktopWorld;
 using Opens = MemoryDesktop::Opens;
+
+constexpr uint32_t kBound = 1000;  // for each message
 
 TEST(MemoryDesktop, WritesEveryActInTheSharedWords) {
   DesktopWorld world;
@@ -27,13 +31,13 @@ TEST(MemoryDesktop, WritesEveryActInTheSharedWords) {
     std::string line;
   };
   const Case cases[] = {
-      {[&] { d.SelectIndex(type, 2); }, "select 2"},
-      {[&] { d.Command(dialog, MemoryDesktop::kTypeBoxId, 1, type); }, "notify selchange"},
-      {[&] { d.Command(dialog, MemoryDesktop::kTypeBoxId, 9, type); }, "notify selendok"},
-      {[&] { d.Command(dialog, 1, 0, 0); }, "command 1 0"},
-      {[&] { d.SetControlText(name, "a b"); }, "name \"a b\""},
-      {[&] { d.SetControlText(label, "x"); }, "text 0 \"x\""},
-      {[&] { d.HotKey(dialog); }, "hotkey"},
+      {[&] { d.SelectIndex(type, 2, kBound); }, "select 2"},
+      {[&] { d.Command(dialog, MemoryDesktop::kTypeBoxId, 1, type, kBound); }, "notify selchange"},
+      {[&] { d.Command(dialog, MemoryDesktop::kTypeBoxId, 9, type, kBound); }, "notify selendok"},
+      {[&] { d.Command(dialog, 1, 0, 0, kBound); }, "command 1 0"},
+      {[&] { d.SetControlText(name, "a b", kBound); }, "name \"a b\""},
+      {[&] { d.SetControlText(label, "x", kBound); }, "text 0 \"x\""},
+      {[&] { d.HotKey(dialog, kBound); }, "hotkey"},
       {[&] { d.Enable(dialog, false); }, "disable"},
       {[&] { d.Enable(dialog, true); }, "enable"},
       {[&] { d.SendInput(InputKey::Control, false); }, "key ctrl down"},
@@ -42,7 +46,7 @@ TEST(MemoryDesktop, WritesEveryActInTheSharedWords) {
       {[&] { d.Restore(d.Browser()); }, "restore"},
       {[&] { d.SetForeground(d.Browser()); }, "foreground"},
       {[&] { world.clock.Sleep(30); }, "sleep 30"},
-      {[&] { d.Click(d.ControlOf(dialog, MemoryDesktop::kCancelId)); }, "press Cancel"},
+      {[&] { d.Click(d.ControlOf(dialog, MemoryDesktop::kCancelId), kBound); }, "press Cancel"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -53,9 +57,9 @@ TEST(MemoryDesktop, WritesEveryActInTheSharedWords) {
   // Reading writes nothing; acts on "no window" reach nobody.
   world.transcript.Clear();
   d.Text(d.Browser());
-  d.ControlText(0);
-  d.SetControlText(0, "lost");
-  d.Click(0);
+  d.ControlText(0, kBound);
+  d.SetControlText(0, "lost", kBound);
+  d.Click(0, kBound);
   EXPECT_TRUE(world.transcript.Lines().empty());
 }
 
@@ -74,14 +78,14 @@ TEST(MemoryDesktop, ASaveDialogSavesAtTheTypedPathAndHandsTheForegroundBack) {
 
   const WindowId type = d.ControlOf(dialog, MemoryDesktop::kTypeBoxId);
   const WindowId name = d.ControlOf(dialog, MemoryDesktop::kNameBoxId);
-  d.SelectIndex(type, 2);
-  d.Command(dialog, MemoryDesktop::kTypeBoxId, 1, type);
-  EXPECT_EQ(d.ControlText(name), "page.mht");  // the type's extension replaced the name's
+  d.SelectIndex(type, 2, kBound);
+  d.Command(dialog, MemoryDesktop::kTypeBoxId, 1, type, kBound);
+  EXPECT_EQ(d.ControlText(name, kBound), "page.mht");  // the type's extension replaced the name's
 
-  d.SetControlText(name, "C:\\S\\page.mht");
+  d.SetControlText(name, "C:\\S\\page.mht", kBound);
   const WindowId first = d.FindChild(dialog, "Button");
   EXPECT_EQ(d.Text(first), "Read only");
-  d.Click(d.NextWindow(first));
+  d.Click(d.NextWindow(first), kBound);
   ASSERT_EQ(d.Saves().size(), 1u);
   EXPECT_EQ(d.Saves()[0].path, "C:\\S\\page.mht");
   EXPECT_EQ(d.Saves()[0].typeIndex, 2);
@@ -97,6 +101,79 @@ TEST(MemoryDesktop, ASaveDialogSavesAtTheTypedPathAndHandsTheForegroundBack) {
   world.clock.Advance(1);
   EXPECT_NE(d.Foreground(), browser);
   EXPECT_EQ(d.ClassName(d.Foreground()), "#32770");
+}
+
+TEST(MemoryDesktop, AHungDialogAnswersNoMessageFromItsHangOnAndEachTakesItsWholeBound) {
+  using Hang = MemoryDesktop::Hang;
+  struct Case {
+    const char* name;
+    Hang hang;
+    int hangAt;
+    std::vector<std::string> expected;  // after the same five messages
+  };
+  const Case cases[] = {
+      {"reading the name box", Hang::ReadName, 1,
+       {"hang read name", "hang name \"C:\\S\\a.html\"", "hang select 1", "hang notify selchange", "hang press Save"}},
+      {"typing into the name box", Hang::SetName, 1,
+       {"hang name \"C:\\S\\a.html\"", "hang select 1", "hang notify selchange", "hang press Save"}},
+      {"choosing the type", Hang::SelectType, 1,
+       {"name \"C:\\S\\a.html\"", "hang select 1", "hang notify selchange", "hang press Save"}},
+      {"the Save press", Hang::PressSave, 1,
+       {"name \"C:\\S\\a.html\"", "select 1", "notify selchange", "hang press Save"}},
+      {"the second name typed, not the first", Hang::SetName, 2,
+       {"name \"C:\\S\\a.html\"", "select 1", "notify selchange", "press Save"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DesktopWorld world;
+    MemoryDesktop& d = world.desktop;
+    world.fs.AddFolder("C:\\S");
+    d.AddBrowser({});
+    MemoryDesktop::DialogSetup setup;
+    setup.proposedName = "a.htm";
+    setup.hang = c.hang;
+    setup.hangAt = c.hangAt;
+    const WindowId dialog = d.ScheduleDialog(Opens::Now, setup);
+    const WindowId name = d.ControlOf(dialog, MemoryDesktop::kNameBoxId);
+    const WindowId type = d.ControlOf(dialog, MemoryDesktop::kTypeBoxId);
+    const WindowId save = d.ControlOf(dialog, MemoryDesktop::kSaveId);
+
+    const uint32_t start = world.clock.TickCount();
+    const std::optional<std::string> read = d.ControlText(name, 700);
+    const bool typed = d.SetControlText(name, "C:\\S\\a.html", 700);
+    const bool selected = d.SelectIndex(type, 1, 700);
+    const bool notified = d.Command(dialog, MemoryDesktop::kTypeBoxId, 1, type, 700);
+    const bool pressed = d.Click(save, 700);
+    const std::vector<bool> answered = {read.has_value(), typed, selected, notified, pressed};
+
+    std::vector<std::string> lines = world.transcript.Lines();
+    EXPECT_EQ(lines, c.expected);
+    size_t hung = 0;
+    for (const std::string& line : lines) hung += line.rfind("hang ", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(std::count(answered.begin(), answered.end(), false), static_cast<std::ptrdiff_t>(hung));
+    EXPECT_EQ(world.clock.TickCount() - start, 700u * hung) << "each unanswered message takes its bound";
+    EXPECT_EQ(world.clock.Slept(), 0u) << "and sleeps none of it";
+    // A press that hangs saves nothing and leaves the dialog open.
+    EXPECT_EQ(d.IsOpen(dialog), !pressed);
+    EXPECT_EQ(world.fs.IsFile("C:\\S\\a.html"), pressed);
+  }
+}
+
+TEST(MemoryDesktop, ADialogThatWritesNothingStillClosesAsConfirmed) {
+  DesktopWorld world;
+  MemoryDesktop& d = world.desktop;
+  world.fs.AddFolder("C:\\S");
+  const WindowId browser = d.AddBrowser({});
+  MemoryDesktop::DialogSetup setup;
+  setup.writesOnSave = false;
+  const WindowId dialog = d.ScheduleDialog(Opens::Now, setup);
+  d.SetControlText(d.ControlOf(dialog, MemoryDesktop::kNameBoxId), "C:\\S\\a.html", kBound);
+  EXPECT_TRUE(d.Click(d.ControlOf(dialog, MemoryDesktop::kSaveId), kBound));
+  ASSERT_EQ(d.Saves().size(), 1u);
+  EXPECT_FALSE(d.Saves()[0].written);
+  EXPECT_FALSE(world.fs.Exists("C:\\S\\a.html"));
+  EXPECT_FALSE(d.IsOpen(dialog));
+  EXPECT_EQ(d.Foreground(), browser);
 }
 
 TEST(MemoryDesktop, OpensDialogsOnCtrlSAndOnCtrlClickOnly) {
@@ -120,7 +197,7 @@ TEST(MemoryDesktop, FailsLoudlyOnAWindowNeverMade) {
   world.desktop.SetFailureHandler([&](const std::string& what) { failures.push_back(what); });
   world.desktop.AddBrowser({});
   EXPECT_EQ(world.desktop.ClassName(0x7777), "");
-  world.desktop.SetControlText(0x7777, "x");
+  world.desktop.SetControlText(0x7777, "x", kBound);
   ASSERT_EQ(failures.size(), 2u);
   EXPECT_NE(failures[0].find("ClassName(0x7777)"), std::string::npos) << failures[0];
   EXPECT_NE(failures[0].find("OpWindow \"Page - Opera\""), std::string::npos) << failures[0];  // the state

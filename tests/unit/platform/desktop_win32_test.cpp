@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ constexpr char kTestClass[] = "KembroDesktopTest";
 constexpr char kPanelClass[] = "KembroDesktopPanel";
 constexpr char kReportVariable[] = "KEMBRO_DESKTOP_PARENT_REPORT";
 constexpr DWORD kInputBoundMs = 5000;
+constexpr uint32_t kAnswerMs = 5000;  // each message's bound
 
 // What the test windows received, one line per message, in the seam's own words where it has
 // them.
@@ -198,7 +200,7 @@ TEST_F(DesktopWindows, ReadsStateClassTextAndProcess) {
   EXPECT_EQ(desktop_.ClassName(Id(combo_)), "ComboBox");
   EXPECT_EQ(desktop_.Text(Id(top_)), "Page - Opera");
   EXPECT_EQ(desktop_.Text(Id(combo_)), "");
-  EXPECT_EQ(desktop_.ControlText(Id(edit_)), "proposed.htm");
+  EXPECT_EQ(desktop_.ControlText(Id(edit_), kAnswerMs), "proposed.htm");
   EXPECT_EQ(desktop_.ControlId(Id(combo_)), 12);
   EXPECT_EQ(desktop_.ControlId(Id(inner_)), 15);
 
@@ -223,26 +225,26 @@ TEST_F(DesktopWindows, ReadsAWholeWindowTextButAControlTextOf255BytesAtMost) {
   SetWindowTextA(top_, (longText + "\xE9").c_str());
   EXPECT_EQ(desktop_.Text(Id(top_)), longText + "\xE9");
   SetWindowTextA(edit_, longText.c_str());
-  EXPECT_EQ(desktop_.ControlText(Id(edit_)), longText.substr(0, 255));
+  EXPECT_EQ(desktop_.ControlText(Id(edit_), kAnswerMs), longText.substr(0, 255));
   SetWindowTextA(edit_, "");
-  EXPECT_EQ(desktop_.ControlText(Id(edit_)), "");
+  EXPECT_EQ(desktop_.ControlText(Id(edit_), kAnswerMs), "");
 }
 
 TEST_F(DesktopWindows, SendsEachMessageToItsWindowAndReturnsOnceHandled) {
-  desktop_.SetControlText(Id(edit_), "C:\\Saved pages\\Page.html");
+  desktop_.SetControlText(Id(edit_), "C:\\Saved pages\\Page.html", kAnswerMs);
   char text[256] = {};
   GetWindowTextA(edit_, text, sizeof(text));
   EXPECT_STREQ(text, "C:\\Saved pages\\Page.html");
   Received().clear();  // the box's own change notifications
 
-  desktop_.SelectIndex(Id(combo_), 2);
+  desktop_.SelectIndex(Id(combo_), 2, kAnswerMs);
   EXPECT_EQ(SendMessageA(combo_, CB_GETCURSEL, 0, 0), 2);
-  desktop_.SelectIndex(Id(combo_), 0);
+  desktop_.SelectIndex(Id(combo_), 0, kAnswerMs);
   EXPECT_EQ(SendMessageA(combo_, CB_GETCURSEL, 0, 0), 0);
 
-  desktop_.Command(Id(top_), 12, 9, Id(combo_));
-  desktop_.HotKey(Id(top_));
-  desktop_.Click(Id(button_));
+  desktop_.Command(Id(top_), 12, 9, Id(combo_), kAnswerMs);
+  desktop_.HotKey(Id(top_), kAnswerMs);
+  desktop_.Click(Id(button_), kAnswerMs);
   const std::vector<std::string> expected{"command 12 9 " + Hex(Id(combo_)), "hotkey " + Hex(Id(top_)),
                                           "command 13 " + std::to_string(BN_CLICKED) + " " + Hex(Id(button_))};
   EXPECT_EQ(Received(), expected);
@@ -295,6 +297,118 @@ TEST_F(DesktopWindows, TheLeftButtonClicksWhereThePointerIs) {
   EXPECT_FALSE(desktop_.IsKeyDown(InputKey::LeftButton));
   const std::vector<std::string> expected{"mouse left down", "mouse left up"};
   EXPECT_EQ(Received(), expected);
+}
+
+// A window of a thread of its own whose procedure, at the first of the messages the seam
+// sends, stops handling anything until it is released: the hang of a browser's dialog thread.
+// Once released it answers every message of those kinds at once without looking at it (their
+// senders have given up, and what their parameters point to may be gone).
+class HangingWindow {
+ public:
+  HangingWindow()
+      : release_(CreateEventA(nullptr, TRUE, FALSE, nullptr)), ready_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
+    g_release = release_.get();
+    thread_ = ScopedHandle(CreateThread(nullptr, 0, Run, this, 0, nullptr));
+    WaitForSingleObject(ready_.get(), kInputBoundMs);
+  }
+  ~HangingWindow() {
+    SetEvent(release_.get());
+    if (window_) PostMessageA(window_, WM_CLOSE, 0, 0);
+    WaitForSingleObject(thread_.get(), kInputBoundMs);
+    g_release = nullptr;
+  }
+  HangingWindow(const HangingWindow&) = delete;
+  HangingWindow& operator=(const HangingWindow&) = delete;
+
+  HWND window() const { return window_; }
+
+ private:
+  static inline HANDLE g_release = nullptr;
+
+  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+      case WM_SETTEXT:
+      case WM_GETTEXT:
+      case CB_SETCURSEL:
+      case WM_COMMAND:
+      case WM_SYSCOMMAND:
+      case BM_CLICK:
+        WaitForSingleObject(g_release, 60000);
+        return 0;
+      case WM_CLOSE:
+        DestroyWindow(window);
+        return 0;
+      case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+      default:
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+  }
+
+  static DWORD WINAPI Run(void* self) {
+    auto* hanging = static_cast<HangingWindow*>(self);
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = Proc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "KembroHangingWindow";
+    RegisterClassA(&windowClass);  // a second registration fails harmlessly
+    hanging->window_ = CreateWindowExA(0, "KembroHangingWindow", "hangs", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                       GetModuleHandleA(nullptr), nullptr);
+    SetEvent(hanging->ready_.get());
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);
+    return 0;
+  }
+
+  ScopedHandle release_;
+  ScopedHandle ready_;
+  ScopedHandle thread_;
+  HWND window_ = nullptr;
+};
+
+TEST(DesktopMessages, AWindowThatHangsLeavesEachMessageUnansweredAtItsBound) {
+  HangingWindow hanging;
+  ASSERT_NE(hanging.window(), nullptr);
+  Win32Desktop desktop;
+  const WindowId window = Id(hanging.window());
+  constexpr uint32_t kBound = 300;
+  struct Case {
+    const char* name;
+    std::function<bool()> send;  // true when answered
+  };
+  const Case cases[] = {
+      {"WM_SETTEXT", [&] { return desktop.SetControlText(window, "C:\\Saved\\Page.html", kBound); }},
+      {"WM_GETTEXT", [&] { return desktop.ControlText(window, kBound).has_value(); }},
+      {"CB_SETCURSEL", [&] { return desktop.SelectIndex(window, 1, kBound); }},
+      {"WM_COMMAND", [&] { return desktop.Command(window, 12, 1, 0, kBound); }},
+      {"WM_SYSCOMMAND", [&] { return desktop.HotKey(window, kBound); }},
+      {"BM_CLICK", [&] { return desktop.Click(window, kBound); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DWORD start = GetTickCount();
+    EXPECT_FALSE(c.send());
+    const DWORD took = GetTickCount() - start;
+    EXPECT_GE(took + 20, kBound) << "gave up before its bound";
+    EXPECT_LT(took, kBound + 2000) << "waited on past its bound";
+  }
+}
+
+TEST(DesktopMessages, AMessageToNoWindowIsAnsweredAtOnce) {
+  Win32Desktop desktop;
+  HWND gone = CreateWindowExA(0, "Static", "gone", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, GetModuleHandleA(nullptr),
+                              nullptr);
+  DestroyWindow(gone);
+  for (const WindowId window : {WindowId{0}, Id(gone)}) {
+    SCOPED_TRACE(window);
+    EXPECT_TRUE(desktop.SetControlText(window, "x", 5000));
+    EXPECT_EQ(desktop.ControlText(window, 5000), "");
+    EXPECT_TRUE(desktop.SelectIndex(window, 1, 5000));
+    EXPECT_TRUE(desktop.Command(window, 12, 1, 0, 5000));
+    EXPECT_TRUE(desktop.HotKey(window, 5000));
+    EXPECT_TRUE(desktop.Click(window, 5000));
+  }
 }
 
 std::string TestProgramPath() {
