@@ -39,7 +39,8 @@ int main() {
                                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
       if (!file) continue;
       DWORD read = 0;
-      ReadFile(file.get(), code, sizeof(code) - 1, &read, nullptr);
+      // The test makes the file, then writes the code into it: an empty file is not written yet.
+      if (!ReadFile(file.get(), code, sizeof(code) - 1, &read, nullptr) || read == 0) continue;
     }
     DeleteFileA(end.c_str());
     return atoi(code);
