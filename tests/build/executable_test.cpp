@@ -25,9 +25,10 @@ std::string Lower(std::string s) {
 
 // The system DLLs that every run loads at start. comdlg32, shell32 and ole32 are loaded only by
 // the runs that use them, so they stay out of the import table (comdlg32 would load the print
-// spooler's DLL at every start).
-const std::set<std::string> kSystemDlls = {"kernel32.dll", "user32.dll",   "gdi32.dll",  "comctl32.dll",
-                                           "shlwapi.dll",  "advapi32.dll", "msvcrt.dll"};
+// spooler's DLL at every start); shlwapi, with the shell's core DLL it brings, is not needed at
+// all (its URL unescaping is done by the program's own code).
+const std::set<std::string> kSystemDlls = {"kernel32.dll", "user32.dll",   "gdi32.dll", "comctl32.dll",
+                                           "advapi32.dll", "msvcrt.dll"};
 
 constexpr uint32_t kIcon = 3, kGroupIcon = 14, kVersion = 16, kManifest = 24;
 

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/url_unescape.h"
+
 namespace kembro {
 namespace {
 
@@ -95,13 +97,6 @@ uint32_t NextCharacter(const std::string& text, size_t& i) {
   return code;
 }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 }  // namespace
 
 std::string MemoryCodepage::AnsiToUtf8(const std::string& text) {
@@ -137,21 +132,6 @@ std::string MemoryCodepage::Utf8ToAnsi(const std::string& text) {
   return out;
 }
 
-std::string MemoryCodepage::UnescapeUrl(const std::string& text) {
-  std::string out;
-  size_t i = 0;
-  for (; i < text.size() && text[i] != '?' && text[i] != '#'; ++i) {
-    const int hi = text[i] == '%' && i + 2 < text.size() ? HexValue(text[i + 1]) : -1;
-    const int lo = hi >= 0 ? HexValue(text[i + 2]) : -1;
-    if (lo >= 0) {
-      out.push_back(static_cast<char>(hi * 16 + lo));
-      i += 2;
-    } else {
-      out.push_back(text[i]);
-    }
-  }
-  out.append(text, i, std::string::npos);
-  return out.substr(0, out.find('\0'));
-}
+std::string MemoryCodepage::UnescapeUrl(const std::string& text) { return UnescapeUrlText(text); }
 
 }  // namespace kembro

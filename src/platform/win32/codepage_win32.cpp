@@ -1,9 +1,10 @@
 #include "platform/win32/codepage_win32.h"
 
 #include <windows.h>
-#include <shlwapi.h>
 
 #include <vector>
+
+#include "platform/url_unescape.h"
 
 namespace kembro {
 namespace {
@@ -32,13 +33,6 @@ std::string Win32Codepage::Utf8ToAnsi(const std::string& text) {
   return Convert(text, CP_UTF8, CP_ACP, WC_NO_BEST_FIT_CHARS, std::string());
 }
 
-std::string Win32Codepage::UnescapeUrl(const std::string& text) {
-  std::vector<char> buffer(text.begin(), text.end());
-  buffer.push_back('\0');
-  if (FAILED(UrlUnescapeA(buffer.data(), nullptr, nullptr, URL_UNESCAPE_INPLACE | URL_DONT_UNESCAPE_EXTRA_INFO))) {
-    return std::string();
-  }
-  return std::string(buffer.data());
-}
+std::string Win32Codepage::UnescapeUrl(const std::string& text) { return UnescapeUrlText(text); }
 
 }  // namespace kembro

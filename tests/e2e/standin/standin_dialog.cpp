@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/win32/file_system_win32.h"
+#include "platform/win32/scoped_win32.h"
 #include "standin/standin_slow_write.h"
 
 namespace kembro::standin {
@@ -265,27 +265,39 @@ std::string WithoutExtension(const std::string& path) {
   return dot != std::string::npos && (slash == std::string::npos || dot > slash) ? path.substr(0, dot) : path;
 }
 
+// `bytes` as the whole file at `path`, as a browser writes what it saves: with no flush to the
+// disk, which would only add the test machine's disk to the time Kembro waits on the Save press
+// (a reader in another process sees the bytes as soon as WriteFile returns). False when the
+// file could not be written.
+bool WriteFileWhole(const std::string& path, const std::string& bytes) {
+  ScopedFileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return false;
+  DWORD wrote = 0;
+  return WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &wrote, nullptr) &&
+         wrote == bytes.size();
+}
+
 // Writes what the browser saves for this type at `path`; false when a file could not be written.
 bool WriteSaved(const Settings& s, const FileType& type, const std::string& path) {
-  Win32FileSystem fs;
   const std::string& ext = type.extension;
   if (ext == "htm" || ext == "html") {
     const std::string base = WithoutExtension(path);
     const std::string files = FileNamePart(base) + "_files";
     const std::string page = "<html><head><title>" + s.title + "</title><link rel=\"stylesheet\" href=\"" + files +
                              "/page.css\"></head><body>" + s.title + "</body></html>\r\n";
-    if (!fs.WriteWhole(path, page)) return false;
+    if (!WriteFileWhole(path, page)) return false;
     CreateDirectoryA((base + "_files").c_str(), nullptr);
     const std::string css = base + "_files\\page.css";
-    if (!fs.WriteWhole(css, "body { color: black; }\r\n")) return false;
+    if (!WriteFileWhole(css, "body { color: black; }\r\n")) return false;
     return s.writeSlowlyMs <= 0 || AppendSlowly(css, s.writeSlowlyMs);
   }
   if (ext == "mht") {
-    return fs.WriteWhole(path, "MIME-Version: 1.0\r\nContent-Type: text/html\r\nSubject: " + s.title +
-                                   "\r\n\r\n<html><body>" + s.title + "</body></html>\r\n");
+    return WriteFileWhole(path, "MIME-Version: 1.0\r\nContent-Type: text/html\r\nSubject: " + s.title +
+                                    "\r\n\r\n<html><body>" + s.title + "</body></html>\r\n");
   }
-  if (ext == "txt") return fs.WriteWhole(path, s.title + "\r\n");
-  return fs.WriteWhole(path, "image " + ext + "\r\n");
+  if (ext == "txt") return WriteFileWhole(path, s.title + "\r\n");
+  return WriteFileWhole(path, "image " + ext + "\r\n");
 }
 
 // The type chosen in the dialog: the type box's selection while it is there, else the index

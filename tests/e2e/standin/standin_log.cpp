@@ -4,7 +4,7 @@ namespace kembro::standin {
 
 Log::Log(const std::string& path)
     : file_(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr)) {}
+                        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
 
 void Log::Line(const std::string& text) {
   if (!file_) return;

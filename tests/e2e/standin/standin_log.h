@@ -1,5 +1,6 @@
-// The stand-in's log: one line per event, CR LF after each, written through at once so that a
-// test can read it while the stand-in runs.
+// The stand-in's log: one line per event, CR LF after each, each handed to WriteFile as it
+// happens, so that a test reading the file while the stand-in runs sees every line logged so
+// far (another process sees WriteFile's bytes at once; none of them needs the bytes on the disk).
 #pragma once
 
 #include <windows.h>
