@@ -15,8 +15,7 @@
 #include "lib/e2e.h"
 #include "lib/expected_lines.h"
 #include "lib/standin.h"
-#include "platform/win32/file_system_win32.h"
-#include "support/file_tree.h"
+#include "lib/table_rows.h"
 
 namespace kembro::e2e {
 namespace {
@@ -40,17 +39,6 @@ struct MisbehavingCase {
   std::vector<std::string> files = {};
   std::vector<std::string> history = {};  // "title|link" entries; none: no history page
 };
-
-// Every file below the program folder `dir`, relative to it and sorted, but Kembro's own and
-// the stand-in's settings and log.
-std::vector<std::string> FilesBelow(const std::string& dir) {
-  Win32FileSystem fs;
-  std::vector<std::string> files = ListFiles(fs, dir);
-  std::erase_if(files, [](const std::string& path) {
-    return path == "Kembro.exe" || path == "Kembro.ini" || path == "standin.ini" || path == "standin.log";
-  });
-  return files;
-}
 
 bool HasLine(const std::vector<std::string>& log, const std::string& line) {
   for (const std::string& logged : log) {

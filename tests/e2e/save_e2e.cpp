@@ -18,10 +18,8 @@
 #include "lib/kembro_box.h"
 #include "lib/standin.h"
 #include "lib/table_rows.h"
-#include "platform/win32/file_system_win32.h"
 #include "platform/win32/scoped_win32.h"
 #include "records/frameset_index.h"
-#include "support/file_tree.h"
 
 namespace kembro::e2e {
 namespace {
@@ -74,17 +72,6 @@ bool SameSet(const std::vector<std::string>& expected, std::vector<std::string> 
     actual.erase(found);
   }
   return actual.empty();
-}
-
-// Every file below the program folder `dir`, relative to it, but Kembro.exe, Kembro.ini and
-// the stand-in's settings and log.
-std::vector<std::string> FilesBelow(const std::string& dir) {
-  Win32FileSystem fs;
-  std::vector<std::string> files = ListFiles(fs, dir);
-  std::erase_if(files, [](const std::string& path) {
-    return path == "Kembro.exe" || path == "Kembro.ini" || path == "standin.ini" || path == "standin.log";
-  });
-  return files;
 }
 
 // ---------------------------------------------------------------------------------------------

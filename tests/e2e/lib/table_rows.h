@@ -33,6 +33,10 @@ StandInSettings WithDir(const StandInSettings& settings, const std::string& dir)
 // counts): one dialog, opened after 100 ms, and the stand-in's own bound of `timeOutMs`.
 StandInSettings WithDefaults(StandInSettings settings, int timeOutMs);
 
+// Every file below the program folder `dir`, relative to it and sorted (ListFiles), but
+// Kembro.exe, Kembro.ini and the stand-in's settings and log.
+std::vector<std::string> FilesBelow(const std::string& dir);
+
 // The bytes of an INI file of a section "Main" with `lines`, each ending in CR LF.
 std::string Ini(const std::vector<std::string>& lines);
 

@@ -1,8 +1,19 @@
 #include "lib/table_rows.h"
 
 #include "lib/expected_lines.h"
+#include "platform/win32/file_system_win32.h"
+#include "support/file_tree.h"
 
 namespace kembro::e2e {
+
+std::vector<std::string> FilesBelow(const std::string& dir) {
+  Win32FileSystem fs;
+  std::vector<std::string> files = ListFiles(fs, dir);
+  std::erase_if(files, [](const std::string& path) {
+    return path == "Kembro.exe" || path == "Kembro.ini" || path == "standin.ini" || path == "standin.log";
+  });
+  return files;
+}
 
 std::string RowFolderName(const std::string& suite, int index) {
   return suite + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" + std::to_string(index);
