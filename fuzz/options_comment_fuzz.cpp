@@ -26,6 +26,7 @@ class SameBytes : public kembro::Codepage {
  public:
   std::string AnsiToUtf8(const std::string& text) override { return text; }
   std::string Utf8ToAnsi(const std::string& text) override { return text; }
+  std::optional<std::string> Utf8ToAnsiExactly(const std::string& text) override { return text; }
   std::string UnescapeUrl(const std::string& text) override { return text; }
 };
 

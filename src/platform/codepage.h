@@ -1,8 +1,10 @@
 // The code-page seam: the system's conversions between the ANSI code page and UTF-8, and its
-// URL unescaping. Every text of the program is ANSI bytes; UTF-8 comes in with a page file's
-// settings comment and goes out only into the history page.
+// URL unescaping. Every text of the program is UTF-8; the ANSI code page is only a property of
+// the few files that are ANSI by nature (a settings file kept in ANSI, descript.ion, the index
+// page, an ANSI converter's project file).
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace kembro {
@@ -16,8 +18,14 @@ class Codepage {
   // becomes the code page's default character, never a look-alike (a full-width "<" stays no
   // "<").
   virtual std::string Utf8ToAnsi(const std::string& text) = 0;
-  // The system's URL unescaping (UrlUnescapeA with URL_DONT_UNESCAPE_EXTRA_INFO): %XX become
-  // bytes, except from the first "?" or "#" on; the result ends at its first NUL.
+  // The ANSI form of the UTF-8 `text` when every character of it has one of its own and the
+  // form converts back to the same text; nothing when a character would be lost or `text` is
+  // no well-formed UTF-8.
+  virtual std::optional<std::string> Utf8ToAnsiExactly(const std::string& text) = 0;
+  // URL unescaping of a UTF-8 text, always giving UTF-8 (UnescapeUrlAsUtf8): %XX become bytes
+  // as UrlUnescapeA with URL_DONT_UNESCAPE_EXTRA_INFO makes them, except from the first "?" or
+  // "#" on; a run of escapes whose bytes are no well-formed UTF-8 is read in the ANSI code
+  // page, as an older browser sends it; the result ends at its first NUL.
   virtual std::string UnescapeUrl(const std::string& text) = 0;
 };
 

@@ -1,7 +1,9 @@
 #include "platform/memory/memory_codepage.h"
 
 #include <cstdint>
+#include <optional>
 
+#include "paths/utf8.h"
 #include "platform/url_unescape.h"
 
 namespace kembro {
@@ -46,55 +48,13 @@ constexpr char16_t kWindows1251[128] = {
     0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
 };
 
-void AppendUtf8(std::string& out, uint32_t code) {
-  if (code < 0x80) {
-    out.push_back(static_cast<char>(code));
-  } else if (code < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  } else if (code < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+// The byte of `code` in `high` (the characters of 0x80 to 0xFF), or nothing.
+std::optional<char> AnsiByte(const char16_t* high, char32_t code) {
+  if (code < 0x80) return static_cast<char>(code);
+  for (int k = 0; k < 128; ++k) {
+    if (high[k] == code) return static_cast<char>(0x80 + k);
   }
-}
-
-constexpr uint32_t kMalformed = 0xFFFFFFFF;
-
-// The character that starts at text[i], advancing i past it; kMalformed for a byte that starts
-// no well-formed sequence (overlong forms, surrogates and values above U+10FFFF included), of
-// which one byte is taken.
-uint32_t NextCharacter(const std::string& text, size_t& i) {
-  const unsigned char lead = static_cast<unsigned char>(text[i++]);
-  if (lead < 0x80) return lead;
-  int length;
-  uint32_t code;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 1;
-    code = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 2;
-    code = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 3;
-    code = lead & 0x07;
-  } else {
-    return kMalformed;
-  }
-  size_t j = i;
-  for (int k = 0; k < length; ++k, ++j) {
-    if (j >= text.size() || (static_cast<unsigned char>(text[j]) & 0xC0) != 0x80) return kMalformed;
-    code = (code << 6) | (static_cast<unsigned char>(text[j]) & 0x3F);
-  }
-  const uint32_t least[] = {0, 0x80, 0x800, 0x10000};
-  if (code < least[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return kMalformed;
-  i = j;
-  return code;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -115,23 +75,27 @@ std::string MemoryCodepage::Utf8ToAnsi(const std::string& text) {
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
-    const uint32_t code = NextCharacter(text, i);
-    if (code < 0x80) {
-      out.push_back(static_cast<char>(code));
-      continue;
-    }
-    char byte = '?';
-    for (int k = 0; k < 128; ++k) {
-      if (high[k] == code) {
-        byte = static_cast<char>(0x80 + k);
-        break;
-      }
-    }
-    out.push_back(byte);
+    const char32_t code = NextUtf8Character(text, i);
+    out.push_back(code == kMalformedUtf8 ? '?' : AnsiByte(high, code).value_or('?'));
   }
   return out;
 }
 
-std::string MemoryCodepage::UnescapeUrl(const std::string& text) { return UnescapeUrlText(text); }
+std::optional<std::string> MemoryCodepage::Utf8ToAnsiExactly(const std::string& text) {
+  const char16_t* high = table_ == Table::Windows1251 ? kWindows1251 : kWindows1252;
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    const char32_t code = NextUtf8Character(text, i);
+    const std::optional<char> byte = code == kMalformedUtf8 ? std::nullopt : AnsiByte(high, code);
+    if (!byte) return std::nullopt;
+    out.push_back(*byte);
+  }
+  return out;
+}
+
+std::string MemoryCodepage::UnescapeUrl(const std::string& text) {
+  return UnescapeUrlAsUtf8(text, [this](const std::string& bytes) { return AnsiToUtf8(bytes); });
+}
 
 }  // namespace kembro

@@ -1,5 +1,5 @@
 // A code page for native tests: Windows-1252 or Windows-1251 <-> UTF-8 done as Windows does
-// it, and the URL unescaping of UrlUnescapeA with URL_DONT_UNESCAPE_EXTRA_INFO.
+// it, and the URL unescaping of UnescapeUrlAsUtf8 over that code page.
 //
 // UTF-8 to ANSI has no "best fit": a character that the code page lacks becomes "?", its
 // default character, never a look-alike (a full-width "<" or apostrophe stays no "<" or
@@ -22,6 +22,7 @@ class MemoryCodepage : public Codepage {
 
   std::string AnsiToUtf8(const std::string& text) override;
   std::string Utf8ToAnsi(const std::string& text) override;
+  std::optional<std::string> Utf8ToAnsiExactly(const std::string& text) override;
   std::string UnescapeUrl(const std::string& text) override;
 
  private:

@@ -4,7 +4,9 @@
 
 #include <vector>
 
+#include "paths/utf8.h"
 #include "platform/url_unescape.h"
+#include "platform/win32/wide_text_win32.h"
 
 namespace kembro {
 namespace {
@@ -33,6 +35,24 @@ std::string Win32Codepage::Utf8ToAnsi(const std::string& text) {
   return Convert(text, CP_UTF8, CP_ACP, WC_NO_BEST_FIT_CHARS, std::string());
 }
 
-std::string Win32Codepage::UnescapeUrl(const std::string& text) { return UnescapeUrlText(text); }
+std::optional<std::string> Win32Codepage::Utf8ToAnsiExactly(const std::string& text) {
+  if (!IsValidUtf8(text)) return std::nullopt;
+  if (text.empty() || GetACP() == CP_UTF8) return text;
+  const std::wstring wide = Utf8ToWide(text);
+  const int length = static_cast<int>(wide.size());
+  const int ansiLength = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), length, nullptr, 0, nullptr, nullptr);
+  if (ansiLength <= 0) return std::nullopt;
+  std::string ansi(static_cast<size_t>(ansiLength), '\0');
+  BOOL usedDefault = FALSE;
+  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), length, &ansi[0], ansiLength, nullptr, &usedDefault);
+  // The way back catches what the default-character flag alone would not: a code page whose
+  // form of a character reads back as another one.
+  if (usedDefault || AnsiToUtf8(ansi) != text) return std::nullopt;
+  return ansi;
+}
+
+std::string Win32Codepage::UnescapeUrl(const std::string& text) {
+  return UnescapeUrlAsUtf8(text, [this](const std::string& bytes) { return AnsiToUtf8(bytes); });
+}
 
 }  // namespace kembro

@@ -1,6 +1,6 @@
 // The code-page seam on Windows: the ANSI code page of the system (CP_ACP) and UTF-8 through
-// MultiByteToWideChar and WideCharToMultiByte; the URL unescaping is UrlUnescapeA's, done by
-// UnescapeUrlText. Stateless; any number of them may be made.
+// MultiByteToWideChar and WideCharToMultiByte; the URL unescaping is UnescapeUrlAsUtf8 over
+// that code page. Stateless; any number of them may be made.
 #pragma once
 
 #include "platform/codepage.h"
@@ -14,8 +14,11 @@ class Win32Codepage : public Codepage {
   // UTF-8 to ANSI with WC_NO_BEST_FIT_CHARS: a character without an ANSI form of its own
   // becomes the code page's default character. Empty when the system cannot convert.
   std::string Utf8ToAnsi(const std::string& text) override;
-  // UrlUnescapeA with URL_DONT_UNESCAPE_EXTRA_INFO (UnescapeUrlText): a text of any length is
-  // taken whole; the result ends at its first NUL.
+  // WC_NO_BEST_FIT_CHARS with the default-character report, checked by converting back; on a
+  // system whose ANSI code page is UTF-8 every well-formed text fits as it is.
+  std::optional<std::string> Utf8ToAnsiExactly(const std::string& text) override;
+  // UnescapeUrlAsUtf8 with this code page: a text of any length is taken whole; the result
+  // ends at its first NUL.
   std::string UnescapeUrl(const std::string& text) override;
 };
 

@@ -12,6 +12,7 @@ class TaggingCodepage : public Codepage {
  public:
   std::string AnsiToUtf8(const std::string& text) override { return text; }
   std::string Utf8ToAnsi(const std::string& text) override { return "<" + text + ">"; }
+  std::optional<std::string> Utf8ToAnsiExactly(const std::string& text) override { return Utf8ToAnsi(text); }
   std::string UnescapeUrl(const std::string& text) override { return text; }
 };
 

@@ -26,6 +26,7 @@ class MarkingCodepage : public Codepage {
  public:
   std::string AnsiToUtf8(const std::string& text) override { return "utf8(" + text + ")"; }
   std::string Utf8ToAnsi(const std::string& text) override { return "ansi(" + text + ")"; }
+  std::optional<std::string> Utf8ToAnsiExactly(const std::string& text) override { return Utf8ToAnsi(text); }
   std::string UnescapeUrl(const std::string& text) override { return text; }
 };
 

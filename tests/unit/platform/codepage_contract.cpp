@@ -1,5 +1,6 @@
 #include "platform/codepage_contract.h"
 
+#include <optional>
 #include <string>
 
 namespace kembro {
@@ -54,6 +55,52 @@ TEST_P(CodepageContract, ConvertsBetweenUtf8AndTheAnsiCodePage) {
     SCOPED_TRACE(testing::PrintToString(c.utf8));
     EXPECT_EQ(codepage().Utf8ToAnsi(c.utf8), c.ansi);
     EXPECT_EQ(codepage().AnsiToUtf8(c.ansi), c.utf8);
+  }
+}
+
+// A run of escapes that is no UTF-8 is what an older browser sends in its ANSI code page.
+TEST_P(CodepageContract, ReadsAnEscapeRunThatIsNoUtf8InTheAnsiCodePage) {
+  struct Case {
+    unsigned ansiCodePage;  // 0: every code page
+    std::string text;
+    std::string unescaped;
+  };
+  const Case cases[] = {
+      {1252, "Caf%E9%20au%20lait", "Caf\xC3\xA9 au lait"},
+      {1251, "%CF%F0%E8%E2%E5%F2", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"},  // Привет
+      {0, "%E4%B8%AD%20%D0%96", "\xE4\xB8\xAD \xD0\x96"},  // UTF-8 runs stay UTF-8
+      {1252, "%D0%96%E9", "\xC3\x90\xE2\x80\x93\xC3\xA9"},  // one run, not UTF-8 as a whole
+      {0, "\xD0\x96%20x", "\xD0\x96 x"},  // the unescaped letters were UTF-8 already
+  };
+  for (const auto& c : cases) {
+    if (c.ansiCodePage != 0 && c.ansiCodePage != ansiCodePage()) continue;
+    SCOPED_TRACE(testing::PrintToString(c.text));
+    EXPECT_EQ(codepage().UnescapeUrl(c.text), c.unescaped);
+  }
+}
+
+TEST_P(CodepageContract, ConvertsExactlyOnlyWhatTheCodePageHolds) {
+  struct Case {
+    unsigned ansiCodePage;  // 0: every code page
+    std::string utf8;
+    std::optional<std::string> ansi;
+  };
+  const Case cases[] = {
+      {0, "", std::string()},
+      {0, "plain ? text", std::string("plain ? text")},
+      {1252, "caf\xC3\xA9 \xE2\x82\xAC", std::string("caf\xE9 \x80")},
+      {1251, "\xD0\x9F\xD1\x80\xD0\xB8", std::string("\xCF\xF0\xE8")},
+      {1252, "\xD0\x9F", std::nullopt},                // Cyrillic on a Western system
+      {1251, "\xCE\xB1", std::nullopt},                // Greek on a Russian one
+      {0, "\xE4\xB8\xAD", std::nullopt},              // Chinese
+      {0, "\xF0\x9F\x94\xA5", std::nullopt},          // an emoji
+      {0, "\xC5\x82", std::nullopt},                   // a best fit would be "l"
+      {0, "a\xFF", std::nullopt},                       // no UTF-8
+  };
+  for (const auto& c : cases) {
+    if (c.ansiCodePage != 0 && c.ansiCodePage != ansiCodePage()) continue;
+    SCOPED_TRACE(testing::PrintToString(c.utf8));
+    EXPECT_EQ(codepage().Utf8ToAnsiExactly(c.utf8), c.ansi);
   }
 }
 
