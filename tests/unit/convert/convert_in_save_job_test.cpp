@@ -43,7 +43,9 @@ void RunCases(const std::vector<Case>& cases) {
     EXPECT_EQ(run.History(), c.history);
     const std::string page = run.Read(kQuick + "KembroHistory.html");
     for (const std::string& link : c.linked) EXPECT_NE(page.find(link), std::string::npos) << link << "\n" << page;
-    if (!c.description.empty()) EXPECT_EQ(run.Read(kQuick + "descript.ion"), c.description);
+    if (!c.description.empty()) {
+      EXPECT_EQ(run.Read(kQuick + "descript.ion"), c.description);
+    }
   }
 }
 

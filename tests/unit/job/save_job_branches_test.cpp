@@ -104,7 +104,9 @@ TEST(SaveJobPageFile, ACopyIsNeverReadOnlyAndACopyCutShortLeavesNoPart) {
     if (c.diskFills) run.world.fs.FailCopyAfter("C:\\Saved\\", 4);
     EXPECT_EQ(run.Run().end, JobEnd::Done);
     EXPECT_EQ(run.Files(), c.files) << run.world.Describe();
-    if (c.diskFills) EXPECT_TRUE(run.world.fs.IsFile(kPageFile));
+    if (c.diskFills) {
+      EXPECT_TRUE(run.world.fs.IsFile(kPageFile));
+    }
     for (const std::string& f : c.files) {
       EXPECT_EQ(run.Read(kQuick + f), "<html>page</html>");
       EXPECT_EQ(*run.world.fs.Attributes(kQuick + f) & attr::ReadOnly, 0u) << f;

@@ -171,7 +171,9 @@ TEST(SaveJobLocks, AFolderLockNotHadWithinTheTimeOutEndsTheJobSilentlyWithNothin
     EXPECT_NE(std::find(locks.begin(), locks.end(), "busy " + FolderLockName(c.heldFolder) + " 1000"), locks.end())
         << run.world.Describe();
     for (const std::string& entry : locks) {
-      if (entry.rfind("acquire ", 0) == 0) EXPECT_EQ(run.locks.HeldCount(entry.substr(8)), 0) << entry;
+      if (entry.rfind("acquire ", 0) == 0) {
+        EXPECT_EQ(run.locks.HeldCount(entry.substr(8)), 0) << entry;
+      }
     }
   }
 }

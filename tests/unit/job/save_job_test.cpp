@@ -392,7 +392,9 @@ void RunUnsavedCases(const std::vector<UnsavedCase>& cases) {
     const JobOutcome outcome = run.Run();
     EXPECT_EQ(outcome.end, c.end) << outcome.message;
     EXPECT_EQ(run.world.transcript.Lines(), c.transcript) << run.world.Describe();
-    if (c.endsAt) EXPECT_EQ(run.world.clock.TickCount(), *c.endsAt);
+    if (c.endsAt) {
+      EXPECT_EQ(run.world.clock.TickCount(), *c.endsAt);
+    }
     EXPECT_EQ(run.Files(), c.files);
     EXPECT_EQ(run.History(), c.history);
   }
@@ -478,7 +480,7 @@ TEST(SaveJob, OnlyAFileTheBrowserWroteIsRecorded) {
 // The saved file is looked for at once, then every 100 ms until the time-out has passed.
 TEST(WaitForSavedFile, FindsAFileThatComesWithinTheTimeOutAndNoLaterOne) {
   struct LateFileClock : MemoryClock {
-    LateFileClock(MemoryFileSystem& fs, std::optional<uint32_t> appearsAfter) : fs(fs), appearsAt(appearsAfter) {
+    LateFileClock(MemoryFileSystem& files, std::optional<uint32_t> appearsAfter) : fs(files), appearsAt(appearsAfter) {
       if (appearsAt) *appearsAt += TickCount();
     }
     void Sleep(uint32_t ms) override {
@@ -488,13 +490,13 @@ TEST(WaitForSavedFile, FindsAFileThatComesWithinTheTimeOutAndNoLaterOne) {
     MemoryFileSystem& fs;
     std::optional<uint32_t> appearsAt;
   };
-  struct Case {
+  struct WaitCase {
     const char* name;
     std::optional<uint32_t> appearsAfter;  // nothing: never
     bool found;
     uint64_t slept;
   };
-  const Case cases[] = {
+  const WaitCase cases[] = {
       {"there at once: no wait", 0, true, 0},
       {"after 250 ms", 250, true, 300},
       {"at the time-out", 1000, true, 1000},
