@@ -21,9 +21,9 @@ class JobHost {
 
   // The program's own Save dialog: explorer style, owned by `owner`, the system's title, no
   // initial folder, the one filter entry `filter` ("Description|*.ext", its two parts split at
-  // "|"), `proposedName` as the file name (cut to 261 bytes), asking before a file is replaced,
-  // the folder required to exist, no read-only box, no default extension. The chosen full
-  // path, or nothing when the user cancelled.
+  // "|"), `proposedName` as the file name (cut to 261 UTF-16 units, between two characters),
+  // asking before a file is replaced, the folder required to exist, no read-only box, no
+  // default extension. The chosen full path, or nothing when the user cancelled.
   virtual std::optional<std::string> AskSavePath(WindowId owner, const std::string& filter,
                                                  const std::string& proposedName) = 0;
 

@@ -32,7 +32,7 @@ class Win32JobHost : public JobHost {
 // both.
 std::string SaveDialogFilter(const std::string& filter);
 
-// The Save dialog's longest proposed file name, in bytes.
+// The Save dialog's longest proposed file name, in UTF-16 units.
 inline constexpr size_t kProposedNameLimit = 261;
 
 }  // namespace kembro

@@ -7,11 +7,13 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "job/job_host_win32.h"
 #include "platform/win32/scoped_win32.h"
+#include "platform/win32/wide_text_win32.h"
 #include "records/history_page_win32.h"
 
 namespace kembro {
@@ -40,6 +42,13 @@ std::string TextOf(HWND window) {
   char text[4096];
   const int n = GetWindowTextA(window, text, sizeof(text));
   return std::string(text, n > 0 ? n : 0);
+}
+
+// The text as UTF-8, read through the wide call.
+std::string WideTextOf(HWND window) {
+  wchar_t text[4096];
+  const int n = GetWindowTextW(window, text, 4096);
+  return WideToUtf8(std::wstring_view(text, n > 0 ? n : 0));
 }
 
 BOOL CALLBACK AddWindow(HWND window, LPARAM list) {
@@ -171,7 +180,7 @@ DialogView UseSaveDialog(HWND owner, const std::string& typed, bool cancel, int 
   }
   HWND readOnly = GetDlgItem(dialog, 0x410 /* chx1 */);
   view.readOnlyBoxShown = readOnly && IsWindowVisible(readOnly);
-  if (nameBox) view.nameBox = TextOf(nameBox);
+  if (nameBox) view.nameBox = WideTextOf(nameBox);
   if (typeBox) {
     const LRESULT count = SendMessageA(typeBox, CB_GETCOUNT, 0, 0);
     for (LRESULT i = 0; i < count; ++i) {
@@ -180,7 +189,10 @@ DialogView UseSaveDialog(HWND owner, const std::string& typed, bool cancel, int 
       view.types.push_back(entry);
     }
   }
-  if (!typed.empty() && nameBox) SendMessageA(nameBox, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed.c_str()));
+  if (!typed.empty() && nameBox) {
+    const std::wstring wide = Utf8ToWide(typed);
+    SendMessageW(nameBox, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+  }
   Press(dialog, cancel ? IDCANCEL : IDOK);
   if (answer != 0) {
     HWND box = WaitForDialog(dialog);
@@ -235,6 +247,17 @@ TEST_F(JobHostSaveDialog, IsOwnedResizableExplorerStyleAndGivesThePathAsTypedWit
   EXPECT_TRUE(view.explorer);
   EXPECT_FALSE(view.readOnlyBoxShown);
   EXPECT_EQ(chosen, folder_ + "typed name");
+}
+
+// Letters of any script pass both ways; the proposed name's cut at 261 UTF-16 units would fall
+// inside the surrogate pair of the emoji, so the emoji goes whole.
+TEST_F(JobHostSaveDialog, ProposesAndGivesNamesOutsideTheCodePage) {
+  std::string page;
+  for (int i = 0; i < 260; ++i) page += "\xE9\xA1\xB5";  // 页, one unit each
+  const auto [chosen, view] = Ask(page + "\xF0\x9F\x94\xA5.html", folder_ + "\xE6\x96\xB0\xE9\x97\xBB \xCE\x91.html");
+  ASSERT_TRUE(view.found);
+  EXPECT_EQ(view.nameBox, page);
+  EXPECT_EQ(chosen, folder_ + "\xE6\x96\xB0\xE9\x97\xBB \xCE\x91.html");
 }
 
 TEST_F(JobHostSaveDialog, GivesNothingWhenCancelled) {
