@@ -115,11 +115,11 @@ TEST_F(IntakeTest, PageFileCommentIsTakenOutOfTheFile) {
 TEST_F(IntakeTest, PageFileCommentBodyIsConvertedFromUtf8) {
   const std::string page = "C:\\Temp\\opera.tmp";
   fs.AddFile(page, "<p><!-- Kembro settings /text=''\xC3\xA9'' -->");
-  EXPECT_EQ(Start({page}).request.text, "\xE9");
+  EXPECT_EQ(Start({page}).request.text, "\xC3\xA9");
 }
 
-// Full-width look-alikes of apostrophes, slash and "<" have no form in either code page: they
-// become "?" and never option syntax.
+// Full-width look-alikes of apostrophes, slash and "<" stay the characters they are, in either
+// code page, and never become option syntax.
 TEST_F(IntakeTest, LookAlikesInThePageFileCommentAreNoOptionSyntax) {
   const std::string page = "C:\\Temp\\opera.tmp";
   const std::string apostrophes = "\xEF\xBC\x87\xEF\xBC\x87";  // ＇＇
@@ -130,10 +130,10 @@ TEST_F(IntakeTest, LookAlikesInThePageFileCommentAreNoOptionSyntax) {
     codepage = MemoryCodepage(table);
     fs.AddFile(page, content);
     const Intake intake = Start({page});
-    // The plain form, up to the blank, "??C:\\x": no folder a page may choose, so none.
+    // The plain form, up to the blank, "＇＇C:\\x": no folder a page may choose, so none.
     EXPECT_EQ(intake.request.path, "");
     EXPECT_EQ(intake.request.method, "simple");
-    EXPECT_EQ(intake.request.text, "?b");
+    EXPECT_EQ(intake.request.text, "\xEF\xBC\x9C" "b");
     EXPECT_EQ(host.guardRequests, 0);
   }
 }
