@@ -427,6 +427,7 @@ TEST(SettingsWindowInAWideFolder, ShowsItsFolderAndWritesTheSettingsFileBesideTh
   const std::wstring wideFolder = Utf8ToWide(folder);
   Win32FileSystem fs;
   RemoveTree(fs, folder);
+  CreateDirectoryW(L"C:\\kembro-e2e", nullptr);  // there already after any other case
   ASSERT_TRUE(CreateDirectoryW(wideFolder.c_str(), nullptr));
   ASSERT_TRUE(CopyFileW(Utf8ToWide(KembroExePath()).c_str(), (wideFolder + L"Kembro.exe").c_str(), FALSE));
 
