@@ -1,6 +1,20 @@
 #include "ui/language_texts.h"
 
+#include "paths/utf8.h"
+
 namespace kembro {
+namespace {
+
+// Whether `text` holds a letter of the Cyrillic blocks (U+0400 to U+052F).
+bool HasCyrillic(const std::string& text) {
+  for (size_t at = 0; at < text.size();) {
+    const char32_t code = NextUtf8Character(text, at);
+    if (code >= 0x400 && code <= 0x52F) return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 const std::array<LanguageEntry, kLanguageKeyCount>& LanguageTable() {
   // Every text in UTF-8 (the source file is UTF-8, as is every text of the program).
@@ -29,7 +43,7 @@ std::array<ControlText, kLanguageKeyCount> ReadLanguageTexts(Profile& profile, b
     const std::string read = profile.ReadText(section, entry.key, builtIn);
     texts[i].control = entry.control;
     texts[i].text = read + entry.appended;
-    texts[i].builtInRussian = !english && read == builtIn;
+    texts[i].cyrillic = HasCyrillic(texts[i].text);
   }
   return texts;
 }

@@ -30,10 +30,10 @@ const std::array<LanguageEntry, kLanguageKeyCount>& LanguageTable();
 struct ControlText {
   Control control = Control::PagesLabel;
   std::string text;  // with its appended "." or ":"
-  // The text is the built-in Russian one, which the window shows in a font with Cyrillic
-  // letters. Every text is UTF-8: the built-in ones, and the texts from the file as the profile
-  // reads them. A text in the file that equals the built-in Russian text counts as that text.
-  bool builtInRussian = false;
+  // The text holds Cyrillic letters, which the window shows in a font that has them (the
+  // built-in Russian texts, or Russian texts from the file). Every text is UTF-8: the built-in
+  // ones, and the texts from the file as the profile reads them.
+  bool cyrillic = false;
 };
 
 // The seven texts of the chosen language, in table order: each key read anew from `profile`,

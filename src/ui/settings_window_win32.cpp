@@ -76,10 +76,10 @@ bool IsAsked(HFONT font, const char* face, BYTE charset) {
   return lstrcmpiW(given, Utf8ToWide(face).c_str()) == 0 && GetTextCharset(screen.get()) == charset;
 }
 
-// The window's font in its Cyrillic form, for the built-in Russian texts where the ANSI code
-// page is not 1251. "MS Sans Serif" has that form only on a Cyrillic system as a rule; elsewhere
-// the system's dialog font, Tahoma, carries the Cyrillic letters at the same size instead of
-// whatever wide face the font mapper would pick.
+// The window's font in its Cyrillic form, for the texts with Cyrillic letters where the ANSI
+// code page is not 1251. "MS Sans Serif" has that form only on a Cyrillic system as a rule;
+// elsewhere the system's dialog font, Tahoma, carries the Cyrillic letters at the same size
+// instead of whatever wide face the font mapper would pick.
 ScopedFont CreateCyrillicFont(bool underlined) {
   ScopedFont font(CreateWindowFont(kSettingsFontFace, RUSSIAN_CHARSET, underlined));
   if (IsAsked(font.get(), kSettingsFontFace, RUSSIAN_CHARSET)) return font;
@@ -128,7 +128,7 @@ bool SettingsWindow::CreateControls() {
   // The font comes first: every control is given it as it is made.
   font_.Reset(CreateWindowFont(kSettingsFontFace, DEFAULT_CHARSET, false));
   linkFont_.Reset(CreateWindowFont(kSettingsFontFace, DEFAULT_CHARSET, true));
-  // The built-in Russian texts need the font's Cyrillic form where the system's own is another.
+  // Texts with Cyrillic letters need the font's Cyrillic form where the system's own is another.
   if (GetACP() != 1251) {
     cyrillicFont_ = CreateCyrillicFont(false);
     cyrillicLinkFont_ = CreateCyrillicFont(true);
@@ -226,7 +226,7 @@ void SettingsWindow::ApplyLanguageTexts(bool english) {
   for (const ControlText& text : ReadLanguageTexts(profile, english)) {
     HWND control = Item(text.control);
     SetControlText(control, text.text);
-    const HFONT font = FontFor(text.control, text.builtInRussian);
+    const HFONT font = FontFor(text.control, text.cyrillic);
     if (reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)) != font) {
       SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     }

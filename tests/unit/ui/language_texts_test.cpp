@@ -18,7 +18,7 @@ const std::string kCancelRu = "Отмена";
 
 struct Shown {
   const char* text;
-  bool builtInRussian;
+  bool cyrillic;
 };
 
 struct Case {
@@ -42,7 +42,7 @@ TEST_P(LanguageTexts, ShowEachKeyWithItsAppendedText) {
     SCOPED_TRACE(LanguageTable()[i].key);
     EXPECT_EQ(texts[i].control, LanguageTable()[i].control);
     EXPECT_EQ(texts[i].text, c.expected[i].text);
-    EXPECT_EQ(texts[i].builtInRussian, c.expected[i].builtInRussian);
+    EXPECT_EQ(texts[i].cyrillic, c.expected[i].cyrillic);
   }
   EXPECT_EQ(profile.Text(), c.ini);  // reading writes nothing
 }
@@ -99,6 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"EmptyTextWithNothingAppendedStaysEmpty", "[Language]\r\nOpenHistory=\r\nForImages=Bilder\r\n", false,
              With(With(kRussianBuiltIn, 6, {"", false}), 5, {"Bilder:", false})},
         Case{"ALineWithoutEqualsIsNoKey", "[English]\r\nCancel\r\n", true, kEnglishBuiltIn},
+        Case{"ARussianTextFromTheFileHasCyrillicLetters", "[Language]\r\nCancel=Закрыть\r\nForPages=Pages\r\n", false,
+             With(With(kRussianBuiltIn, 3, {"Закрыть", true}), 4, {"Pages:", false})},
         Case{"TheBuiltInRussianBytesInTheFileCountAsBuiltIn", "[Language]\r\nCancel=" + kCancelRu + "\r\n", false,
              kRussianBuiltIn}),
     [](const testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
