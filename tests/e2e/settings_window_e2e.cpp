@@ -428,7 +428,7 @@ TEST(SettingsWindowInAWideFolder, ShowsItsFolderAndWritesTheSettingsFileBesideTh
   Win32FileSystem fs;
   RemoveTree(fs, folder);
   CreateDirectoryW(L"C:\\kembro-e2e", nullptr);  // there already after any other case
-  ASSERT_TRUE(CreateDirectoryW(wideFolder.c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryW(wideFolder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
   ASSERT_TRUE(CopyFileW(Utf8ToWide(KembroExePath()).c_str(), (wideFolder + L"Kembro.exe").c_str(), FALSE));
 
   STARTUPINFOW startup{};
