@@ -24,10 +24,11 @@ const ids = ['a', 'b', 'c', 'd'];
 const standardIcons = ['Save', 'Window Document Icon', 'Panel Transfers', 'Panel Notes'];
 
 // What a guide gives for the four commands, in their order: the toolbar.ini buttons' labels,
-// the menu.ini lines and the keyboard.ini lines, each as the guide marks it ("  > ...").
+// the menu.ini lines and the keyboard.ini lines, each as the guide marks it ("  > ..."); an
+// example with a second action joined on (" & ...") is none of them.
 function guideLines(language) {
   const marked = readFileSync(guidePath(language), 'utf8').split(/\r?\n/)
-    .filter((line) => line.startsWith('  > ')).map((line) => line.slice(4));
+    .filter((line) => line.startsWith('  > ') && !line.includes('" & ')).map((line) => line.slice(4));
   const buttons = marked.map((line) => /^Button\d, "([^"]*)"="Execute program, /.exec(line)).filter(Boolean);
   const items = marked.filter((line) => /^Item, "[^"]*" = Execute program, /.test(line));
   const keys = marked.filter((line) => /^\d ctrl alt = Execute program, /.test(line));
