@@ -89,6 +89,24 @@ TEST_F(IntakeTest, CommandLineRequest) {
   EXPECT_EQ(intake.request.text, "My page");
 }
 
+// The typographic quoting, from each route in the form it comes in: typed on the command line
+// (UTF-8 from the wide command line), escaped as the ANSI bytes 0x91 and 0x92 or as UTF-8 in a
+// data: address, and as UTF-8 in a page file's comment.
+TEST_F(IntakeTest, TypographicQuotesQuoteFromEveryRoute) {
+  const std::string page = "C:\\Temp\\quotes.tmp";
+  fs.AddFile(page, "x<!-- Kembro settings /text=\xE2\x80\x98\xE2\x80\x98My page\xE2\x80\x99\xE2\x80\x99 -->");
+  const std::vector<std::string> routes[] = {
+      {"/format=html", "/text=\xE2\x80\x98\xE2\x80\x98My", "page\xE2\x80\x99\xE2\x80\x99"},
+      {"data:text/kembro;charset=UTF-8,/format=mht%20/text=%91%91My%20page%92%92"},
+      {"data:text/kembro;charset=UTF-8,/format=mht%20/text=%E2%80%98%E2%80%98My%20page%E2%80%99%E2%80%99"},
+      {page},
+  };
+  for (const auto& arguments : routes) {
+    SCOPED_TRACE(arguments[0]);
+    EXPECT_EQ(Start(arguments).request.text, "My page");
+  }
+}
+
 TEST_F(IntakeTest, DataAddressIsUnescapedAndReplacesTheTail) {
   const Intake intake = Start({"data:text/kembro;charset=UTF-8,/format=mht%20/method=quick%20/url=''http://h/?a=%20''"});
   EXPECT_EQ(intake.request.source, RequestSource::DataAddress);
