@@ -7,6 +7,7 @@
 
 #include "paths/paths.h"
 #include "platform/file_helpers.h"
+#include "platform/memory/memory_codepage.h"
 #include "platform/memory/memory_file_system.h"
 #include "records/frameset_index.h"
 
@@ -44,8 +45,10 @@ TEST(AddDescription, AppendsOneLineAndLeavesTheListHidden) {
        "http://a/", false, "C:\\Q\\descript.ion", "a.html b\r\npage.html http://a/\r\n"},
       {"hidden list", "a.html b\r\n", attr::Hidden, "C:\\Q\\page.html", "http://a/", false,
        "C:\\Q\\descript.ion", "a.html b\r\npage.html http://a/\r\n"},
-      {"ANSI bytes pass through", std::nullopt, 0, "C:\\Q\\\xCD\xEE\xE2\xEE\xF1\xF2\xE8.html",
-       "http://\xEF\xF0\xE8\xEC\xE5\xF0.\xF0\xF4/", false, "C:\\Q\\descript.ion",
+      {"ANSI bytes pass through", std::nullopt, 0,
+       "C:\\Q\\\xD0\x9D\xD0\xBE\xD0\xB2\xD0\xBE\xD1\x81\xD1\x82\xD0\xB8.html",
+       "http://\xD0\xBF\xD1\x80\xD0\xB8\xD0\xBC\xD0\xB5\xD1\x80.\xD1\x80\xD1\x84/", false,
+       "C:\\Q\\descript.ion",
        "\xCD\xEE\xE2\xEE\xF1\xF2\xE8.html http://\xEF\xF0\xE8\xEC\xE5\xF0.\xF0\xF4/\r\n"},
       {"line breaks in the address become blanks", std::nullopt, 0, "C:\\Q\\page.html",
        "http://a/\r\nevil.html injected\nx\r", false, "C:\\Q\\descript.ion",
@@ -55,12 +58,14 @@ TEST(AddDescription, AppendsOneLineAndLeavesTheListHidden) {
       {"older-browser mode, numbered folder", std::nullopt, 0, "C:\\Q\\Sub\\My Title_1_files\\My Title.html",
        "u", true, "C:\\Q\\Sub\\descript.ion", "\"My Title_1.html\" u\r\n"},
   };
+  // The letters of the case that has any are Cyrillic, ANSI in code page 1251.
+  MemoryCodepage codepage(MemoryCodepage::Table::Windows1251);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     MemoryFileSystem fs;
     fs.AddFolder("C:\\Q\\Sub");
     if (c.existing) fs.AddFile(c.list, *c.existing, c.attributes);
-    AddDescription(fs, c.savedPath, c.address, c.olderBrowserMode);
+    AddDescription(fs, codepage, c.savedPath, c.address, c.olderBrowserMode);
     EXPECT_EQ(fs.ReadWhole(c.list), c.content) << fs.Tree();
     EXPECT_EQ(fs.Attributes(c.list), attr::Hidden) << fs.Tree();
     EXPECT_FALSE(fs.Exists(c.list + ".~tmp"));
@@ -71,8 +76,9 @@ TEST(AddDescription, NamesTheIndexPageThatWriteFramesetIndexChose) {
   MemoryFileSystem fs;
   fs.AddFile("C:\\Q\\Title.html", "an earlier page of that name");
   const std::string saved = "C:\\Q\\Title_files\\Title.html";
-  WriteFramesetIndex(fs, saved, "http://a/");
-  AddDescription(fs, saved, "http://a/", true);
+  MemoryCodepage codepage;
+  WriteFramesetIndex(fs, codepage, saved, "http://a/");
+  AddDescription(fs, codepage, saved, "http://a/", true);
   EXPECT_TRUE(fs.IsFile("C:\\Q\\Title_1.html"));
   EXPECT_EQ(fs.ReadWhole("C:\\Q\\descript.ion"), "Title_1.html http://a/\r\n");
 }
@@ -94,7 +100,8 @@ TEST(AddDescription, NeverLosesExistingLines) {
     const std::string lines = "a.html first\r\nb.html second\r\n";
     fs.AddFile("C:\\Q\\descript.ion", lines, attr::Hidden);
     c.arm(fs);
-    AddDescription(fs, "C:\\Q\\page.html", "http://a/", false);
+    MemoryCodepage codepage;
+    AddDescription(fs, codepage, "C:\\Q\\page.html", "http://a/", false);
     EXPECT_EQ(fs.ReadWhole("C:\\Q\\descript.ion"), lines) << fs.Tree();
     EXPECT_EQ(fs.Attributes("C:\\Q\\descript.ion"), attr::Hidden) << fs.Tree();
     EXPECT_FALSE(fs.Exists("C:\\Q\\descript.ion.~tmp"));
@@ -129,7 +136,8 @@ TEST(AddDescription, ChangesNoAttributeWhenNothingWasWritten) {
       fs.AddFile(list, "a.html first\r\n", c.attributes);
     }
     if (c.arm) c.arm(fs);
-    AddDescription(fs, "C:\\Q\\page.html", "http://a/", false);
+    MemoryCodepage codepage;
+    AddDescription(fs, codepage, "C:\\Q\\page.html", "http://a/", false);
     EXPECT_EQ(fs.Attributes(list), c.attributes) << fs.Tree();
     EXPECT_EQ(fs.IsFolder(list), c.folder);
   }
@@ -142,7 +150,8 @@ TEST(AddDescription, TemporaryFilesOfRunsThatDidNotFinishGoAndNeverStopTheList) 
   for (unsigned n = 1; n < kTemporaryNameTries; ++n) {
     fs.AddFile("C:\\Q\\descript.ion." + std::to_string(n) + ".~tmp", "a.html first\r\n");
   }
-  AddDescription(fs, "C:\\Q\\page.html", "http://a/", false);
+  MemoryCodepage codepage;
+  AddDescription(fs, codepage, "C:\\Q\\page.html", "http://a/", false);
   EXPECT_EQ(fs.ReadWhole("C:\\Q\\descript.ion"), "a.html first\r\npage.html http://a/\r\n");
   EXPECT_EQ(fs.List("C:\\Q")->size(), 1u) << fs.Tree();
 }
@@ -164,7 +173,8 @@ TEST(DescriptionListFolder, IsTheFolderTheListIsWrittenIn) {
     MemoryFileSystem fs;
     fs.AddFolder(FolderPart(c.savedPath));
     EXPECT_EQ(DescriptionListFolder(c.savedPath, c.olderBrowserMode), c.folder);
-    AddDescription(fs, c.savedPath, "http://a/", c.olderBrowserMode);
+    MemoryCodepage codepage;
+    AddDescription(fs, codepage, c.savedPath, "http://a/", c.olderBrowserMode);
     EXPECT_TRUE(fs.IsFile(c.folder + "descript.ion")) << fs.Tree();
   }
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/memory/memory_codepage.h"
 #include "platform/memory/memory_file_system.h"
 
 namespace kembro {
@@ -50,49 +51,54 @@ TEST(FramesetIndex, FramesTheSavedPageAndKeepsTheAddressInAComment) {
     SCOPED_TRACE(c.savedPath);
     MemoryFileSystem fs;
     fs.AddFolder(c.savedPath.substr(0, c.savedPath.rfind('\\')));
-    WriteFramesetIndex(fs, c.savedPath, c.address);
+    MemoryCodepage codepage;
+    WriteFramesetIndex(fs, codepage, c.savedPath, c.address);
     EXPECT_EQ(fs.ReadWhole(c.path), c.content) << fs.Tree();
   }
 }
 
 TEST(FramesetIndex, NeverReplacesAnotherFileOfItsName) {
   MemoryFileSystem fs;
+  MemoryCodepage codepage;
   fs.AddFile("C:\\Q\\Title.html", "someone else's page");
   fs.AddFile("C:\\Q\\Title_1.html", "and another");
   const std::string saved = "C:\\Q\\Title_files\\Title.html";
-  EXPECT_EQ(FramesetIndexPath(fs, saved, "u"), "C:\\Q\\Title_2.html");
-  WriteFramesetIndex(fs, saved, "u");
+  EXPECT_EQ(FramesetIndexPath(fs, codepage, saved, "u"), "C:\\Q\\Title_2.html");
+  WriteFramesetIndex(fs, codepage, saved, "u");
   EXPECT_EQ(fs.ReadWhole("C:\\Q\\Title.html"), "someone else's page");
   EXPECT_EQ(fs.ReadWhole("C:\\Q\\Title_1.html"), "and another");
-  EXPECT_EQ(fs.ReadWhole("C:\\Q\\Title_2.html"), FramesetIndexText(saved, "u"));
+  EXPECT_EQ(fs.ReadWhole("C:\\Q\\Title_2.html"), FramesetIndexText(codepage, saved, "u"));
   // Once written, the same save finds its own index page there.
-  EXPECT_EQ(FramesetIndexPath(fs, saved, "u"), "C:\\Q\\Title_2.html");
+  EXPECT_EQ(FramesetIndexPath(fs, codepage, saved, "u"), "C:\\Q\\Title_2.html");
 }
 
 TEST(FramesetIndex, AnIdenticalIndexPageIsTakenAsItIs) {
   MemoryFileSystem fs;
+  MemoryCodepage codepage;
   const std::string saved = "C:\\Q\\Title_files\\Title.html";
-  fs.AddFile("C:\\Q\\Title.html", FramesetIndexText(saved, "u"));
-  WriteFramesetIndex(fs, saved, "u");
+  fs.AddFile("C:\\Q\\Title.html", FramesetIndexText(codepage, saved, "u"));
+  WriteFramesetIndex(fs, codepage, saved, "u");
   EXPECT_FALSE(fs.Exists("C:\\Q\\Title_1.html"));
   EXPECT_TRUE(fs.Log().empty());
 }
 
 TEST(FramesetIndex, AFailedWriteLeavesNoIndexPage) {
   MemoryFileSystem fs;
+  MemoryCodepage codepage;
   fs.AddFolder("C:\\Q");
   fs.FailWriteAfter("Title.html", 10);
-  WriteFramesetIndex(fs, "C:\\Q\\Title_files\\Title.html", "u");
+  WriteFramesetIndex(fs, codepage, "C:\\Q\\Title_files\\Title.html", "u");
   EXPECT_FALSE(fs.Exists("C:\\Q\\Title.html"));
   EXPECT_FALSE(fs.Exists("C:\\Q\\Title.html.~tmp"));
 }
 
 TEST(FramesetIndex, TheTemporaryFileOfAWriteThatDidNotFinishGoes) {
   MemoryFileSystem fs;
+  MemoryCodepage codepage;
   const std::string saved = "C:\\Q\\Title_files\\Title.html";
   fs.AddFile("C:\\Q\\Title.html.~tmp", "<html><frameset><fra");
-  WriteFramesetIndex(fs, saved, "u");
-  EXPECT_EQ(fs.ReadWhole("C:\\Q\\Title.html"), FramesetIndexText(saved, "u"));
+  WriteFramesetIndex(fs, codepage, saved, "u");
+  EXPECT_EQ(fs.ReadWhole("C:\\Q\\Title.html"), FramesetIndexText(codepage, saved, "u"));
   EXPECT_FALSE(fs.Exists("C:\\Q\\Title.html.~tmp"));
 }
 

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/file_helpers.h"
-#include "platform/memory/memory_codepage.h"
 #include "platform/memory/memory_file_system.h"
 #include "records/history_rows.h"
 #include "records/line_list.h"
@@ -69,8 +68,7 @@ class HistoryPage : public testing::Test {
   }
 
   MemoryFileSystem fs;
-  MemoryCodepage codepage;  // Windows-1252
-  HistoryEnvironment env{TemplateText(), "Monday 04.03.2024", "12:34:56", &codepage};
+  HistoryEnvironment env{TemplateText(), "Monday 04.03.2024", "12:34:56"};
 };
 
 TEST_F(HistoryPage, FirstSaveCreatesThePageFromTheTemplateWithOneDaySection) {
@@ -259,8 +257,8 @@ TEST(HistoryLink, IsRelativeBelowTheQuickSaveFolderAndAFileAddressElsewhere) {
 }
 
 TEST_F(HistoryPage, RowAndHeadingAreConvertedToUtf8AndTheTemplateIsNot) {
-  env.date = "Mardi 05.03.2024 \xE9t\xE9";
-  ASSERT_EQ(AddHistoryEntry(fs, env, "Caf\xE9", "C:\\Q\\Caf\xE9.html", "http://caf\xE9.fr/", kQuick,
+  env.date = "Mardi 05.03.2024 \xC3\xA9t\xC3\xA9";
+  ASSERT_EQ(AddHistoryEntry(fs, env, "Caf\xC3\xA9", "C:\\Q\\Caf\xC3\xA9.html", "http://caf\xC3\xA9.fr/", kQuick,
                             false, false),
             HistoryResult::Recorded);
   const std::string page = Page();

@@ -75,6 +75,7 @@ class RecordsFiles : public testing::Test {
   bool Exists(const std::string& name) { return Attributes(name) != INVALID_FILE_ATTRIBUTES; }
 
   Win32FileSystem fs;
+  Win32Codepage codepage;
   std::string folder;  // ends in "\"
 };
 
@@ -94,7 +95,7 @@ TEST_F(RecordsFiles, DescriptionListEndsHiddenAloneWhateverItCarriedBefore) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.attributes) Put("descript.ion", c.before, *c.attributes);
-    AddDescription(fs, folder + "my page.html", "http://example.com/", false);
+    AddDescription(fs, codepage, folder + "my page.html", "http://example.com/", false);
     std::string expected = c.before;
     if (!expected.empty() && expected.back() != '\n') expected += "\r\n";
     EXPECT_EQ(Read("descript.ion"), expected + "\"my page.html\" http://example.com/\r\n");
@@ -110,8 +111,8 @@ TEST_F(RecordsFiles, FramesetIndexKeepsAnotherFileOfItsNameAndTheListNamesTheNew
   Put("Title.html", "an earlier page");
   const std::string saved = folder + "Title_files\\Title.html";
   Put("Title_files\\Title.html", "<html>saved</html>");
-  WriteFramesetIndex(fs, saved, "http://example.com/<x>");
-  AddDescription(fs, saved, "http://example.com/<x>", true);
+  WriteFramesetIndex(fs, codepage, saved, "http://example.com/<x>");
+  AddDescription(fs, codepage, saved, "http://example.com/<x>", true);
   EXPECT_EQ(Read("Title.html"), "an earlier page");
   EXPECT_EQ(Read("Title_1.html"),
             "<html><frameset><frame src=\"Title_files/Title.html\"></frameset></html>\r\n"
@@ -124,8 +125,7 @@ TEST_F(RecordsFiles, HistoryPageIsWrittenAndNeverLostOnRealFiles) {
   if (!exe.get()) GTEST_SKIP() << "Kembro.exe is not beside the tests folder";
   const std::optional<std::string> templateText = LoadHistoryTemplate(exe.get());
   ASSERT_TRUE(templateText.has_value());
-  Win32Codepage codepage;
-  HistoryEnvironment env{*templateText, "Monday 04.03.2024", "10:00:00", &codepage};
+  HistoryEnvironment env{*templateText, "Monday 04.03.2024", "10:00:00"};
   ASSERT_EQ(AddHistoryEntry(fs, env, "One", folder + "one.html", "http://one/", folder, false, false),
             HistoryResult::Recorded);
   env.time = "10:05:00";
@@ -172,16 +172,15 @@ TEST_F(RecordsFiles, HistoryPageIsWrittenAndNeverLostOnRealFiles) {
 TEST_F(RecordsFiles, LeftoversOfRunsThatDidNotFinishGoAndCopiesAreNeverReadOnly) {
   KembroExe exe;
   if (!exe.get()) GTEST_SKIP() << "Kembro.exe is not beside the tests folder";
-  Win32Codepage codepage;
-  HistoryEnvironment env{LoadHistoryTemplate(exe.get()).value_or(""), "Monday 04.03.2024", "10:00:00", &codepage};
+  HistoryEnvironment env{LoadHistoryTemplate(exe.get()).value_or(""), "Monday 04.03.2024", "10:00:00"};
   ASSERT_EQ(AddHistoryEntry(fs, env, "One", folder + "one.html", "", folder, false, false), HistoryResult::Recorded);
-  AddDescription(fs, folder + "one.html", "http://one/", false);
+  AddDescription(fs, codepage, folder + "one.html", "http://one/", false);
   for (const std::string file : {"KembroHistory.html", "descript.ion"}) {
     Put(file + ".~tmp", std::string(4096, 'x'));
     for (unsigned n = 1; n < kTemporaryNameTries; ++n) Put(file + "." + std::to_string(n) + ".~tmp", "");
   }
   ASSERT_EQ(AddHistoryEntry(fs, env, "Two", folder + "two.html", "", folder, false, false), HistoryResult::Recorded);
-  AddDescription(fs, folder + "two.html", "http://two/", false);
+  AddDescription(fs, codepage, folder + "two.html", "http://two/", false);
   EXPECT_NE(Read("KembroHistory.html").find("<b>Two</b>"), std::string::npos);
   EXPECT_EQ(Read("descript.ion"), "one.html http://one/\r\ntwo.html http://two/\r\n");
   EXPECT_FALSE(Exists("KembroHistory.html.~tmp"));
@@ -248,9 +247,7 @@ TEST(RussianLocale, WeekdayAndCyrillicTitleReachThePageAsUtf8) {
   if (GetACP() != 1251) GTEST_SKIP() << "needs the ANSI code page 1251 (LC_ALL=ru_RU.UTF-8)";
   const SYSTEMTIME t = FixedMoment();
   const std::string date = LocalHistoryDate(&t);
-  EXPECT_EQ(date, "\xEF\xEE\xED\xE5\xE4\xE5\xEB\xFC\xED\xE8\xEA 04.03.2024");  // понедельник, cp1251
-  Win32Codepage codepage;
-  EXPECT_EQ(codepage.AnsiToUtf8(date), "понедельник 04.03.2024");
+  EXPECT_EQ(date, "понедельник 04.03.2024");
   EXPECT_EQ(LocalHistoryTime(&t), "07:05:09");
 
   Win32FileSystem fs;
@@ -261,11 +258,11 @@ TEST(RussianLocale, WeekdayAndCyrillicTitleReachThePageAsUtf8) {
   KembroExe exe;
   const std::string templateText =
       exe.get() ? LoadHistoryTemplate(exe.get()).value_or("") : std::string();
-  HistoryEnvironment env{templateText, date, LocalHistoryTime(&t), &codepage};
+  HistoryEnvironment env{templateText, date, LocalHistoryTime(&t)};
   if (env.templateText.empty()) {
     env.templateText = std::string(kHistoryContentLine) + "\r\n" + kHistoryClosingLine + "\r\n";
   }
-  const std::string title = "\xCD\xEE\xE2\xEE\xF1\xF2\xE8 \xE4\xED\xFF";  // Новости дня
+  const std::string title = "Новости дня";
   EXPECT_EQ(AddHistoryEntry(fs, env, title, folder + title + ".html", "http://example.ru/", folder,
                             false, false),
             HistoryResult::Recorded);
