@@ -102,8 +102,10 @@ std::string WithLine(Codepage& codepage, std::string content, const std::string&
     EndLastLine(content, 0);
     return content + *ansi;
   }
-  std::string unicode = std::string(kUtf8Mark) + AnsiListAsUtf8(codepage, content);
-  EndLastLine(unicode, kUtf8Mark.size());
+  // The mark stands on an empty line of its own: a reader that knows no mark sees it as a line
+  // that names no file, and reads the first described file's line as it always did.
+  std::string unicode = std::string(kUtf8Mark) + "\r\n" + AnsiListAsUtf8(codepage, content);
+  EndLastLine(unicode, 0);
   return unicode + line;
 }
 

@@ -17,9 +17,10 @@ namespace kembro {
 // description. The name is quoted when it holds a blank; a CR or LF of the address is written
 // as a blank, so that one call adds exactly one line. The line's form follows the list's:
 // - no byte-order mark (or no list yet): the line in ANSI (Utf8ToAnsiExactly) when every
-//   character of it has an ANSI form; otherwise the list becomes UTF-8: a byte-order mark, every
-//   existing line converted from ANSI (AnsiToUtf8; the end marker 0x04 0xC2 of a comment of
-//   several lines stays that marker, U+0004 U+00C2), then the line;
+//   character of it has an ANSI form; otherwise the list becomes UTF-8: a byte-order mark and
+//   CR LF (an empty first line), every existing line converted from ANSI (AnsiToUtf8; the end
+//   marker 0x04 0xC2 of a comment of several lines stays that marker, U+0004 U+00C2), then the
+//   line;
 // - UTF-8 with a byte-order mark: the line in UTF-8;
 // - UTF-16 LE or BE with a byte-order mark: the line in UTF-16 of that byte order.
 // Apart from that one conversion, existing lines stay byte for byte: a list that cannot be

@@ -168,6 +168,7 @@ TEST(AddDescription, TemporaryFilesOfRunsThatDidNotFinishGoAndNeverStopTheList) 
 TEST(AddDescription, KeepsEveryCharacterOfTheLineInTheListsForm) {
   using Table = MemoryCodepage::Table;
   const std::string bom = "\xEF\xBB\xBF";
+  const std::string unicodeList = bom + "\r\n";  // as a list made UTF-8 here begins
   struct Case {
     const char* name;
     Table table;
@@ -178,35 +179,35 @@ TEST(AddDescription, KeepsEveryCharacterOfTheLineInTheListsForm) {
   };
   const Case cases[] = {
       {"Chinese on 1252: a new list is UTF-8", Table::Windows1252, std::nullopt, "C:\\Q\\中文标题.html",
-       "http://a/", bom + "中文标题.html http://a/\r\n"},
+       "http://a/", unicodeList + "中文标题.html http://a/\r\n"},
       {"Chinese on 1251", Table::Windows1251, std::nullopt, "C:\\Q\\新闻.html", "http://a/",
-       bom + "新闻.html http://a/\r\n"},
+       unicodeList + "新闻.html http://a/\r\n"},
       {"Cyrillic on 1251 fits: ANSI as today", Table::Windows1251, "old.html x\r\n",
        "C:\\Q\\Новости дня — обзор.html", "http://a/",
        "old.html x\r\n\"\xCD\xEE\xE2\xEE\xF1\xF2\xE8 \xE4\xED\xFF \x97 \xEE\xE1\xE7\xEE\xF0.html\" http://a/\r\n"},
       {"Cyrillic on 1252: the ANSI list is converted once", Table::Windows1252, "caf\xE9.html \x80 x\r\n",
-       "C:\\Q\\Новости.html", "http://a/", bom + "café.html € x\r\nНовости.html http://a/\r\n"},
+       "C:\\Q\\Новости.html", "http://a/", unicodeList + "café.html € x\r\nНовости.html http://a/\r\n"},
       {"Greek on 1251: the last line gets its break", Table::Windows1251, "\xCD\xEE\xE2\xEE\xF1\xF2\xE8.html x",
-       "C:\\Q\\Ειδήσεις.html", "http://a/", bom + "Новости.html x\r\nΕιδήσεις.html http://a/\r\n"},
+       "C:\\Q\\Ειδήσεις.html", "http://a/", unicodeList + "Новости.html x\r\nΕιδήσεις.html http://a/\r\n"},
       {"Greek on 1252", Table::Windows1252, std::nullopt, "C:\\Q\\Ειδήσεις.html", "http://a/",
-       bom + "Ειδήσεις.html http://a/\r\n"},
+       unicodeList + "Ειδήσεις.html http://a/\r\n"},
       {"an emoji, the name quoted", Table::Windows1252, std::nullopt, "C:\\Q\\Deals 🔥 today.html", "http://a/",
-       bom + "\"Deals 🔥 today.html\" http://a/\r\n"},
+       unicodeList + "\"Deals 🔥 today.html\" http://a/\r\n"},
       {"a precomposed letter fits", Table::Windows1252, std::nullopt, "C:\\Q\\Café.html", "http://a/",
        "Caf\xE9.html http://a/\r\n"},
       {"a combining mark does not", Table::Windows1252, std::nullopt, "C:\\Q\\Cafe\xCC\x81.html", "http://a/",
-       bom + "Cafe\xCC\x81.html http://a/\r\n"},
+       unicodeList + "Cafe\xCC\x81.html http://a/\r\n"},
       {"right-to-left text", Table::Windows1252, std::nullopt, "C:\\Q\\שלום עולם.html", "http://a/",
-       bom + "\"שלום עולם.html\" http://a/\r\n"},
+       unicodeList + "\"שלום עולם.html\" http://a/\r\n"},
       {"Arabic on 1251", Table::Windows1251, std::nullopt, "C:\\Q\\مرحبا.html", "http://a/",
-       bom + "مرحبا.html http://a/\r\n"},
+       unicodeList + "مرحبا.html http://a/\r\n"},
       {"only the address lacks the code page", Table::Windows1252, std::nullopt, "C:\\Q\\page.html",
-       "http://a/?q=中", bom + "page.html http://a/?q=中\r\n"},
+       "http://a/?q=中", unicodeList + "page.html http://a/?q=中\r\n"},
       {"the undefined bytes of 1251 keep their characters", Table::Windows1251, "\x98.html x\r\n",
-       "C:\\Q\\中.html", "u", bom + "\xC2\x98.html x\r\n中.html u\r\n"},
+       "C:\\Q\\中.html", "u", unicodeList + "\xC2\x98.html x\r\n中.html u\r\n"},
       {"a comment of several lines keeps its end marker", Table::Windows1251,
        "a.html one\\n\xE4\xE2\xE0\x04\xC2\r\nb.html \xC2\r\n", "C:\\Q\\中.html", "u",
-       bom + "a.html one\\nдва\x04\xC3\x82\r\nb.html В\r\n中.html u\r\n"},
+       unicodeList + "a.html one\\nдва\x04\xC3\x82\r\nb.html В\r\n中.html u\r\n"},
       {"a UTF-8 list takes even a line that fits ANSI in UTF-8", Table::Windows1252, bom + "a.html x\r\n",
        "C:\\Q\\Café.html", "u", bom + "a.html x\r\nCafé.html u\r\n"},
       {"a UTF-8 list of its mark alone", Table::Windows1252, bom, "C:\\Q\\a.html", "u", bom + "a.html u\r\n"},
@@ -216,7 +217,7 @@ TEST(AddDescription, KeepsEveryCharacterOfTheLineInTheListsForm) {
       {"a UTF-16 BE list", Table::Windows1251, Bytes("\xFE\xFF\0a\0 \0x\0\r\0\n"), "C:\\Q\\Ж.html", "u",
        Bytes("\xFE\xFF\0a\0 \0x\0\r\0\n\x04\x16\0.\0h\0t\0m\0l\0 \0u\0\r\0\n")},
       {"older-browser mode names a Chinese index page", Table::Windows1252, std::nullopt,
-       "C:\\Q\\中文_files\\中文.html", "http://a/", bom + "中文.html http://a/\r\n"},
+       "C:\\Q\\中文_files\\中文.html", "http://a/", unicodeList + "中文.html http://a/\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -239,7 +240,7 @@ TEST(AddDescription, LaterLinesFollowTheListOnceItIsUtf8) {
   AddDescription(fs, codepage, "C:\\Q\\中.html", "b", false);
   AddDescription(fs, codepage, "C:\\Q\\Caf\xC3\xA9 2.html", "c", false);
   EXPECT_EQ(fs.ReadWhole("C:\\Q\\descript.ion"),
-            "\xEF\xBB\xBF" "Caf\xC3\xA9.html a\r\n中.html b\r\n\"Caf\xC3\xA9 2.html\" c\r\n");
+            "\xEF\xBB\xBF\r\n" "Caf\xC3\xA9.html a\r\n中.html b\r\n\"Caf\xC3\xA9 2.html\" c\r\n");
 }
 
 TEST(DescriptionListFolder, IsTheFolderTheListIsWrittenIn) {

@@ -130,7 +130,7 @@ bool OnWesternOrCyrillicCodePage() { return GetACP() == 1252 || GetACP() == 1251
 TEST_F(RecordsFiles, TitlesOfAnyScriptKeepEveryLetterInEveryRecord) {
   if (!OnWesternOrCyrillicCodePage()) GTEST_SKIP() << "needs the ANSI code page 1252 or 1251";
   const bool cyrillic = GetACP() == 1251;
-  const std::string bom = "\xEF\xBB\xBF";
+  const std::string bom = "\xEF\xBB\xBF\r\n";  // and the empty line it stands on
   struct Case {
     const char* name;
     std::string title;
@@ -192,7 +192,7 @@ TEST_F(RecordsFiles, IndexPageOfAChineseTitleIsAnAnsiFile) {
             "<html><frameset><frame src=\"T_files/%E4%B8%AD%20%E6%96%87.html\"></frameset></html>\r\n"
             "<!-- This document saved from http://a/%E4%B8%AD -->");
   AddDescription(fs, codepage, folder + "T_files\\中 文.html", "http://a/中", true);
-  EXPECT_EQ(Read("descript.ion"), "\xEF\xBB\xBFT.html http://a/中\r\n");
+  EXPECT_EQ(Read("descript.ion"), "\xEF\xBB\xBF\r\nT.html http://a/中\r\n");
 }
 
 TEST_F(RecordsFiles, HistoryPageIsWrittenAndNeverLostOnRealFiles) {
