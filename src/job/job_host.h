@@ -32,7 +32,7 @@ class JobHost {
   virtual std::string LocalTimeStamp() = 0;
 
   // What the history writer takes from the system at the moment of a save: the template,
-  // today's day heading date, the time of saving and the ANSI-to-UTF-8 conversion.
+  // today's day heading date and the time of saving.
   virtual HistoryEnvironment HistoryNow() = 0;
 
   // Captures `window` (its client area, or with `wholeWindow` the whole window clipped to the

@@ -62,7 +62,7 @@ JobOutcome RunSystemSaveJob(HWND mainWindow, const Intake& intake, FileSystem& f
                             Codepage& codepage) {
   Win32Desktop desktop;
   Win32Clock clock;
-  Win32JobHost host(codepage);
+  Win32JobHost host;
   Win32ConverterRun converterRun(mainWindow);
   Win32Locks locks;
   JobWorld world{fs, environment, desktop, clock, codepage, host, converterRun, locks};

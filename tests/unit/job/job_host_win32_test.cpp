@@ -23,15 +23,6 @@ constexpr DWORD kBoundMs = 20000;
 constexpr char kLowSpaceText[] = "There is not enough free space on the disk!\rAre you sure what want to continue?";
 constexpr char kHtmlFilter[] = "HTML Document (*.html)|*.html";
 
-// A code page that marks what it converts, so a test sees which conversion was used.
-class MarkingCodepage : public Codepage {
- public:
-  std::string AnsiToUtf8(const std::string& text) override { return "utf8(" + text + ")"; }
-  std::string Utf8ToAnsi(const std::string& text) override { return "ansi(" + text + ")"; }
-  std::optional<std::string> Utf8ToAnsiExactly(const std::string& text) override { return Utf8ToAnsi(text); }
-  std::string UnescapeUrl(const std::string& text) override { return text; }
-};
-
 std::string ClassOf(HWND window) {
   char name[256];
   const int n = GetClassNameA(window, name, sizeof(name));
@@ -132,8 +123,7 @@ TEST(JobHostLowFreeSpace, IsAnOwnerlessWarningWithOkAndCancel) {
   } cases[] = {{IDOK, true}, {IDCANCEL, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.press);
-    MarkingCodepage codepage;
-    Win32JobHost host(codepage);
+    Win32JobHost host;
     BoxView view;
     const bool chosen = WithUser(
         [&] {
@@ -224,8 +214,7 @@ class JobHostSaveDialog : public testing::Test {
 
   std::pair<std::optional<std::string>, DialogView> Ask(const std::string& proposed, const std::string& typed,
                                                         bool cancel = false, int answer = 0) {
-    MarkingCodepage codepage;
-    Win32JobHost host(codepage);
+    Win32JobHost host;
     DialogView view;
     auto chosen = WithUser([&] { view = UseSaveDialog(owner_, typed, cancel, answer); },
                            [&] { return host.AskSavePath(reinterpret_cast<WindowId>(owner_), kHtmlFilter, proposed); });
@@ -304,8 +293,7 @@ std::string Digits(const SYSTEMTIME& when) {
 }
 
 TEST(JobHostClock, TimeStampIsTheLocalMomentAsFourteenDigits) {
-  MarkingCodepage codepage;
-  Win32JobHost host(codepage);
+  Win32JobHost host;
   SYSTEMTIME before, after;
   GetLocalTime(&before);
   const std::string stamp = host.LocalTimeStamp();
@@ -315,9 +303,8 @@ TEST(JobHostClock, TimeStampIsTheLocalMomentAsFourteenDigits) {
                                                                   << Digits(after);
 }
 
-TEST(JobHostClock, HistoryTextsAreTodaysAndConvertThroughTheCodepage) {
-  MarkingCodepage codepage;
-  Win32JobHost host(codepage);
+TEST(JobHostClock, HistoryTextsAreTodays) {
+  Win32JobHost host;
   const HistoryEnvironment env = host.HistoryNow();
   EXPECT_EQ(env.templateText, LoadHistoryTemplate().value_or(std::string()));
   EXPECT_EQ(env.date, LocalHistoryDate());
