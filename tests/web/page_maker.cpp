@@ -44,8 +44,8 @@ int WriteHistoryPage(const char* name, int argc, char** argv, const std::vector<
   for (const Save& save : saves) {
     env.date = save.date;
     env.time = save.time;
-    if (AddHistoryEntry(fs, env, save.title, save.savedPath, save.address, kQuick, save.methodIsAll, false) !=
-        HistoryResult::Recorded) {
+    if (AddHistoryEntry(fs, env, save.title, save.savedPath, save.address, kQuick, save.methodIsAll,
+                        save.reverseOrder) != HistoryResult::Recorded) {
       std::fprintf(stderr, "%s: entry %s not recorded\n", name, save.time);
       return 1;
     }
