@@ -1,6 +1,7 @@
 #include "platform/file_system_contract.h"
 #include "platform/file_helpers.h"
 #include "paths/paths.h"
+#include "support/foreign_texts.h"
 
 #include <algorithm>
 #include <optional>
@@ -323,6 +324,51 @@ TEST_P(FileSystemContract, LeftoverTemporariesOfAReplaceAreDeletedFoldersAndOthe
             (Listing{{"descript.ion", false}, {"descript.ion.2.~tmp", true}, {"other.~tmp", false}}));
   EXPECT_EQ(fs().ReadWhole(list), "lines");
   fs().RemoveFolder(list + ".2.~tmp");
+}
+
+// Names in any script, on every code page: each operation takes such a path and gives back the
+// very letters (a name listed, a folder's free space).
+TEST_P(FileSystemContract, NamesInAnyScriptKeepTheirLetters) {
+  for (const ForeignText& row : ForeignTexts()) {
+    SCOPED_TRACE(row.name);
+    const std::string folder = At(row.text);
+    const std::string file = folder + "\\" + row.text + ".txt";
+    const std::string bytes = "content of " + row.text;
+    ASSERT_TRUE(fs().CreateFolder(folder));
+    EXPECT_TRUE(fs().IsFolder(folder + "\\"));
+    ASSERT_TRUE(fs().WriteWhole(file, bytes));
+    EXPECT_TRUE(fs().IsFile(file));
+    EXPECT_EQ(fs().ReadWhole(file), bytes);
+    EXPECT_EQ(fs().Size(file), bytes.size());
+    EXPECT_EQ(ListingOf(fs(), At("")), (Listing{{row.text, true}}));
+    EXPECT_EQ(ListingOf(fs(), folder), (Listing{{row.text + ".txt", false}}));
+
+    const std::string copy = folder + "\\copy " + row.text + ".txt";
+    EXPECT_TRUE(fs().Copy(file, copy, false));
+    EXPECT_FALSE(fs().Copy(file, copy, false));
+    EXPECT_EQ(fs().ReadWhole(copy), bytes);
+    const std::string moved = folder + "\\" + row.text + " moved.txt";
+    EXPECT_TRUE(fs().MoveReplacing(copy, moved));
+    EXPECT_FALSE(fs().Exists(copy));
+    EXPECT_TRUE(SafeReplaceFile(fs(), moved, "replaced"));
+    EXPECT_EQ(fs().ReadWhole(moved), "replaced");
+    EXPECT_EQ(ListingOf(fs(), folder), (Listing{{row.text + ".txt", false}, {row.text + " moved.txt", false}}));
+
+    ASSERT_TRUE(fs().SetAttributes(moved, attr::Hidden));
+    EXPECT_EQ(*fs().Attributes(moved) & kVisibleBits, attr::Hidden);
+    EXPECT_EQ(*fs().Attributes(folder) & kVisibleBits, attr::Directory);
+    const auto free = fs().FreeBytes(folder + "\\");
+    ASSERT_TRUE(free.has_value());
+    EXPECT_GT(*free, 0u);
+
+    EXPECT_TRUE(fs().Delete(moved));
+    EXPECT_TRUE(fs().Delete(file));
+    EXPECT_FALSE(fs().Exists(file));
+    EXPECT_TRUE(fs().RemoveFolder(folder));
+    EXPECT_FALSE(fs().Exists(folder));
+  }
+  EXPECT_TRUE(CreateFolderTree(fs(), At(kGreekText + "\\" + kChineseText + "\\" + kEmojiText)));
+  EXPECT_TRUE(fs().IsFolder(At(kGreekText + "\\" + kChineseText + "\\" + kEmojiText)));
 }
 
 }  // namespace
