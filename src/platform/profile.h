@@ -29,7 +29,8 @@ class Profile {
   // The value of `key` in `section`, with one pair of enclosing quotes (' or ") removed, cut to
   // kProfileTextLimit UTF-16 units. A key present with an empty value reads as "", not as the
   // fallback. A missing file, section or key (or a line without "=") gives `fallback`, less
-  // its trailing blanks. Reading never creates the file.
+  // its trailing blanks; a fallback that is no UTF-8 (a built-in text in a code page of its
+  // own) comes back byte for byte so. Reading never creates the file.
   virtual std::string ReadText(const std::string& section, const std::string& key,
                                const std::string& fallback) = 0;
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "paths/utf8.h"
 #include "platform/file_helpers.h"
 #include "platform/win32/codepage_win32.h"
 #include "platform/win32/file_system_win32.h"
@@ -28,6 +29,18 @@ std::string Utf16LeFile(const std::wstring& text) {
 
 std::string Win32Profile::ReadText(const std::string& section, const std::string& key,
                                    const std::string& fallback) {
+  if (!IsValidUtf8(fallback)) {
+    // The wide call would give U+FFFD for the bytes of a fallback in another encoding (the
+    // settings window's built-in Windows-1251 texts); asked with a fallback that no settings
+    // file holds, a missing key gives this one back byte for byte, less its trailing blanks.
+    const std::string missing = "\xEF\xBF\xBF";  // U+FFFF, a noncharacter
+    std::string read = ReadText(section, key, missing);
+    if (read != missing) return read;
+    read = fallback;
+    while (!read.empty() && read.back() == ' ') read.pop_back();
+    if (read.size() > kProfileTextLimit) read.resize(kProfileTextLimit);
+    return read;
+  }
   std::vector<wchar_t> buffer(kProfileTextLimit + 1, L'\0');
   const DWORD length =
       GetPrivateProfileStringW(Utf8ToWide(section).c_str(), Utf8ToWide(key).c_str(), Utf8ToWide(fallback).c_str(),

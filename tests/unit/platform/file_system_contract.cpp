@@ -51,6 +51,33 @@ TEST_P(FileSystemContract, NamesCompareWithoutRegardToCase) {
   EXPECT_EQ(ListingOf(fs(), At("")), (Listing{{"Page.HTML", false}}));
 }
 
+// As NTFS compares names: the letters of Latin-1, Greek and Cyrillic fold as ASCII ones do;
+// letters without case compare exactly.
+TEST_P(FileSystemContract, NamesInOtherScriptsCompareWithoutRegardToCase) {
+  struct Case {
+    const char* name;
+    std::string created;
+    std::string other;  // the same name in other case
+  };
+  const Case cases[] = {
+      {"Latin-1", "Caf\xC3\xA9 \xC3\x85", "CAF\xC3\x89 \xC3\xA5"},                       // Café Å, CAFÉ å
+      {"Greek", kGreekText, "\xCE\xB5\xCE\x9B\xCE\x9B\xCE\x97\xCE\x9D\xCE\x99\xCE\x9A\xCE\x86"},  // εΛΛΗΝΙΚΆ
+      {"Cyrillic", kCyrillicText, "\xD0\xBA\xD0\x98\xD0\xA0\xD0\x98\xD0\x9B\xD0\x9B\xD0\x98\xD0\xA6\xD0\x90"},  // кИРИЛЛИЦА
+      {"Cyrillic beyond the basic letters", "\xD0\x81\xD0\x86", "\xD1\x91\xD1\x96"},   // ЁІ, ёі
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(fs().WriteWhole(At(c.created), "x"));
+    EXPECT_TRUE(fs().IsFile(At(c.other)));
+    ASSERT_TRUE(fs().WriteWhole(At(c.other), "y"));  // the same file
+    EXPECT_EQ(fs().ReadWhole(At(c.created)), "y");
+    EXPECT_EQ(ListingOf(fs(), At("")), (Listing{{c.created, false}}));
+    EXPECT_TRUE(fs().Delete(At(c.other)));
+  }
+  ASSERT_TRUE(fs().WriteWhole(At(kChineseText), "x"));
+  EXPECT_FALSE(fs().IsFile(At("\xE6\x96\x87\xE4\xBB\xB6")));  // 文件: another name
+}
+
 TEST_P(FileSystemContract, AFolderIsNotAFile) {
   ASSERT_TRUE(fs().CreateFolder(At("sub")));
   EXPECT_TRUE(fs().Exists(At("sub")));

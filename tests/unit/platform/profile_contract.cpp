@@ -85,6 +85,16 @@ TEST_P(ProfileContract, FallbackLosesItsTrailingBlanksOnly) {
             "<LinkOptions><FollowOffsite value=\"no\"/></LinkOptions>");
 }
 
+// A built-in text kept in a code page of its own (the settings window's Russian texts, in
+// Windows-1251) is a fallback of bytes that are no UTF-8: they come back as they are.
+TEST_P(ProfileContract, AFallbackThatIsNoUtf8ComesBackByteForByte) {
+  const std::string cancel1251 = "\xce\xf2\xec\xe5\xed\xe0";  // "Отмена" in Windows-1251
+  file().Create("[Language]\r\nOther=1\r\n");
+  EXPECT_EQ(profile().ReadText("Language", "Missing", cancel1251 + "  "), cancel1251);
+  EXPECT_EQ(profile().ReadText("Section", "Missing", cancel1251), cancel1251);
+  EXPECT_EQ(profile().ReadText("Language", "Other", cancel1251), "1");
+}
+
 TEST_P(ProfileContract, TextIsCutAt4095Bytes) {
   const std::string longValue(5000, 'x');
   file().Create("[Main]\r\nKey=" + longValue + "\r\nExact=" + longValue.substr(0, 4095) + "\r\n");
