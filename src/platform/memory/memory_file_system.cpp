@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "paths/paths.h"
-#include "paths/utf8.h"
+#include "platform/name_case.h"
 
 namespace kembro {
 namespace {
@@ -24,27 +24,6 @@ std::string ParentOf(const std::string& normalised) {
   const size_t slash = normalised.find_last_of('\\');
   if (slash == std::string::npos || slash + 1 < root) return "";
   return StripTrailingSeparators(normalised.substr(0, std::max(slash, root)));
-}
-
-// The one case of a letter that NTFS treats as the same name as the others (lower case here),
-// for ASCII, Latin-1, Greek and Cyrillic; every other character is its own.
-char32_t FoldedLetter(char32_t c) {
-  if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 0x20;
-  if (c == 0xFF) return c;
-  if (c >= 0x391 && c <= 0x3A9 && c != 0x3A2) return c + 0x20;  // Α-Ω
-  if (c == 0x3C2) return 0x3C3;                                  // final ς as σ
-  if (c == 0x386) return 0x3AC;
-  if (c >= 0x388 && c <= 0x38A) return c + 0x25;
-  if (c == 0x38C) return 0x3CC;
-  if (c == 0x38E || c == 0x38F) return c + 0x3F;
-  if (c >= 0x410 && c <= 0x42F) return c + 0x20;  // А-Я
-  if (c >= 0x400 && c <= 0x40F) return c + 0x50;  // Ѐ-Џ
-  if (((c >= 0x460 && c <= 0x481) || (c >= 0x48A && c <= 0x4BF) || (c >= 0x4D0 && c <= 0x52F)) && c % 2 == 0) {
-    return c + 1;
-  }
-  if (c >= 0x4C1 && c <= 0x4CE && c % 2 == 1) return c + 1;
-  if (c == 0x4C0) return 0x4CF;
-  return c;
 }
 
 std::string Hex(uint32_t v) {
@@ -93,21 +72,7 @@ void MemoryFileSystem::Fail(const std::string& what) const {
   std::abort();
 }
 
-std::string MemoryFileSystem::Key(const std::string& path) {
-  const std::string normalised = Normalised(path);
-  std::string key;
-  key.reserve(normalised.size());
-  for (size_t at = 0; at < normalised.size();) {
-    const size_t begin = at;
-    const char32_t c = NextUtf8Character(normalised, at);
-    if (c == kMalformedUtf8) {
-      key += normalised[begin];  // a byte of no character compares as itself
-    } else {
-      AppendUtf8(key, FoldedLetter(c));
-    }
-  }
-  return key;
-}
+std::string MemoryFileSystem::Key(const std::string& path) { return FoldNameCase(Normalised(path)); }
 
 void MemoryFileSystem::AddVolume(const std::string& root, uint64_t freeBytes) {
   if (!Rooted("AddVolume", root)) return;
