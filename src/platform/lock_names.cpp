@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "paths/paths.h"
+#include "platform/name_case.h"
 
 namespace kembro {
 namespace {
@@ -32,7 +33,7 @@ uint64_t Fnv1a64(const std::string& bytes) {
 
 std::string FolderLockName(const std::string& folder) {
   const std::optional<std::string> normalised = NormalisedAbsolutePath(folder);
-  std::string path = LowerCaseAscii(StripTrailingSeparators(normalised.value_or(folder)));
+  std::string path = FoldNameCase(StripTrailingSeparators(normalised.value_or(folder)));
   std::replace(path.begin(), path.end(), '\\', '/');
   const std::string head = std::string(kLockNamespace) + kFolderPrefix;
   if (head.size() + path.size() <= kMaxLockNameLength) return head + path;

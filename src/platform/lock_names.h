@@ -20,9 +20,10 @@ inline constexpr size_t kMaxLockNameLength = 259;
 
 // The lock of a folder: "Local\Kembro folder " and the folder's plain absolute form
 // (NormalisedAbsolutePath, else the text as given; less trailing separators, but a root keeps
-// its own), in lower case (ASCII letters), with every "\" written as "/" (a name in a
-// namespace holds no "\"). So every spelling of one folder ("C:\Saved", "c:/saved/",
-// "C:\Saved\sub\..") gives one name, and two folders two names. A name that would be longer
+// its own), in the one case NTFS compares names in (FoldNameCase), with every "\" written as
+// "/" (a name in a namespace holds no "\"). So every spelling of one folder ("C:\Saved",
+// "c:/saved/", "C:\Saved\sub\..", "C:\ПАПКА" and "C:\папка") gives one name, and two
+// folders two names. A name that would be longer
 // than kMaxLockNameLength holds, after "Kembro folder ", "#", the 64-bit FNV-1a hash of that
 // path in 16 hexadecimal digits, a blank and as many of the path's last bytes as fit.
 std::string FolderLockName(const std::string& folder);

@@ -22,6 +22,14 @@ TEST(FolderLockName, EverySpellingOfOneFolderGivesOneName) {
   }
 }
 
+// Letters of other scripts fold as NTFS folds them, so both spellings of one folder lock it.
+TEST(FolderLockName, EveryCaseOfALetterThatNtfsFoldsGivesOneName) {
+  const std::string name = FolderLockName("C:\\\xD0\x9F\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0\\\xCE\x95\xCE\xBB");  // C:\Папка\Ελ
+  EXPECT_EQ(name, "Local\\Kembro folder c:/\xD0\xBF\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0/\xCE\xB5\xCE\xBB");
+  EXPECT_EQ(FolderLockName("c:\\\xD0\x9F\xD0\x90\xD0\x9F\xD0\x9A\xD0\x90\\\xCE\xB5\xCE\x9B\\"), name);  // c:\ПАПКА\εΛ
+  EXPECT_NE(FolderLockName("C:\\\xE4\xB8\xAD"), FolderLockName("C:\\\xE6\x96\x87"));  // 中, 文
+}
+
 TEST(FolderLockName, OtherFoldersGetOtherNamesWithoutABackslashAfterTheNamespace) {
   struct Case {
     const char* folder;
