@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "paths/paths.h"
+#include "paths/utf8.h"
 
 namespace kembro {
 namespace {
@@ -26,13 +27,9 @@ std::string CollapseUnderscores(const std::string& text) {
 }
 
 // What follows "COM" or "LPT" in a device name: the digits 1 to 9, and the superscript
-// digits one, two and three, which Windows reserves as well. The superscripts are written as
-// the single bytes they have in code page 1252 (the same in 1254 and 1257); the rule holds
-// them in every code page, so in one where those bytes are letters (1251: "№", "І",
-// "і") such a name only gets one "-" more than it needs. A later spelling of the same
-// characters (UTF-8: C2 B9, C2 B2, C2 B3) is one more entry here.
+// digits one, two and three (U+00B9, U+00B2, U+00B3), which Windows reserves as well.
 constexpr std::array<std::string_view, 12> kDeviceNumbers = {"1", "2", "3", "4", "5", "6", "7", "8", "9",
-                                                             "\xB9", "\xB2", "\xB3"};
+                                                             "\xC2\xB9", "\xC2\xB2", "\xC2\xB3"};
 
 bool IsDeviceStem(std::string_view stem) {
   const std::string lower = LowerCaseAscii(std::string(stem));
@@ -55,7 +52,7 @@ std::string AvoidDeviceName(std::string name) {
   const size_t stemEnd = DevicePartEnd(name);
   if (!IsDeviceStem(std::string_view(name).substr(0, stemEnd))) return name;
   name.insert(stemEnd, 1, '-');
-  if (name.size() > kSanitizedNameLength) name = TrimNameRight(name.substr(0, kSanitizedNameLength));
+  if (Utf16Length(name) > kSanitizedNameLength) name = TrimNameRight(CutToUtf16Units(name, kSanitizedNameLength));
   return name;
 }
 
@@ -85,20 +82,25 @@ bool IsForbiddenNameChar(char c) {
   }
 }
 
-bool IsNameTrimChar(char c) {
-  const auto b = static_cast<unsigned char>(c);
-  return b <= 0x20 || b == '.' || b == '_' || b == 0xA0;
-}
+bool IsNameTrimChar(char32_t code) { return code <= 0x20 || code == '.' || code == '_' || code == 0xA0; }
 
+// Read from the front: in UTF-8 a byte alone does not tell where its character starts (0xA0
+// ends "\xC3\xA0", a letter, as well as the no-break space "\xC2\xA0").
 std::string TrimNameRight(const std::string& text) {
-  size_t end = text.size();
-  while (end > 0 && IsNameTrimChar(text[end - 1])) --end;
+  size_t end = 0;
+  for (size_t at = 0; at < text.size();) {
+    if (!IsNameTrimChar(NextUtf8Character(text, at))) end = at;
+  }
   return text.substr(0, end);
 }
 
 std::string TrimNameLeft(const std::string& text) {
   size_t begin = 0;
-  while (begin < text.size() && IsNameTrimChar(text[begin])) ++begin;
+  while (begin < text.size()) {
+    size_t next = begin;
+    if (!IsNameTrimChar(NextUtf8Character(text, next))) break;
+    begin = next;
+  }
   return text.substr(begin);
 }
 
@@ -108,7 +110,7 @@ size_t LastPosition(const std::string& needle, const std::string& text) {
 }
 
 bool NeedsRenaming(const std::string& name) {
-  if (name.size() > kRenameLengthLimit) return true;
+  if (Utf16Length(name) > kRenameLengthLimit) return true;
   for (char c : name) {
     if (IsForbiddenNameChar(c)) return true;
   }
@@ -116,13 +118,12 @@ bool NeedsRenaming(const std::string& name) {
 }
 
 std::string SanitizeName(const std::string& text) {
-  std::string replaced = text;
+  std::string replaced = ValidUtf8(text);
   for (char& c : replaced) {
     if (IsForbiddenNameChar(c)) c = '_';
   }
-  std::string name = CollapseUnderscores(replaced);
-  if (name.size() > kSanitizedNameLength) name.resize(kSanitizedNameLength);
-  return AvoidDeviceName(TrimNameLeft(TrimNameRight(name)));
+  const std::string name = CollapseUnderscores(replaced);
+  return AvoidDeviceName(TrimNameLeft(TrimNameRight(CutToUtf16Units(name, kSanitizedNameLength))));
 }
 
 std::string DotsToUnderscores(const std::string& text) {
@@ -136,7 +137,7 @@ std::string DotsToUnderscores(const std::string& text) {
 std::string FolderNameFromAddress(const std::string& address) {
   std::string name;
   if (address.rfind("opera:", 0) == 0 || address.rfind("about:", 0) == 0) {
-    name = address.substr(0, kInternalAddressNameLength);
+    name = CutToUtf16Units(address, kInternalAddressNameLength);
   } else {
     const size_t scheme = address.find("://");
     std::string rest;
@@ -148,8 +149,8 @@ std::string FolderNameFromAddress(const std::string& address) {
     const size_t slash = rest.find('/');
     if (slash == std::string::npos) {
       name.clear();
-    } else if (slash + 1 > kInternalAddressNameLength) {  // the "/" stands beyond byte 32
-      name = rest.substr(0, kHostNameLength);
+    } else if (Utf16Length(std::string_view(rest).substr(0, slash)) + 1 > kInternalAddressNameLength) {
+      name = CutToUtf16Units(rest, kHostNameLength);  // the "/" stands beyond unit 32
     } else {
       name = rest.substr(0, slash);
     }

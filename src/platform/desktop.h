@@ -31,17 +31,20 @@
 #include <string>
 #include <vector>
 
+#include "paths/utf8.h"
+
 namespace kembro {
 
 using WindowId = uintptr_t;
 
-// GetWindowTextA, GetClassNameA and WM_GETTEXT into a 256-byte buffer see at most this many
-// bytes.
+// A read of a window's text or class name into a 256-character buffer sees at most this many
+// characters: UTF-16 units, as the wide functions count them.
 inline constexpr size_t kWindowTextBufferChars = 255;
 // A window's text or class name as such a read gives it: its first kWindowTextBufferChars
-// bytes.
+// UTF-16 units, ending between two characters (a pair that the buffer would split is left out
+// whole).
 inline std::string CutToWindowTextBuffer(std::string text) {
-  if (text.size() > kWindowTextBufferChars) text.resize(kWindowTextBufferChars);
+  if (text.size() > kWindowTextBufferChars) text.resize(Utf8HeadBytes(text, kWindowTextBufferChars));
   return text;
 }
 

@@ -25,8 +25,8 @@ TEST(SanitizeName, MakesASafeName) {
       {"x\"#*|y", "x_y"},
       {"C:\\dir\\file", "C_dir_file"},
       {"50% off - news", "50% off - news"},
-      {"\xA0Name\xA0Name\xA0", "Name\xA0Name"},
-      {"\xCF\xF0\xE8\xE2\xE5\xF2", "\xCF\xF0\xE8\xE2\xE5\xF2"},  // Cyrillic in code page 1251
+      {"\xC2\xA0Name\xC2\xA0Name\xC2\xA0", "Name\xC2\xA0Name"},
+      {"\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"},  // Cyrillic
       {"a___b", "a_b"},
       {"_a_", "a"},
       {"a.b.c", "a.b.c"},
@@ -60,19 +60,19 @@ TEST(SanitizeName, KeepsNamesThatWindowsTakesForDevices) {
       {"LPT10", "LPT10"},
       {"CONX.txt", "CONX.txt"},
       {"my con", "my con"},
-      // Superscript one, two and three (code page 1252 bytes) are device digits too.
-      {"COM\xB9", "COM\xB9-"},
-      {"COM\xB2.html", "COM\xB2-.html"},
-      {"com\xB3 .txt", "com\xB3- .txt"},
-      {"LPT\xB9.html", "LPT\xB9-.html"},
-      {"lpt\xB2", "lpt\xB2-"},
-      {"LPT\xB3.tar.gz", "LPT\xB3-.tar.gz"},
-      {"COM\xB9\xB9", "COM\xB9\xB9"},
-      {"COM1\xB9", "COM1\xB9"},
-      {"COM\xBC", "COM\xBC"},  // one quarter is no digit
-      {"CON\xB9", "CON\xB9"},
-      {"PRN\xB2", "PRN\xB2"},
-      {"\xB9" "COM", "\xB9" "COM"},
+      // Superscript one, two and three are device digits too.
+      {"COM\xC2\xB9", "COM\xC2\xB9-"},
+      {"COM\xC2\xB2.html", "COM\xC2\xB2-.html"},
+      {"com\xC2\xB3 .txt", "com\xC2\xB3- .txt"},
+      {"LPT\xC2\xB9.html", "LPT\xC2\xB9-.html"},
+      {"lpt\xC2\xB2", "lpt\xC2\xB2-"},
+      {"LPT\xC2\xB3.tar.gz", "LPT\xC2\xB3-.tar.gz"},
+      {"COM\xC2\xB9\xC2\xB9", "COM\xC2\xB9\xC2\xB9"},
+      {"COM1\xC2\xB9", "COM1\xC2\xB9"},
+      {"COM\xC2\xBC", "COM\xC2\xBC"},  // one quarter is no digit
+      {"CON\xC2\xB9", "CON\xC2\xB9"},
+      {"PRN\xC2\xB2", "PRN\xC2\xB2"},
+      {"\xC2\xB9" "COM", "\xC2\xB9" "COM"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input);
@@ -90,8 +90,8 @@ TEST(IsDeviceName, ThePartBeforeTheFirstDotLessTrailingBlanks) {
     bool expected;
   } cases[] = {
       {"CON", true},       {"nul.txt", true},   {"Aux .x.y", true},  {"com9", true},     {"LPT1.", true},
-      {"COM\xB9", true},   {"lpt\xB3.log", true}, {"COM\xB2 ", true}, {"COM0", false},    {"LPT10", false},
-      {"CONX", false},     {"CON_", false},     {"COM\xB4", false}, {"", false},
+      {"COM\xC2\xB9", true},   {"lpt\xC2\xB3.log", true}, {"COM\xC2\xB2 ", true}, {"COM0", false},    {"LPT10", false},
+      {"CONX", false},     {"CON_", false},     {"COM\xC2\xB4", false}, {"", false},
       {"COM", false},      {"LPT", false},
   };
   for (const auto& c : cases) {
@@ -111,7 +111,7 @@ TEST(NeedsRenaming, LongOrForbidden) {
       {"a#b", true},
       {"a\tb", true},
       {"  a__b.. ", false},
-      {"\xFF\x7F", false},
+      {"\xC3\xBF\x7F", false},
       {"", false},
   };
   for (const auto& c : cases) {
@@ -135,8 +135,8 @@ TEST(DotsToUnderscores, TurnsDotsAndCollapses) {
 }
 
 TEST(TrimName, TakesTrimCharactersFromOneEnd) {
-  EXPECT_EQ(TrimNameRight(" _a. _\xA0"), " _a");
-  EXPECT_EQ(TrimNameLeft(" _\xA0.a. "), "a. ");
+  EXPECT_EQ(TrimNameRight(" _a. _\xC2\xA0"), " _a");
+  EXPECT_EQ(TrimNameLeft(" _\xC2\xA0.a. "), "a. ");
   EXPECT_EQ(TrimNameRight(std::string("a\0", 2)), "a");
   EXPECT_EQ(TrimNameLeft("..."), "");
 }
