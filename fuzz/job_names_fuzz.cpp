@@ -2,8 +2,8 @@
 // quick-save folder and browser version: whole jobs run on the in-memory desktop, clock and
 // file system, and every file the job has saved lies directly or in subfolders inside the
 // folder it was given, under names Windows takes as plain files (no forbidden byte, no device
-// name, no more than 255 UTF-16 units to a name, well-formed UTF-8), and the same inputs name
-// the same file. The texts are any UTF-8, well-formed or not.
+// name, no more than 255 UTF-16 units to a name, well-formed UTF-8 where the texts were), and
+// the same inputs name the same file. The texts are any UTF-8, well-formed or not.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -74,6 +74,10 @@ struct Inputs {
   std::string title, text, proposed, url, method, format, folder;
   int32_t operaVersion = 9;
   bool data = false;
+  // Every text is well-formed UTF-8, as the wide Windows edge gives them: so is every name.
+  bool WellFormed() const {
+    return IsValidUtf8(title) && IsValidUtf8(text) && IsValidUtf8(proposed) && IsValidUtf8(url);
+  }
 };
 
 bool IsDeviceName(const std::string& name) {
@@ -145,13 +149,13 @@ std::vector<std::string> RunJob(const Inputs& in) {
   }
   for (const std::string& name : host.offered) {
     Check(Utf16Length(name) <= kMaxNameUnits + 5);  // a clean name and ".html"
-    Check(IsValidUtf8(name));
+    if (in.WellFormed()) Check(IsValidUtf8(name));
     for (char c : name) Check(!IsForbiddenNameChar(c));
   }
   return paths;
 }
 
-void CheckInside(const std::string& folder, const std::string& path) {
+void CheckInside(const std::string& folder, const std::string& path, bool wellFormed) {
   const std::string base = LowerCaseAscii(WithTrailingBackslash(folder));
   Check(LowerCaseAscii(path).compare(0, base.size(), base) == 0);
   // Below the folder: names only, none of them a way out, a stream or a device.
@@ -164,7 +168,7 @@ void CheckInside(const std::string& folder, const std::string& path) {
     Check(!name.empty());
     Check(name != "." && name != "..");
     Check(Utf16Length(name) <= kMaxNameUnits);
-    Check(IsValidUtf8(name));
+    if (wellFormed) Check(IsValidUtf8(name));
     for (char c : name) Check(!IsForbiddenNameChar(c) && c != '/');
     Check(!IsDeviceName(name));
     if (end == std::string::npos) break;
@@ -197,7 +201,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   in.url = fuzz::ConsumeText(provider, 4096);
 
   const std::vector<std::string> paths = RunJob(in);
-  for (const std::string& path : paths) CheckInside(in.folder, path);
+  for (const std::string& path : paths) CheckInside(in.folder, path, in.WellFormed());
   Check(RunJob(in) == paths);
   return 0;
 }

@@ -1,8 +1,9 @@
 // The name rules keep their promises on any text, well-formed UTF-8 or not: a sanitized name
-// and a folder name from an address are well-formed UTF-8 (no cut inside a character or a
-// surrogate pair), hold no forbidden character, keep within their limits in UTF-16 units,
-// are never names that Windows takes for a device, and put together under a folder they name
-// a file inside it. The trims and the path parts cut only between two characters.
+// and a folder name from an address are made of whole characters of the text (no cut inside a
+// character or a surrogate pair; well-formed UTF-8 where the text was), hold no forbidden
+// character, keep within their limits in UTF-16 units, are never names that Windows takes for
+// a device, and put together under a folder they name a file inside it. The trims and the
+// path parts cut only between two characters.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -22,8 +23,6 @@ using kembro::fuzz::Check;
 namespace kembro {
 namespace {
 
-constexpr char kReplacement[] = "\xEF\xBF\xBD";
-
 // The first and the last character of a non-empty text.
 char32_t FirstCharacter(const std::string& text) {
   size_t at = 0;
@@ -36,19 +35,30 @@ char32_t LastCharacter(const std::string& text) {
   return last;
 }
 
+// The characters of a text: code points, and for a byte that starts no well-formed sequence
+// a value of its own above U+10FFFF for each byte value.
+std::u32string Characters(const std::string& text) {
+  std::u32string out;
+  for (size_t at = 0; at < text.size();) {
+    const size_t start = at;
+    const char32_t code = NextUtf8Character(text, at);
+    out += code == kMalformedUtf8 ? 0x110000 + static_cast<unsigned char>(text[start]) : code;
+  }
+  return out;
+}
+
 // Every character of `part` is a character of `whole` or one of `added`: nothing was made by
-// cutting a character apart.
+// cutting a character apart (its head would be lone bytes that `whole` does not hold).
 bool CharactersFrom(const std::string& part, const std::string& whole, std::u32string_view added) {
-  std::u32string known(added);
-  for (size_t at = 0; at < whole.size();) known += NextUtf8Character(whole, at);
-  for (size_t at = 0; at < part.size();) {
-    if (known.find(NextUtf8Character(part, at)) == std::u32string::npos) return false;
+  const std::u32string known = Characters(whole) + std::u32string(added);
+  for (char32_t c : Characters(part)) {
+    if (known.find(c) == std::u32string::npos) return false;
   }
   return true;
 }
 
 void CheckSanitizedName(const std::string& text, const std::string& name) {
-  Check(IsValidUtf8(name));
+  if (IsValidUtf8(text)) Check(IsValidUtf8(name));
   Check(Utf16Length(name) <= kSanitizedNameLength);
   Check(name.find("__") == std::string::npos);
   for (char c : name) Check(!IsForbiddenNameChar(c));
@@ -58,11 +68,7 @@ void CheckSanitizedName(const std::string& text, const std::string& name) {
   }
   Check(!IsDeviceName(name));
   Check(SanitizeName(name) == name);
-  // What was well-formed keeps its characters; U+FFFD stands only for bytes that were not.
-  Check(CharactersFrom(name, ValidUtf8(text), U"_-"));
-  if (IsValidUtf8(text) && text.find(kReplacement) == std::string::npos) {
-    Check(name.find(kReplacement) == std::string::npos);
-  }
+  Check(CharactersFrom(name, text, U"_-"));
 }
 
 void CheckTrims(const std::string& text) {
@@ -92,7 +98,8 @@ void CheckFolderName(const std::string& text, const std::string& name) {
   if (!folder.empty()) {
     Check(folder.back() == '\\');
     Check(folder.find_first_of(":\\/") == folder.size() - 1);
-    Check(IsValidUtf8(folder));
+    // (Taking "www." out may join lone bytes of a malformed text into a character.)
+    if (IsValidUtf8(text)) Check(IsValidUtf8(folder) && CharactersFrom(folder, text, U"_-\\"));
     const std::string stem = folder.substr(0, folder.size() - 1);
     // 31 or 32 units taken from the address, and a device mark at most.
     Check(Utf16Length(stem) <= kInternalAddressNameLength + 1);

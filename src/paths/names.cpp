@@ -27,9 +27,12 @@ std::string CollapseUnderscores(const std::string& text) {
 }
 
 // What follows "COM" or "LPT" in a device name: the digits 1 to 9, and the superscript
-// digits one, two and three (U+00B9, U+00B2, U+00B3), which Windows reserves as well.
-constexpr std::array<std::string_view, 12> kDeviceNumbers = {"1", "2", "3", "4", "5", "6", "7", "8", "9",
-                                                             "\xC2\xB9", "\xC2\xB2", "\xC2\xB3"};
+// digits one, two and three (U+00B9, U+00B2, U+00B3), which Windows reserves as well; and the
+// single bytes of those superscripts in an ANSI text (code page 1252, 1254, 1257; where they
+// are letters, as "№", "І", "і" of 1251, such a name gets one "-" more than it needs). After
+// the ASCII "COM" such a byte is always one that starts no well-formed sequence.
+constexpr std::array<std::string_view, 15> kDeviceNumbers = {
+    "1", "2", "3", "4", "5", "6", "7", "8", "9", "\xC2\xB9", "\xC2\xB2", "\xC2\xB3", "\xB9", "\xB2", "\xB3"};
 
 bool IsDeviceStem(std::string_view stem) {
   const std::string lower = LowerCaseAscii(std::string(stem));
@@ -84,12 +87,25 @@ bool IsForbiddenNameChar(char c) {
 
 bool IsNameTrimChar(char32_t code) { return code <= 0x20 || code == '.' || code == '_' || code == 0xA0; }
 
+namespace {
+
+// Whether the character at text[at] is a trim character, advancing `at` past it. A byte that
+// starts no well-formed sequence is one character; a lone 0xA0 is the ANSI no-break space.
+bool TakeTrimCharacter(std::string_view text, size_t& at) {
+  const size_t start = at;
+  const char32_t code = NextUtf8Character(text, at);
+  if (code == kMalformedUtf8) return static_cast<unsigned char>(text[start]) == 0xA0;
+  return IsNameTrimChar(code);
+}
+
+}  // namespace
+
 // Read from the front: in UTF-8 a byte alone does not tell where its character starts (0xA0
 // ends "\xC3\xA0", a letter, as well as the no-break space "\xC2\xA0").
 std::string TrimNameRight(const std::string& text) {
   size_t end = 0;
   for (size_t at = 0; at < text.size();) {
-    if (!IsNameTrimChar(NextUtf8Character(text, at))) end = at;
+    if (!TakeTrimCharacter(text, at)) end = at;
   }
   return text.substr(0, end);
 }
@@ -98,7 +114,7 @@ std::string TrimNameLeft(const std::string& text) {
   size_t begin = 0;
   while (begin < text.size()) {
     size_t next = begin;
-    if (!IsNameTrimChar(NextUtf8Character(text, next))) break;
+    if (!TakeTrimCharacter(text, next)) break;
     begin = next;
   }
   return text.substr(begin);
@@ -118,7 +134,7 @@ bool NeedsRenaming(const std::string& name) {
 }
 
 std::string SanitizeName(const std::string& text) {
-  std::string replaced = ValidUtf8(text);
+  std::string replaced = text;
   for (char& c : replaced) {
     if (IsForbiddenNameChar(c)) c = '_';
   }
@@ -143,8 +159,11 @@ std::string FolderNameFromAddress(const std::string& address) {
     std::string rest;
     if (scheme != std::string::npos) {
       rest = address.substr(scheme + 3);
-    } else if (address.size() > 2) {
-      rest = address.substr(2);
+    } else {
+      // From the third character on: two bytes of an ANSI text, and never part of a character.
+      size_t third = 0;
+      for (int k = 0; k < 2 && third < address.size(); ++k) NextUtf8Character(address, third);
+      rest = address.substr(third);
     }
     const size_t slash = rest.find('/');
     if (slash == std::string::npos) {

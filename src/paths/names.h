@@ -5,10 +5,13 @@
 // from U+007F up is a letter here and passes through. Lengths and limits count UTF-16 units,
 // as Windows counts a name, and a cut never splits a character or a surrogate pair.
 //
-// A byte that starts no well-formed UTF-8 sequence (the Windows edge never gives one; a text
-// from anywhere else might hold one) stands for U+FFFD, the character it becomes at that
-// edge: it counts one unit, is neither forbidden nor trimmed, and SanitizeName writes it as
-// U+FFFD (EF BF BD), so that a safe name is always well-formed UTF-8.
+// A byte that starts no well-formed UTF-8 sequence (the wide Windows edge never gives one; a
+// text in an ANSI code page holds them) is a character of its own: one byte, one unit, kept as
+// it is, and read by the byte rules of ANSI texts: a lone 0xA0 is the no-break space and
+// trimmed, a lone 0xB9, 0xB2 or 0xB3 after COM or LPT a superscript digit, every other one a
+// letter. A name is thus well-formed UTF-8 wherever its text was, a cut never makes a byte
+// malformed that was not, and an ANSI text keeps the name the byte rules gave it. At the wide
+// edge each such byte becomes one U+FFFD (one unit, no forbidden character) at most.
 #pragma once
 
 #include <cstddef>
@@ -29,14 +32,15 @@ inline constexpr char kUntitledName[] = "untitled";
 // 0x80, so a text is tested and mended byte by byte.
 bool IsForbiddenNameChar(char c);
 // The code points U+0000-U+0020, ".", "_" and the no-break space U+00A0 (kMalformedUtf8 is
-// none). Takes a character, never a byte: a byte of a multi-byte sequence is no character.
+// none: see above for a lone 0xA0). Takes a character, never a byte: a byte of a multi-byte
+// sequence is no character.
 bool IsNameTrimChar(char32_t code);
 bool IsNameTrimChar(char c) = delete;
 
 // True when Windows takes `name` for a device: its part before the first dot, less trailing
 // blanks, is CON, PRN, AUX or NUL, or COM or LPT followed by one digit 1 to 9 or one of the
-// superscript digits U+00B9, U+00B2, U+00B3 ("COM\xC2\xB9"), letters in any ASCII case
-// ("nul.txt", "Lpt3 .x").
+// superscript digits U+00B9, U+00B2, U+00B3 ("COM\xC2\xB9"; a lone byte 0xB9, 0xB2 or 0xB3 as
+// well), letters in any ASCII case ("nul.txt", "Lpt3 .x").
 bool IsDeviceName(const std::string& name);
 
 // The text less every trailing (leading) character that is a name trim character; what is
@@ -53,10 +57,11 @@ bool NeedsRenaming(const std::string& name);
 
 // A name that holds no forbidden character, no "__", at most 128 UTF-16 units, and neither
 // begins nor ends with a trim character; possibly empty (callers supply their own fallback).
-// It is well-formed UTF-8: each byte of `text` that starts no well-formed sequence is written
-// as U+FFFD, and the cut at 128 units falls between two characters. A name that Windows would
-// take for a device (CON, nul.txt, LPT1 ...) gets "-" after its device part ("CON-",
-// "nul-.txt"), so that it can be saved as a file. Applying it twice changes nothing more.
+// It is well-formed UTF-8 wherever `text` is: the cut at 128 units falls between two
+// characters, and every character comes whole from `text` or is "_" or "-". A name that
+// Windows would take for a device (CON, nul.txt, LPT1 ...) gets "-" after its device part
+// ("CON-", "nul-.txt"), so that it can be saved as a file. Applying it twice changes nothing
+// more.
 std::string SanitizeName(const std::string& text);
 
 // Every "." turned into "_" and every run of "_" collapsed into one; nothing else changes.
@@ -64,7 +69,8 @@ std::string DotsToUnderscores(const std::string& text);
 
 // The subfolder name for a page address: empty, or a sanitized name followed by "\". The name
 // is taken from at most 32 UTF-16 units of an "opera:" or "about:" address, else from the
-// host part, cut to 31 units when its "/" stands beyond unit 32.
+// host part (after "://", or from the third character of an address without one), cut to 31
+// units when its "/" stands beyond unit 32.
 std::string FolderNameFromAddress(const std::string& address);
 
 // One of .htm .html .shtml .dhtml .mht .mhtml .txt .xml .php, in any ASCII case.

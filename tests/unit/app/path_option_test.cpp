@@ -61,7 +61,7 @@ TEST(IsContainedFolderPath, OnlyNamesBelowTheFolderItIsRelativeTo) {
       {"a device as the last name", "x\\AUX", false},
       {"a device before blanks and a dot", "x\\lpt3 .log", false},
       {"a numbered device", "COM1", false},
-      {"a device with a superscript digit", "COM\xC2\xB9\\x", false},
+      {"a device with a superscript digit", "COM\xB9\\x", false},
       {"a wildcard", "x*", false},
       {"a question mark", "x?y", false},
       {"a quote", "x\"y", false},

@@ -201,22 +201,36 @@ TEST(SanitizeName, KeepsEveryScriptWholeAndCutsAt128Units) {
   }
 }
 
-// Bytes that start no well-formed sequence cannot come from the Windows edge; a safe name
-// writes each as U+FFFD, the character it would become there, counted as one unit.
-TEST(SanitizeName, WritesEachMalformedByteAsTheReplacementCharacter) {
-  const std::string fffd = "\xEF\xBF\xBD";
+// Bytes that start no well-formed sequence never come from the wide Windows edge; an ANSI
+// text is made of them. Each is one character of one unit, kept, and read as the byte rules
+// read it.
+TEST(SanitizeName, KeepsMalformedBytesAndReadsThemByTheByteRules) {
   const TextCase cases[] = {
-      {"Caf\xE9", "Caf" + fffd},
-      {"a\xFF" "b", "a" + fffd + "b"},
-      {"\xE4\xB8 cut-off", fffd + fffd + " cut-off"},
-      {"\xC0\xAF", fffd + fffd},                 // an overlong "/" is no "/"
-      {"\xED\xA0\x80", fffd + fffd + fffd},      // an encoded surrogate
-      {"COM\xB9", "COM" + fffd},                 // no superscript, so no device
-      {std::string(127, 'a') + "\xFF\xFF", std::string(127, 'a') + fffd},
+      {"Caf\xE9", "Caf\xE9"},
+      {"a\xFF" "b", "a\xFF" "b"},
+      {"\xE4\xB8 cut-off", "\xE4\xB8 cut-off"},
+      {"\xC0\xAF", "\xC0\xAF"},            // an overlong "/" is no "/"
+      {"\xED\xA0\x80", "\xED\xA0\x80"},    // an encoded surrogate
+      {"\xA0Voil\xE0\xA0", "Voil\xE0"},    // a lone 0xA0 is the no-break space
+      {"COM\xB9", "COM\xB9-"},              // and a lone 0xB9 superscript one
+      {"lpt\xB3.txt", "lpt\xB3-.txt"},
+      {std::string(127, 'a') + "\xFF\xFF", std::string(127, 'a') + "\xFF"},
+      // The well-formed character beyond the cut goes whole; the lone byte before it stays.
+      {std::string(127, 'a') + "\xE9\xE4\xB8\xAD", std::string(127, 'a') + "\xE9"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input);
     EXPECT_EQ(SanitizeName(c.input), c.expected);
+    EXPECT_EQ(SanitizeName(c.expected), c.expected);
+  }
+  // Every byte of an ANSI text given as it is, at the cut and at both ends: the byte rules'
+  // names, byte for byte.
+  for (int value = 0x80; value < 256; ++value) {
+    const char b = static_cast<char>(value);
+    SCOPED_TRACE(value);
+    const bool dropped = value == 0xA0;
+    EXPECT_EQ(SanitizeName(std::string(127, 'a') + b + "z"), std::string(127, 'a') + (dropped ? "" : std::string(1, b)));
+    EXPECT_EQ(SanitizeName(std::string(1, b) + "x" + b), dropped ? "x" : std::string(1, b) + "x" + b);
   }
 }
 
@@ -280,7 +294,7 @@ TEST(SanitizeName, TreatsEveryCharacterOfBothCodePagesAsItsByteWas) {
 
 // In code page 1251 the bytes of the superscripts are the letters "№", "І" and "і": as
 // characters they are no device digits, and such a name gets no mark.
-TEST(SanitizeName, OnlyTheSuperscriptsThemselvesAreDeviceDigits) {
+TEST(SanitizeName, OnlyTheSuperscriptsAreDeviceDigits) {
   const TextCase cases[] = {
       {"COM\xE2\x84\x96", "COM\xE2\x84\x96"},            // COM and the numero sign
       {"COM\xD0\x86.html", "COM\xD0\x86.html"},          // Cyrillic capital I
@@ -327,8 +341,12 @@ TEST(TrimName, TakesWholeCharactersOnly) {
   EXPECT_EQ(TrimNameRight("\xD0\x9F\xD0\xA0"), "\xD0\x9F\xD0\xA0");  // "ПР": 0xA0 ends the Er
   EXPECT_EQ(TrimNameRight("a\xC2\xA0\xC2\xA0"), "a");
   EXPECT_EQ(TrimNameLeft("\xC2\xA0_\xE4\xB8\xAD "), "\xE4\xB8\xAD ");
-  EXPECT_EQ(TrimNameRight("a\xA0"), "a\xA0");  // a lone 0xA0 is no no-break space
-  EXPECT_EQ(TrimNameLeft("\xA0" "a"), "\xA0" "a");
+  EXPECT_EQ(TrimNameRight("Voil\xC3\xA0"), "Voil\xC3\xA0");
+  // A lone 0xA0 is the no-break space of an ANSI text; the bytes before it stay as they are.
+  EXPECT_EQ(TrimNameRight("\xC3\xA0\xA0"), "\xC3\xA0");
+  EXPECT_EQ(TrimNameRight("\xE4\xB8\xA0"), "\xE4\xB8\xA0");  // a whole character, no lone byte
+  EXPECT_EQ(TrimNameRight("\xE4\xA0"), "\xE4");  // a cut-off sequence: two lone bytes
+  EXPECT_EQ(TrimNameLeft("\xA0" "a"), "a");
 }
 
 TEST(FolderNameFromAddress, CountsTheHostInUtf16Units) {
@@ -350,6 +368,10 @@ TEST(FolderNameFromAddress, CountsTheHostInUtf16Units) {
       {"http://" + times(fire, 15) + "a/", times(fire, 15) + "a\\"},
       {"opera:" + times(zhong, 30), "opera_" + times(zhong, 26) + "\\"},
       {"about:" + times(fire, 14), "about_" + times(fire, 13) + "\\"},
+      // Without "://" the host begins at the third character, not inside the first letter.
+      {"\xE0\xBF\xBF/.", ""},
+      {"\xD0\x96\xD0\x96host/x", "host\\"},
+      {fire + "ab/x", "b\\"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input);
