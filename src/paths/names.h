@@ -11,7 +11,7 @@
 // trimmed, a lone 0xB9, 0xB2 or 0xB3 after COM or LPT a superscript digit, every other one a
 // letter. A name is thus well-formed UTF-8 wherever its text was, a cut never makes a byte
 // malformed that was not, and an ANSI text keeps the name the byte rules gave it. At the wide
-// edge each such byte becomes one U+FFFD (one unit, no forbidden character) at most.
+// edge such bytes become U+FFFD: at most one unit for each, and never a forbidden character.
 #pragma once
 
 #include <cstddef>
