@@ -80,7 +80,7 @@ std::string Times(const std::string& piece, int n) {
 // CreateMutexW counts the name in UTF-16 units; the part of the path a hashed name keeps
 // begins at a whole character.
 TEST(FolderLockName, CountsUtf16UnitsAndKeepsWholeCharacters) {
-  const std::string zhe = "\xD0\x96";          // one unit, two bytes
+  const std::string zhe = "\xD0\xB6";          // one unit, two bytes (a small letter: no case to fold)
   const std::string zhong = "\xE4\xB8\xAD";   // one unit, three bytes
   const std::string fire = "\xF0\x9F\x94\xA5";  // two units, four bytes
   const std::string head = "Local\\Kembro folder ";  // 20 units
