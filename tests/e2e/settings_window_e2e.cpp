@@ -380,8 +380,9 @@ TEST_F(SettingsWindow, MovedAndConfirmedShowsAtItsNewPlaceNextTime) {
 }
 
 // A folder whose name neither ANSI code page can write, typed into the pages box (a folder
-// browser gives its choice the same way) and confirmed: the settings file keeps it whole, and
-// the window shows it again at the next start.
+// browser gives its choice the same way) and confirmed: the settings file keeps it whole, as
+// UTF-16LE with a byte-order mark with every other key and the comment kept, and the window
+// shows it again at the next start.
 TEST_F(SettingsWindow, AFolderNameOutsideTheCodePageSurvivesInTheFileAndShowsAgain) {
   SCOPED_TRACE(LocaleName());
   Start("wide-folder", std::string("; Kembro\r\n[Main]\r\nOperaVersion=10\r\nTimeOut=7\r\n[English]\r\n"
@@ -393,11 +394,26 @@ TEST_F(SettingsWindow, AFolderNameOutsideTheCodePageSurvivesInTheFileAndShowsAga
   ClickOn(Item(Control::OkButton));
   ExpectEnded();
 
-  ASSERT_TRUE(folder_->Exists("Kembro.ini"));
+  const auto ini = Ini();
+  ASSERT_TRUE(ini.has_value());
+  ASSERT_GE(ini->size(), 2u);
+  EXPECT_EQ(ini->substr(0, 2), "\xFF\xFE") << "no UTF-16LE byte-order mark";
+  ASSERT_EQ(ini->size() % 2, 0u);
+  std::wstring wide(ini->size() / 2 - 1, L'\0');
+  for (size_t i = 0; i < wide.size(); ++i) {
+    wide[i] = static_cast<wchar_t>(static_cast<unsigned char>((*ini)[2 + 2 * i]) |
+                                   static_cast<unsigned char>((*ini)[3 + 2 * i]) << 8);
+  }
+  EXPECT_EQ(Utf8(wide), "; Kembro\r\n[Main]\r\nOperaVersion=9\r\nTimeOut=7\r\nQuickSaveDir=" + Utf8(folder) +
+                            "\r\nHistory=1\r\nEnglish=1\r\nDescription=0\r\nReverseOrder=0\r\n[English]\r\n"
+                            "Cancel=Close\r\n[Position]\r\nLeft=497\r\nTop=387\r\n");
 
   Restart();
   EXPECT_EQ(Utf8(ControlTextW(Item(Control::PagesFolderBox))), Utf8(folder));
   EXPECT_EQ(Utf8(ControlTextW(Item(Control::CancelButton))), "Close");
+  const DWORD attributes = GetFileAttributesW(folder.c_str());
+  EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+      << "the start did not make the quick-save folder";
   PressKey(window_, VK_ESCAPE);
   ExpectEnded();
 }
