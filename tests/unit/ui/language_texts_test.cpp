@@ -26,6 +26,7 @@ struct Case {
   std::optional<std::string> ini;  // nothing: no settings file
   bool english;
   std::array<Shown, kLanguageKeyCount> expected;  // in table order
+  MemoryCodepage::Table fileCodePage = MemoryCodepage::Table::Windows1252;  // of an ANSI file
 };
 
 std::ostream& operator<<(std::ostream& out, const Case& c) { return out << c.name; }
@@ -36,7 +37,7 @@ class LanguageTexts : public testing::TestWithParam<Case> {};
 
 TEST_P(LanguageTexts, ShowEachKeyWithItsAppendedText) {
   const Case& c = GetParam();
-  MemoryProfile profile = c.ini ? MemoryProfile(*c.ini) : MemoryProfile();
+  MemoryProfile profile = c.ini ? MemoryProfile(*c.ini, c.fileCodePage) : MemoryProfile(c.fileCodePage);
   const auto texts = ReadLanguageTexts(profile, c.english);
   for (size_t i = 0; i < kLanguageKeyCount; ++i) {
     SCOPED_TRACE(LanguageTable()[i].key);
@@ -89,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
              With(kEnglishBuiltIn, 0, {"Keep a history.", false})},
         Case{"LanguageSectionReplacesOneKeyInTheFilesCodePage",
              "[Language]\r\nWriteHistory=Historie f\xfchren\r\n[English]\r\nCancel=Not this one\r\n", false,
-             With(kRussianBuiltIn, 0, {"Historie f\xfchren.", false})},
+             With(kRussianBuiltIn, 0, {"Historie f\xc3\xbchren.", false})},
         Case{"TheOtherLanguagesSectionIsNotConsulted", "[Language]\r\nCancel=Abbrechen\r\n", true, kEnglishBuiltIn},
         Case{"EnglishSectionIsNotConsultedForRussian", kEnglishSectionOnly, false, kRussianBuiltIn},
         Case{"EmptyForPagesShowsTheColonAlone", "[English]\r\nForPages=\r\n", true,
@@ -99,10 +100,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"EmptyTextWithNothingAppendedStaysEmpty", "[Language]\r\nOpenHistory=\r\nForImages=Bilder\r\n", false,
              With(With(kRussianBuiltIn, 6, {"", false}), 5, {"Bilder:", false})},
         Case{"ALineWithoutEqualsIsNoKey", "[English]\r\nCancel\r\n", true, kEnglishBuiltIn},
-        Case{"ARussianTextFromTheFileHasCyrillicLetters", "[Language]\r\nCancel=Закрыть\r\nForPages=Pages\r\n", false,
-             With(With(kRussianBuiltIn, 3, {"Закрыть", true}), 4, {"Pages:", false})},
-        Case{"TheBuiltInRussianBytesInTheFileCountAsBuiltIn", "[Language]\r\nCancel=" + kCancelRu + "\r\n", false,
-             kRussianBuiltIn}),
+        Case{"ARussianTextFromTheFileHasCyrillicLetters",
+             "[Language]\r\nCancel=\xc7\xe0\xea\xf0\xfb\xf2\xfc\r\nForPages=Pages\r\n", false,
+             With(With(kRussianBuiltIn, 3, {"Закрыть", true}), 4, {"Pages:", false}),
+             MemoryCodepage::Table::Windows1251},
+        Case{"TheBuiltInRussianBytesInTheFileCountAsBuiltIn", "[Language]\r\nCancel=\xce\xf2\xec\xe5\xed\xe0\r\n", false,
+             kRussianBuiltIn, MemoryCodepage::Table::Windows1251}),
     [](const testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
 
 TEST(LanguageTexts, AreReadAnewAtEveryCall) {
