@@ -44,3 +44,6 @@ kembro_wine_test(e2e_concurrent tests/e2e/kembro_concurrent_saves.exe E2E)
 # Russian texts need no conversion.
 kembro_wine_test(e2e_ru tests/e2e/kembro_e2e.exe E2E ENV LC_ALL=ru_RU.UTF-8
                  ARGS --gtest_filter=SettingsWindow.WithoutASettingsFile*:SettingsWindow.EnglishSwitches*:Sections/SettingsWindowLanguage.*)
+# Titles in any script once more in the Cyrillic code page, with the stand-in's Unicode mode.
+kembro_wine_test(e2e_unicode_ru tests/e2e/kembro_e2e.exe E2E ENV LC_ALL=ru_RU.UTF-8
+                 ARGS --gtest_filter=UnicodeTitles.*:StandInBrowser.InUnicodeMode*)
