@@ -2,10 +2,10 @@
 //
 // The link check of the end-to-end rows, run on the Linux side of the Wine rig: each check names
 // a history page (its Unix path), the index of an entry in it (page order) and the Unix path of
-// the file that entry records. In Debian's headless Chromium the page is opened from its file,
-// the entry's link is clicked as a user would, and where the browser then goes (the page it
-// opens, or the download it starts for a type it does not show) must be that file, which must
-// be on the disk under exactly that name. The results, one line per check ("ok <link>" or
+// the file that entry records, which must be on the disk under exactly that name. In Debian's
+// headless Chromium the page is opened from its file, the entry's link is clicked as a user
+// would, and where the browser then goes (the page it opens, or the download it starts for a
+// type it does not show) must be that file. The results, one line per check ("ok <link>" or
 // "fail <why>", UTF-8, LF after each), are written to a temporary file that is then renamed to
 // <results>, so that a reader never sees half.
 import { readFileSync, writeFileSync, renameSync, existsSync } from 'node:fs';
@@ -15,6 +15,8 @@ import { launchChromium } from '../../web/chromium.mjs';
 const [checksPath, resultsPath] = process.argv.slice(2);
 
 async function check(browser, { page: pagePath, index, target }) {
+  // The saved file's name as Linux has it on the disk: the UTF-8 of every letter.
+  if (!existsSync(target)) return { ok: false, detail: `no file ${target} on the disk` };
   if (!existsSync(pagePath)) return { ok: false, detail: `no history page at ${pagePath}` };
   const context = await browser.newContext({ acceptDownloads: true });
   try {
