@@ -102,9 +102,9 @@
 // keyboard focus, and the mouse pointer is put on the page's centre when the window shows, so
 // that Kembro's synthetic Ctrl+S and Ctrl+click (no movement) land where a user's would.
 //
-// Save dialogs: GetSaveFileNameA, OFN_EXPLORER | OFN_ENABLEHOOK | OFN_HIDEREADONLY, owned by the
-// main window, no default extension, filter index 1, the title Caption and the file name
-// ProposedName. Types (description, pattern):
+// Save dialogs: GetSaveFileNameA (GetSaveFileNameW in the Unicode mode), OFN_EXPLORER |
+// OFN_ENABLEHOOK | OFN_HIDEREADONLY, owned by the main window, no default extension, filter
+// index 1, the title Caption and the file name ProposedName. Types (description, pattern):
 //   page, current: "HTML file (*.htm)" *.htm, "HTML file (*.html)" *.html,
 //                  "Web archive (*.mht)" *.mht, "Text file (*.txt)" *.txt
 //   page, older:   "HTML file (*.htm)" *.htm, "HTML file (*.html)" *.html, "Text file (*.txt)" *.txt
