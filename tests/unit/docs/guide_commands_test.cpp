@@ -239,10 +239,108 @@ TEST_P(GuideCommands, ExplainsEveryMessageInTheProgramsOwnWords) {
   EXPECT_NE(guide.find("\"Kembro Error\""), std::string::npos) << GetParam();
 }
 
+// The usage box's four commands are the guide's: each is a marked command line of its own, and
+// the parameters of a toolbar button, a menu item and a key.
+TEST_P(GuideCommands, ShowsTheUsageBoxsFourCommandsInEveryForm) {
+  const std::vector<std::string> lines = Lines(ReadGuide(GetParam()));
+  std::stringstream usage(UsageText());
+  int commands = 0;
+  for (std::string command; std::getline(usage, command, '\r');) {
+    if (command.rfind("Kembro.exe ", 0) != 0) continue;
+    ++commands;
+    const std::string asAction = "\"" + std::string(kProgram) + "\", \"" + command.substr(11) + "\"";
+    int marked = 0, actions = 0;
+    for (const std::string& line : lines) {
+      if (line == "  > " + command) ++marked;
+      if (line.rfind("  > ", 0) == 0 && line.find("Execute program, " + asAction) != std::string::npos) ++actions;
+    }
+    EXPECT_GE(marked, 1) << GetParam() << " does not show " << command;
+    EXPECT_GE(actions, 3) << GetParam() << " lacks a button, a menu item or a key for " << command;
+  }
+  EXPECT_EQ(commands, 4);
+}
+
 INSTANTIATE_TEST_SUITE_P(Guides, GuideCommands, testing::Values("guide-en.txt", "guide-ru.txt"),
                          [](const testing::TestParamInfo<const char*>& param) {
                            return std::string(param.param).substr(6, 2);
                          });
+
+// The ready snippets of the release zip (docs/opera/): their opening comment says which of
+// Opera's files they go into and that Opera must be closed while it is edited; every action
+// line is a line the guide marks, read by the intake as the guide says, under the headings the
+// guide names.
+struct Snippet {
+  const char* file;
+  const char* guide;
+  const char* target;
+  std::vector<std::string> headings;
+};
+
+void PrintTo(const Snippet& snippet, std::ostream* out) { *out << snippet.file << " against " << snippet.guide; }
+
+class Snippets : public testing::TestWithParam<Snippet> {};
+
+TEST_P(Snippets, HoldTheGuidesLinesUnderTheirHeadings) {
+  const Snippet& snippet = GetParam();
+  const std::vector<std::string> lines = Lines(ReadGuide(std::string("opera/") + snippet.file));
+  ASSERT_FALSE(lines.empty()) << snippet.file << " missing";
+  std::string opening;
+  size_t i = 0;
+  for (; i < lines.size() && lines[i].rfind(";", 0) == 0; ++i) opening += lines[i] + "\n";
+  EXPECT_GE(i, 2u) << snippet.file << " opens with a comment";
+  EXPECT_NE(opening.find(snippet.target), std::string::npos) << snippet.file << " names " << snippet.target;
+  EXPECT_TRUE(opening.find("Close Opera") != std::string::npos ||
+              opening.find("Закройте Opera") != std::string::npos)
+      << snippet.file << " says to close Opera first";
+
+  const std::vector<std::string> guide = Lines(ReadGuide(snippet.guide));
+  std::vector<std::string> headings;
+  std::map<std::string, int> actionsUnder;
+  for (; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    if (line.empty() || line.rfind(";", 0) == 0) continue;
+    if (line.front() == '[') {
+      headings.push_back(line);
+      continue;
+    }
+    ASSERT_FALSE(headings.empty()) << snippet.file << ": a line before any heading: " << line;
+    size_t at = 0;
+    while (at + 1 < guide.size() && guide[at] != "  > " + line) ++at;
+    ASSERT_LT(at + 1, guide.size()) << snippet.file << ": not a line of " << snippet.guide << ": " << line;
+    ++actionsUnder[headings.back()];
+    for (bool fill : {false, true}) {
+      const Outcome got = RunCommand(line, fill);
+      ASSERT_EQ(got.error, "") << snippet.file << ": " << line;
+      EXPECT_EQ(Show(got.options), Show(Expected(guide[at + 1], fill))) << snippet.file << ": " << line;
+    }
+  }
+  EXPECT_EQ(headings, snippet.headings) << snippet.file;
+  for (const std::string& heading : snippet.headings) {
+    EXPECT_EQ(actionsUnder[heading], 4) << snippet.file << " " << heading;
+    EXPECT_NE(ReadGuide(snippet.guide).find(heading), std::string::npos) << snippet.guide << " names " << heading;
+  }
+}
+
+const std::vector<std::string> kMenuHeadings = {"[Document Popup Menu]", "[Browser Button Menu Bar]"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Opera, Snippets,
+    testing::Values(Snippet{"menu-en.txt", "guide-en.txt", "menu.ini", kMenuHeadings},
+                    Snippet{"menu-ru.txt", "guide-ru.txt", "menu.ini", kMenuHeadings},
+                    Snippet{"toolbar-en.txt", "guide-en.txt", "toolbar.ini", {"[Document Toolbar.content]"}},
+                    Snippet{"toolbar-ru.txt", "guide-ru.txt", "toolbar.ini", {"[Document Toolbar.content]"}},
+                    Snippet{"keyboard.txt", "guide-en.txt", "keyboard.ini", {"[Application]"}},
+                    Snippet{"keyboard.txt", "guide-ru.txt", "keyboard.ini", {"[Application]"}}),
+    [](const testing::TestParamInfo<Snippet>& param) {
+      const std::string file = param.param.file;
+      const std::string language = std::string(param.param.guide).substr(6, 2);
+      std::string name = file.substr(0, file.find('.'));
+      if (name.size() < 3 || name.substr(name.size() - 3) != "-" + language) name += "_" + language;
+      for (char& c : name) {
+        if (c == '-') c = '_';
+      }
+      return name;
+    });
 
 }  // namespace
 }  // namespace kembro
