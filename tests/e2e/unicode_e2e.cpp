@@ -33,7 +33,7 @@ constexpr char kUrl[] = "http://example.com/page.html";
 enum class Kind {
   Page,      // quick save through the Save dialog, format html
   Image,     // quick save of an image through the image Save dialog
-  PageFile,  // the browser hands Kembro a page file, which is copied
+  PageFile,  // the browser hands Kembro a page file named in the same script, which is copied
   Snapshot,  // format png: the page picture
   Help,      // format chm: the page compiled by the stand-in help compiler
 };
@@ -71,8 +71,12 @@ std::string ConvertersFolder() {
   return path.substr(0, path.find_last_of('\\') + 1) + "converters\\";
 }
 
-// The stand-in's settings of the row's kind, texts in UTF-8.
-StandInSettings BrowserOf(const UnicodeCase& row) {
+// The page file of the page-file rows, below the program folder: its name, on the command line
+// Kembro is started with, is outside every code page too.
+const std::string kPageFileName = "网页 ページ.html";
+
+// The stand-in's settings of the row's kind, texts in UTF-8; `dir` is the program folder.
+StandInSettings BrowserOf(const UnicodeCase& row, const std::string& dir) {
   const std::string url = kUrl;
   StandInSettings settings = {{"Title", row.title}, {"Url", url}};
   switch (row.kind) {
@@ -85,7 +89,7 @@ StandInSettings BrowserOf(const UnicodeCase& row) {
       break;
     case Kind::PageFile:
       settings.insert(settings.end(),
-                      {{"Start", "pagefile"}, {"Dialogs", "0"},
+                      {{"Start", "pagefile"}, {"Dialogs", "0"}, {"PageFile", dir + kPageFileName},
                        {"PageContent", "<html><!-- Kembro settings /method=quick /url=''" + url +
                                            "'' --><body>Page file</body></html>"}});
       break;
@@ -159,6 +163,11 @@ void Check(const UnicodeCase& row, const ProgramFolder& folder, const StandInRes
   EXPECT_NE(std::find(names.begin(), names.end(), NamePartOf(saved)), names.end())
       << NamePartOf(saved) << " is not among the names in " << FolderPartOf(saved) << ":\n" << Joined(names);
 
+  if (row.kind == Kind::PageFile) {
+    EXPECT_EQ(ReadFileW(saved), std::optional<std::string>("<html><body>Page file</body></html>"));
+    EXPECT_FALSE(PathExistsW(dir + kPageFileName)) << "the page file was left";
+  }
+
   const auto page = ReadFileW(dir + "Saved\\KembroHistory.html");
   EXPECT_TRUE(SameLines("the history entries", {row.history}, page ? HistoryEntries(*page) : std::vector<std::string>{}));
 
@@ -186,7 +195,7 @@ void RunUnicodeRows(const std::vector<UnicodeCase>& cases) {
     folders.push_back(std::make_unique<ProgramFolder>(RowFolderName("unicode", rowIndex)));
     const ProgramFolder& folder = *folders.back();
     ASSERT_NO_FATAL_FAILURE(LayOut(row, folder));
-    const StandInResult result = RunStandIn(folder, WithDefaults(BrowserOf(row), 15000), kBoundMs);
+    const StandInResult result = RunStandIn(folder, WithDefaults(BrowserOf(row, folder.path()), 15000), kBoundMs);
     ASSERT_TRUE(result.started);
     Check(row, folder, result);
     linked.push_back(&row);
