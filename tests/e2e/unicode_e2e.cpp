@@ -177,7 +177,19 @@ void Check(const UnicodeCase& row, const ProgramFolder& folder, const StandInRes
   if (row.exactBytes) {
     EXPECT_EQ(*description, AnsiBytesOf(DescriptionOf(row)).value_or("?")) << list;
   } else {
-    EXPECT_EQ(DecodedText(*description), DescriptionOf(row)) << list;
+    // A list in UTF-8 may begin with its byte-order mark on an empty line of its own, for
+    // readers that know no mark: the lines that hold text are the one line.
+    const std::string text = DecodedText(*description);
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < text.size();) {
+      size_t end = text.find("\r\n", at);
+      if (end == std::string::npos) end = text.size();
+      if (end > at) lines.push_back(text.substr(at, end - at));
+      at = end + 2;
+    }
+    const std::string line = DescriptionOf(row);
+    EXPECT_EQ(lines, std::vector<std::string>{line.substr(0, line.size() - 2)}) << list;
+    EXPECT_TRUE(text.size() >= 2 && text.substr(text.size() - 2) == "\r\n") << list << " does not end in CR LF";
   }
 }
 
