@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "platform/file_system.h"
-#include "platform/memory/memory_codepage.h"
 #include "records/history_page.h"
 
 namespace {
@@ -135,13 +134,12 @@ std::string BigPage(const std::string& templateText) {
 struct Bench {
   stdfs::path root;
   HostFileSystem fs;
-  MemoryCodepage codepage;
   HistoryEnvironment env;
 
   Bench()
       : root(stdfs::temp_directory_path() / ("kembro-history-bench-" + std::to_string(::getpid()))),
         fs(root),
-        env{ReadTemplate(), "Monday 01.01.2000", "12:00:00", &codepage} {
+        env{ReadTemplate(), "Monday 01.01.2000", "12:00:00"} {
     stdfs::create_directories(root / "Q");
     Reset();
   }

@@ -37,19 +37,18 @@ std::string HistoryTemplate() {
 
 class PlainHost : public JobHost {
  public:
-  explicit PlainHost(Codepage& codepage) : codepage_(codepage), template_(HistoryTemplate()) {}
+  PlainHost() : template_(HistoryTemplate()) {}
   bool ConfirmLowFreeSpace(const std::string&) override { return true; }
   std::optional<std::string> AskSavePath(WindowId, const std::string&, const std::string&) override {
     return std::nullopt;
   }
   std::string LocalTimeStamp() override { return "20261222100000"; }
   HistoryEnvironment HistoryNow() override {
-    return {template_, "Tuesday 22.12.2026", "10:00:00", &codepage_};
+    return {template_, "Tuesday 22.12.2026", "10:00:00"};
   }
   bool SnapshotWindow(WindowId, const std::string&, bool) override { return false; }
 
  private:
-  Codepage& codepage_;
   std::string template_;
 };
 
@@ -71,7 +70,7 @@ QuickSave RunQuickSave() {
   desktop.ScheduleDialog(MemoryDesktop::Opens::Now, MemoryDesktop::DialogSetup{});
   MemoryEnvironment environment;
   MemoryCodepage codepage;  // the texts are ASCII
-  PlainHost host(codepage);
+  PlainHost host;
   MemoryConverterRun converterRun(fs);  // a quick html save runs no converter
   MemoryLocks locks;
   JobWorld world{fs, environment, desktop, pauses, codepage, host, converterRun, locks};

@@ -38,7 +38,7 @@ constexpr size_t kMaxNameBytes = 255;  // one name of a path on NTFS and FAT
 // was offered are kept. Snapshots write a small file.
 class FuzzHost : public JobHost {
  public:
-  FuzzHost(FileSystem& fs, Codepage& codepage) : fs_(fs), codepage_(codepage) {}
+  explicit FuzzHost(FileSystem& fs) : fs_(fs) {}
   bool ConfirmLowFreeSpace(const std::string&) override { return true; }
   std::optional<std::string> AskSavePath(WindowId, const std::string&, const std::string& proposedName) override {
     offered.push_back(proposedName);
@@ -51,7 +51,6 @@ class FuzzHost : public JobHost {
                        std::string(kHistoryContentLine) + "\r\n" + kHistoryClosingLine + "\r\n";
     env.date = "Tuesday 22.12.2026";
     env.time = "10:00:00";
-    env.codepage = &codepage_;
     return env;
   }
   bool SnapshotWindow(WindowId, const std::string& path, bool) override {
@@ -64,7 +63,6 @@ class FuzzHost : public JobHost {
 
  private:
   FileSystem& fs_;
-  Codepage& codepage_;
 };
 
 struct Inputs {
@@ -97,7 +95,7 @@ std::vector<std::string> RunJob(const Inputs& in) {
   fs.AddFolder(in.folder);
   fs.AddFolder("C:\\Temp");
   fs.AddFile("C:\\Temp\\page.tmp", "<p>");
-  FuzzHost host(fs, codepage);
+  FuzzHost host(fs);
   desktop.SetProcesses(4000, 3000);
   desktop.AddBrowser({"OpWindow", in.title, 0, true, false});
   MemoryDesktop::DialogSetup dialog;

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/memory/memory_codepage.h"
 #include "platform/memory/memory_file_system.h"
 #include "records/history_page.h"
 #include "records/line_list.h"
@@ -90,9 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MemoryFileSystem fs;
   const std::string path = "C:\\Q\\KembroHistory.html";
   fs.AddFile(path, page);
-  MemoryCodepage codepage;
-  HistoryEnvironment env{kTemplate, sameDay ? "Monday 04.03.2024" : "Tuesday 05.03.2024", "12:00:00",
-                         &codepage};
+  HistoryEnvironment env{kTemplate, sameDay ? "Monday 04.03.2024" : "Tuesday 05.03.2024", "12:00:00"};
   const HistoryResult result =
       AddHistoryEntry(fs, env, "Title", "C:\\Q\\saved.html", "http://example.com/", "C:\\Q\\", methodIsAll,
                       reverseOrder);

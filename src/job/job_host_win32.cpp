@@ -80,7 +80,7 @@ HistoryEnvironment Win32JobHost::HistoryNow() {
   SYSTEMTIME now;
   GetLocalTime(&now);
   return HistoryEnvironment{LoadHistoryTemplate().value_or(std::string()), LocalHistoryDate(&now),
-                            LocalHistoryTime(&now), &codepage_};
+                            LocalHistoryTime(&now)};
 }
 
 bool Win32JobHost::SnapshotWindow(WindowId window, const std::string& path, bool wholeWindow) {

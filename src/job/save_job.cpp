@@ -87,7 +87,7 @@ JobOutcome SnapshotBranch(SaveJob& job, TEnumData& data, const SaveRequest& requ
     // Only a picture that was written is recorded.
     if (!world.host.SnapshotWindow(capture, job.SavedPath, false)) return {};
     if (!RecordInHistory(job, request, world, job.PageName, false)) return Stopped(kHistoryUpgradeFailedText);
-    if (job.Description) AddDescription(world.fs, job.SavedPath, request.url, false);
+    if (job.Description) AddDescription(world.fs, world.codepage, job.SavedPath, request.url, false);
     return {};
   }
   const auto chosen = world.host.AskSavePath(data.BrowserWindow, kSnapshotFilter, job.PageName + ".png");
@@ -116,7 +116,7 @@ JobOutcome PageFileBranch(SaveJob& job, const TEnumData& data, const SaveRequest
       if (!RecordInHistory(job, request, world, job.PageName, job.MethodAll)) {
         outcome = Stopped(kHistoryUpgradeFailedText);
       } else if (job.Description) {
-        AddDescription(world.fs, job.SavedPath, request.url, false);
+        AddDescription(world.fs, world.codepage, job.SavedPath, request.url, false);
       }
     } else {
       keep = true;
@@ -198,8 +198,8 @@ JobOutcome AfterSave(SaveJob& job, const SaveRequest& request, JobWorld& world, 
   const auto locks = LockFolders(job, world, {listFolder, job.History ? job.QuickSaveFolder : ""});
   if (!locks) return LockNotHad();
   if (!job.MethodAll) {
-    if (job.OldBrowser) WriteFramesetIndex(world.fs, job.SavedPath, request.url);
-    if (job.Description) AddDescription(world.fs, job.SavedPath, request.url, job.OldBrowser);
+    if (job.OldBrowser) WriteFramesetIndex(world.fs, world.codepage, job.SavedPath, request.url);
+    if (job.Description) AddDescription(world.fs, world.codepage, job.SavedPath, request.url, job.OldBrowser);
   }
   if (job.ImageMode) title = nameBoxText + " (" + title + ")";
   if (!RecordInHistory(job, request, world, title, job.MethodAll)) return Stopped(kHistoryUpgradeFailedText);

@@ -8,6 +8,7 @@
 
 #include "paths/names.h"
 #include "paths/paths.h"
+#include "paths/utf8.h"
 #include "platform/file_helpers.h"
 #include "records/history_rebuild.h"
 #include "records/history_rows.h"
@@ -130,16 +131,15 @@ HistoryResult AddHistoryEntry(FileSystem& fs, const HistoryEnvironment& env,
                               const std::string& title, const std::string& savedPath,
                               const std::string& address, const std::string& quickSaveFolder,
                               bool methodIsAll, bool reverseOrder) {
-  // The row's texts, in ANSI.
   std::string shownAddress = ShownAddress(address, title);
   std::string shownTitle = (methodIsAll || title.empty()) ? NameWithoutExtension(savedPath) : title;
-  shownTitle = EscapeHtmlText(shownTitle);
-  shownAddress = EscapeHtmlText(shownAddress);
-  const std::string link = HistoryLink(savedPath, quickSaveFolder);
+  shownTitle = EscapeHtmlText(ValidUtf8(shownTitle));
+  shownAddress = EscapeHtmlText(ValidUtf8(shownAddress));
+  const std::string link = HistoryLink(ValidUtf8(savedPath), ValidUtf8(quickSaveFolder));
 
   const std::string page = quickSaveFolder + kHistoryFileName;
   const std::string work = page + ".tmp";
-  const std::string heading = "<h2>" + env.codepage->AnsiToUtf8(EscapeHtmlText(env.date)) + "</h2>";
+  const std::string heading = "<h2>" + EscapeHtmlText(ValidUtf8(env.date)) + "</h2>";
 
   // Under the folder's lock, what another run left is what a run that did not finish left:
   // its temporary files go; its work copy is kept as the ".bak" copy, unless the run was ended
@@ -220,7 +220,7 @@ HistoryResult AddHistoryEntry(FileSystem& fs, const HistoryEnvironment& env,
     lines.Insert(at, std::string(kHistoryTableOpenLine));
     lines.Insert(at, heading);
   }
-  std::string row = env.codepage->AnsiToUtf8(HistoryEntryRow(EscapeHtmlText(env.time), link, shownTitle, shownAddress));
+  std::string row = HistoryEntryRow(EscapeHtmlText(ValidUtf8(env.time)), link, shownTitle, shownAddress);
   const size_t at = reverseOrder ? lines.Find(kHistoryTableOpenLine) + 1 : lines.Find(kHistoryClosingLine) - 1;
   lines.Insert(at, std::move(row));
 

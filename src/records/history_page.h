@@ -3,14 +3,14 @@
 //
 // The writer treats the page as a list of lines (records/line_list.h) and finds its places by
 // whole lines; the template's content line and closing line are its contract with the page.
-// It is pure: the clock texts, the template and the ANSI-to-UTF-8 conversion (the Codepage
-// seam) come from the caller, and every file goes through the FileSystem seam.
+// It is pure: the clock texts and the template come from the caller, and every file goes
+// through the FileSystem seam. The page is UTF-8, and so is every text it is given: titles,
+// paths, addresses and the clock texts go into it as they are, escaped.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "platform/codepage.h"
 #include "platform/file_system.h"
 
 namespace kembro {
@@ -34,12 +34,10 @@ inline constexpr char kHistoryUpgradeFailedText[] = "Unable to update KembroHist
 struct HistoryEnvironment {
   // The template's bytes: UTF-8, CR LF line ends, the closing line last and followed by CR LF.
   std::string templateText;
-  // Today's date in the picture "dddd dd.MM.yyyy" of the user's locale, ANSI.
+  // Today's date in the picture "dddd dd.MM.yyyy" of the user's locale, UTF-8.
   std::string date;
-  // The time of saving in the picture "HH:mm:ss", ANSI.
+  // The time of saving in the picture "HH:mm:ss", UTF-8.
   std::string time;
-  // Converts the row and the heading from ANSI to UTF-8; not owned, must be set.
-  Codepage* codepage = nullptr;
 };
 
 enum class HistoryResult {
@@ -78,14 +76,17 @@ HistoryResult AddHistoryEntry(FileSystem& fs, const HistoryEnvironment& env,
                               const std::string& address, const std::string& quickSaveFolder,
                               bool methodIsAll, bool reverseOrder);
 
-// The pieces of an entry, in ANSI, as AddHistoryEntry builds them. The title, the address,
-// the day heading's date and the time go into the page through EscapeHtmlText
-// (records/html_escape.h).
+// The pieces of an entry as AddHistoryEntry builds them. The title, the address, the day
+// heading's date and the time go into the page through EscapeHtmlText (records/html_escape.h);
+// a byte of any of them, or of the saved path, that starts no well-formed UTF-8 sequence is
+// written as U+FFFD, so that the page stays UTF-8.
 
 // The href of a saved file: relative below quickSaveFolder (its first occurrence in savedPath
 // removed), "/" for "\", "file://localhost/" before a drive path, whose drive colon stays;
 // everything else through EscapeUrlPathInHtml ("%25" for "%", "%23" for "#", "%20" for a
 // blank, "%22", "%3C", "%3E" and "%3A" for a double quote, "<", ">" and ":", "&amp;" for "&").
+// Letters outside ASCII stay UTF-8 text, which the browser encodes itself when it follows the
+// link.
 std::string HistoryLink(const std::string& savedPath, const std::string& quickSaveFolder);
 // The three-line entry row (CR LF inside, none at the end); its texts as given, escaped.
 std::string HistoryEntryRow(const std::string& time, const std::string& link,

@@ -1,6 +1,7 @@
-// The Windows half of the history page: the user's locale for the day heading and the time,
-// the ANSI code page for the conversion to UTF-8, and the template carried as the RCDATA
-// resource "KEMBROHISTORY". Include only from *_win32.cpp files.
+// The Windows half of the history page: the user's locale for the day heading and the time
+// (the wide date and time functions, so that a day name of any language keeps its letters), and
+// the template carried as the RCDATA resource "KEMBROHISTORY". Include only from *_win32.cpp
+// files.
 #pragma once
 
 #include <windows.h>
@@ -15,9 +16,10 @@
 namespace kembro {
 
 // The date of `when` (null: today) in the picture "dddd dd.MM.yyyy" of the user's default
-// locale, in ANSI; empty when the system cannot format it.
+// locale, in UTF-8; empty when the system cannot format it.
 std::string LocalHistoryDate(const SYSTEMTIME* when = nullptr);
-// The time of `when` (null: now) in the picture "HH:mm:ss" of the user's default locale.
+// The time of `when` (null: now) in the picture "HH:mm:ss" of the user's default locale, in
+// UTF-8.
 std::string LocalHistoryTime(const SYSTEMTIME* when = nullptr);
 // The bytes of the RCDATA resource "KEMBROHISTORY" of `module` (null: the program itself);
 // nothing when the module carries none.

@@ -1,7 +1,7 @@
 // The escapes of the texts the records write into HTML: the history page and the frameset
 // index page use these, and only these, so that no saved path, title or address can become
-// markup or script in either. Bytes from 0x80 up pass unchanged (ANSI letters, or UTF-8 once
-// converted).
+// markup or script in either. Bytes from 0x80 up pass unchanged (the UTF-8 of letters outside
+// ASCII).
 #pragma once
 
 #include <string>

@@ -18,6 +18,7 @@
 #include "lib/kembro_box.h"
 #include "lib/standin.h"
 #include "lib/table_rows.h"
+#include "platform/win32/codepage_win32.h"
 #include "platform/win32/scoped_win32.h"
 #include "records/frameset_index.h"
 
@@ -383,6 +384,7 @@ std::vector<SaveCase> FormatCases() {
 
 std::vector<SaveCase> OlderBrowserCases() {
   const std::string url = "http://example.com/old.html";
+  Win32Codepage codepage;  // the index page is written in the system's ANSI code page
   return {
       {.name = "older browser, mht: type 2, \".txt\", the \"_files\" folder, the index page and the description",
        .kembroIni = {"OperaVersion=8", "Description=1"},
@@ -394,7 +396,7 @@ std::vector<SaveCase> OlderBrowserCases() {
                  "Saved\\KembroHistory.html"},
        .history = {"Old page|Old%20page_files/Old%20page.txt"},
        .contents = {{"Saved\\descript.ion", "\"Old page.html\" " + url + "\r\n"},
-                    {"Saved\\Old page.html", FramesetIndexText("{dir}Saved\\Old page_files\\Old page.txt", url)}}},
+                    {"Saved\\Old page.html", FramesetIndexText(codepage, "{dir}Saved\\Old page_files\\Old page.txt", url)}}},
       {.name = "older browser: a taken \"_files\" folder gives the next number",
        .kembroIni = {"OperaVersion=8"},
        .before = {"Saved\\Old page_files\\"},
@@ -405,7 +407,7 @@ std::vector<SaveCase> OlderBrowserCases() {
        .files = {"Saved\\Old page_1_files\\Old page.html", "Saved\\Old page_1_files\\Old page" + kPageFiles,
                  "Saved\\Old page_1.html", "Saved\\KembroHistory.html"},
        .history = {"Old page|Old%20page_1_files/Old%20page.html"},
-       .contents = {{"Saved\\Old page_1.html", FramesetIndexText("{dir}Saved\\Old page_1_files\\Old page.html", url)}}},
+       .contents = {{"Saved\\Old page_1.html", FramesetIndexText(codepage, "{dir}Saved\\Old page_1_files\\Old page.html", url)}}},
       {.name = "older browser, method all: no nudge, no \"_files\" folder",
        .kembroIni = {"OperaVersion=8"},
        .standIn = {{"Title", "Old page"}, {"Browser", "older"}, {"Dialogs", "2"},

@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
   MemoryFileSystem fs;
   fs.AddFolder("C:\\Web\\T_files");
   MemoryCodepage codepage;
-  HistoryEnvironment env{templateText, "<script>window.kembroRan=6</script> 20.03.2024", "12:00:00", &codepage};
+  HistoryEnvironment env{templateText, "<script>window.kembroRan=6</script> 20.03.2024", "12:00:00"};
   for (const Save& save : kSaves) {
     if (AddHistoryEntry(fs, env, save.title, save.savedPath, save.address, kQuick, false, false) !=
         HistoryResult::Recorded) {
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     }
   }
   const std::string framed = "C:\\Web\\T_files\\a\" onload=\"window.kembroRan=7.html";
-  WriteFramesetIndex(fs, framed, "--><script>window.kembroRan=8</script>");
+  WriteFramesetIndex(fs, codepage, framed, "--><script>window.kembroRan=8</script>");
 
   std::vector<std::pair<std::string, std::string>> files = {
       {out + "KembroHistory.html", fs.ReadWhole(std::string(kQuick) + kHistoryFileName).value_or("")},

@@ -39,12 +39,14 @@ int WriteHistoryPage(const char* name, int argc, char** argv, const std::vector<
   }
   MemoryFileSystem fs;
   fs.AddFolder(kQuick);
+  // The saves' texts are written in code page 1251; the writer takes UTF-8.
   MemoryCodepage cp1251(MemoryCodepage::Table::Windows1251);
-  HistoryEnvironment env{*templateText, "", "", &cp1251};
+  HistoryEnvironment env{*templateText, "", ""};
   for (const Save& save : saves) {
-    env.date = save.date;
+    env.date = cp1251.AnsiToUtf8(save.date);
     env.time = save.time;
-    if (AddHistoryEntry(fs, env, save.title, save.savedPath, save.address, kQuick, save.methodIsAll, false) !=
+    if (AddHistoryEntry(fs, env, cp1251.AnsiToUtf8(save.title), cp1251.AnsiToUtf8(save.savedPath),
+                        cp1251.AnsiToUtf8(save.address), kQuick, save.methodIsAll, false) !=
         HistoryResult::Recorded) {
       std::fprintf(stderr, "%s: entry %s not recorded\n", name, save.time);
       return 1;

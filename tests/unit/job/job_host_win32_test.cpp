@@ -301,7 +301,6 @@ TEST(JobHostClock, HistoryTextsAreTodaysAndConvertThroughTheCodepage) {
   ASSERT_EQ(env.time.size(), 8u) << env.time;
   EXPECT_EQ(env.time[2], ':');
   EXPECT_EQ(env.time[5], ':');
-  EXPECT_EQ(env.codepage, &codepage);
 }
 
 }  // namespace

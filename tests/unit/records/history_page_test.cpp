@@ -11,6 +11,7 @@
 #include "platform/memory/memory_codepage.h"
 #include "platform/memory/memory_file_system.h"
 #include "records/history_rows.h"
+#include "records/html_escape.h"
 #include "records/line_list.h"
 #include "records/records_fixture.h"
 
@@ -69,8 +70,7 @@ class HistoryPage : public testing::Test {
   }
 
   MemoryFileSystem fs;
-  MemoryCodepage codepage;  // Windows-1252
-  HistoryEnvironment env{TemplateText(), "Monday 04.03.2024", "12:34:56", &codepage};
+  HistoryEnvironment env{TemplateText(), "Monday 04.03.2024", "12:34:56"};
 };
 
 TEST_F(HistoryPage, FirstSaveCreatesThePageFromTheTemplateWithOneDaySection) {
@@ -259,8 +259,8 @@ TEST(HistoryLink, IsRelativeBelowTheQuickSaveFolderAndAFileAddressElsewhere) {
 }
 
 TEST_F(HistoryPage, RowAndHeadingAreConvertedToUtf8AndTheTemplateIsNot) {
-  env.date = "Mardi 05.03.2024 \xE9t\xE9";
-  ASSERT_EQ(AddHistoryEntry(fs, env, "Caf\xE9", "C:\\Q\\Caf\xE9.html", "http://caf\xE9.fr/", kQuick,
+  env.date = "Mardi 05.03.2024 \xC3\xA9t\xC3\xA9";
+  ASSERT_EQ(AddHistoryEntry(fs, env, "Caf\xC3\xA9", "C:\\Q\\Caf\xC3\xA9.html", "http://caf\xC3\xA9.fr/", kQuick,
                             false, false),
             HistoryResult::Recorded);
   const std::string page = Page();
@@ -270,6 +270,71 @@ TEST_F(HistoryPage, RowAndHeadingAreConvertedToUtf8AndTheTemplateIsNot) {
   // The template's own UTF-8 stays as it is.
   EXPECT_NE(page.find("\xD0\x98\xD1\x81\xD1\x82\xD0\xBE\xD1\x80\xD0\xB8\xD1\x8F"), std::string::npos);
   EXPECT_EQ(page.find("\xE9"), std::string::npos);
+}
+
+// Titles, paths, addresses and day names of any script reach the page as the UTF-8 they are;
+// only what is percent-encoded in a link for any title is so.
+TEST_F(HistoryPage, RowsAndHeadingsCarryEveryScriptAsUtf8) {
+  struct Case {
+    const char* name;
+    std::string date;
+    std::string title;
+    std::string file;  // below the quick-save folder
+    std::string address;
+    std::string heading;
+    std::string row;
+  };
+  const auto row = [](const std::string& link, const std::string& text) {
+    return "<tr><td>12:34:56</td>\r\n<td><a href=\"" + link + "\" target=\"_blank\"><b>" + text +
+           "</a>\r\n</td></tr>";
+  };
+  const Case cases[] = {
+      {"Chinese", "星期一 04.03.2024", "中文标题", "中文标题.html", "http://a/", "<h2>星期一 04.03.2024</h2>",
+       row("中文标题.html", "中文标题</b><br>http://a/")},
+      {"Cyrillic", "понедельник 04.03.2024", "Новости дня — обзор", "Новости дня — обзор.html",
+       "http://новости.рф/", "<h2>понедельник 04.03.2024</h2>",
+       row("Новости%20дня%20—%20обзор.html", "Новости дня — обзор</b><br>http://новости.рф/")},
+      {"Greek", "Δευτέρα 04.03.2024", "Ειδήσεις & σχόλια", "sub\\Ειδήσεις.html", "",
+       "<h2>Δευτέρα 04.03.2024</h2>", row("sub/Ειδήσεις.html", "Ειδήσεις &amp; σχόλια</b><br>")},
+      {"an emoji", "Monday 04.03.2024", "Deals 🔥 today", "Deals 🔥 today.html", "http://a/🔥",
+       "<h2>Monday 04.03.2024</h2>", row("Deals%20🔥%20today.html", "Deals 🔥 today</b><br>http://a/🔥")},
+      {"combining marks", "Monday 04.03.2024", "Cafe\xCC\x81 <b>", "Cafe\xCC\x81 _b_.html", "",
+       "<h2>Monday 04.03.2024</h2>", row("Cafe\xCC\x81%20_b_.html", "Cafe\xCC\x81 &lt;b&gt;</b><br>")},
+      {"right-to-left text", "יום שני 04.03.2024", "שלום \"עולם\"", "שלום #1.html", "http://a/",
+       "<h2>יום שני 04.03.2024</h2>", row("שלום%20%231.html", "שלום &quot;עולם&quot;</b><br>http://a/")},
+      {"bytes that are no UTF-8 become U+FFFD", "Monday \xE9 04.03.2024", "a\xFF" "b", "c\xC3.html", "",
+       "<h2>Monday \xEF\xBF\xBD 04.03.2024</h2>", row("c\xEF\xBF\xBD.html", "a\xEF\xBF\xBD" "b</b><br>")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs.Delete(kPage);
+    env.date = c.date;
+    ASSERT_EQ(AddHistoryEntry(fs, env, c.title, kQuick + c.file, c.address, kQuick, false, false),
+              HistoryResult::Recorded);
+    const std::string page = Page();
+    EXPECT_NE(page.find(c.heading + "\r\n<table>\r\n" + c.row + "\r\n</table>\r\n"), std::string::npos) << page;
+  }
+}
+
+// On a single-byte code page, a title the code page can write gives the row that the writer of
+// ANSI texts gave: its escapes on the ANSI bytes, the whole row then converted to UTF-8.
+TEST_F(HistoryPage, ForEveryTextACodePageCanWriteTheRowIsAsBefore) {
+  std::string everyByte;
+  for (int byte = 0x20; byte <= 0xFF; ++byte) everyByte += static_cast<char>(byte);
+  for (MemoryCodepage::Table table : {MemoryCodepage::Table::Windows1252, MemoryCodepage::Table::Windows1251}) {
+    MemoryCodepage codepage(table);
+    for (const std::string& ansi : {everyByte, std::string("\xC0\xFF \x97 \xE9t\xE9"), std::string("a&b <c> \"d\"")}) {
+      SCOPED_TRACE(ansi);
+      fs.Delete(kPage);
+      const std::string ansiPath = kQuick + "s\\" + ansi + ".html";
+      ASSERT_EQ(AddHistoryEntry(fs, env, codepage.AnsiToUtf8(ansi), codepage.AnsiToUtf8(ansiPath),
+                                "http://" + codepage.AnsiToUtf8(ansi), kQuick, false, false),
+                HistoryResult::Recorded);
+      const std::string before = codepage.AnsiToUtf8(
+          HistoryEntryRow("12:34:56", HistoryLink(ansiPath, kQuick), EscapeHtmlText(ansi), EscapeHtmlText("http://" + ansi)));
+      EXPECT_NE(Page().find(before), std::string::npos);
+    }
+  }
 }
 
 TEST_F(HistoryPage, ALeftoverWorkCopyBecomesTheBakCopyAndNoWorkCopyRemains) {

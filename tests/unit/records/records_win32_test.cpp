@@ -75,6 +75,7 @@ class RecordsFiles : public testing::Test {
   bool Exists(const std::string& name) { return Attributes(name) != INVALID_FILE_ATTRIBUTES; }
 
   Win32FileSystem fs;
+  Win32Codepage codepage;
   std::string folder;  // ends in "\"
 };
 
@@ -94,7 +95,7 @@ TEST_F(RecordsFiles, DescriptionListEndsHiddenAloneWhateverItCarriedBefore) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.attributes) Put("descript.ion", c.before, *c.attributes);
-    AddDescription(fs, folder + "my page.html", "http://example.com/", false);
+    AddDescription(fs, codepage, folder + "my page.html", "http://example.com/", false);
     std::string expected = c.before;
     if (!expected.empty() && expected.back() != '\n') expected += "\r\n";
     EXPECT_EQ(Read("descript.ion"), expected + "\"my page.html\" http://example.com/\r\n");
@@ -110,8 +111,8 @@ TEST_F(RecordsFiles, FramesetIndexKeepsAnotherFileOfItsNameAndTheListNamesTheNew
   Put("Title.html", "an earlier page");
   const std::string saved = folder + "Title_files\\Title.html";
   Put("Title_files\\Title.html", "<html>saved</html>");
-  WriteFramesetIndex(fs, saved, "http://example.com/<x>");
-  AddDescription(fs, saved, "http://example.com/<x>", true);
+  WriteFramesetIndex(fs, codepage, saved, "http://example.com/<x>");
+  AddDescription(fs, codepage, saved, "http://example.com/<x>", true);
   EXPECT_EQ(Read("Title.html"), "an earlier page");
   EXPECT_EQ(Read("Title_1.html"),
             "<html><frameset><frame src=\"Title_files/Title.html\"></frameset></html>\r\n"
@@ -119,13 +120,87 @@ TEST_F(RecordsFiles, FramesetIndexKeepsAnotherFileOfItsNameAndTheListNamesTheNew
   EXPECT_EQ(Read("descript.ion"), "Title_1.html http://example.com/<x>\r\n");
 }
 
+// The system's code page, 1252 or 1251; the cases below skip on any other.
+bool OnWesternOrCyrillicCodePage() { return GetACP() == 1252 || GetACP() == 1251; }
+
+// Titles of any script with the system's own conversions: the description line and the index
+// page in ANSI where the code page has every character, otherwise UTF-8 with a byte-order mark
+// (the list) or percent-encoded UTF-8 (the index page); the history row as UTF-8 whatever the
+// code page.
+TEST_F(RecordsFiles, TitlesOfAnyScriptKeepEveryLetterInEveryRecord) {
+  if (!OnWesternOrCyrillicCodePage()) GTEST_SKIP() << "needs the ANSI code page 1252 or 1251";
+  const bool cyrillic = GetACP() == 1251;
+  const std::string bom = "\xEF\xBB\xBF\r\n";  // and the empty line it stands on
+  struct Case {
+    const char* name;
+    std::string title;
+    std::string line1252, line1251;      // descript.ion after a list holding "a.html x\r\n"
+    std::string source1252, source1251;  // the frame source of <title>_files/<title>.html
+  };
+  const Case cases[] = {
+      {"Chinese", "中文", bom + "a.html x\r\n中文.html u\r\n", bom + "a.html x\r\n中文.html u\r\n",
+       "%E4%B8%AD%E6%96%87_files/%E4%B8%AD%E6%96%87.html", "%E4%B8%AD%E6%96%87_files/%E4%B8%AD%E6%96%87.html"},
+      {"Cyrillic", "Дни—обзор", bom + "a.html x\r\nДни—обзор.html u\r\n",
+       "a.html x\r\n\xC4\xED\xE8\x97\xEE\xE1\xE7\xEE\xF0.html u\r\n",
+       "%D0%94%D0%BD%D0%B8\x97%D0%BE%D0%B1%D0%B7%D0%BE%D1%80_files/"
+       "%D0%94%D0%BD%D0%B8\x97%D0%BE%D0%B1%D0%B7%D0%BE%D1%80.html",
+       "\xC4\xED\xE8\x97\xEE\xE1\xE7\xEE\xF0_files/\xC4\xED\xE8\x97\xEE\xE1\xE7\xEE\xF0.html"},
+      {"Greek", "Νέα", bom + "a.html x\r\nΝέα.html u\r\n", bom + "a.html x\r\nΝέα.html u\r\n",
+       "%CE%9D%CE%AD%CE%B1_files/%CE%9D%CE%AD%CE%B1.html", "%CE%9D%CE%AD%CE%B1_files/%CE%9D%CE%AD%CE%B1.html"},
+      {"an emoji", "Deals🔥", bom + "a.html x\r\nDeals🔥.html u\r\n", bom + "a.html x\r\nDeals🔥.html u\r\n",
+       "Deals%F0%9F%94%A5_files/Deals%F0%9F%94%A5.html", "Deals%F0%9F%94%A5_files/Deals%F0%9F%94%A5.html"},
+      {"a precomposed letter", "Café", "a.html x\r\nCaf\xE9.html u\r\n", bom + "a.html x\r\nCafé.html u\r\n",
+       "Caf\xE9_files/Caf\xE9.html", "Caf%C3%A9_files/Caf%C3%A9.html"},
+      {"a combining mark", "Cafe\xCC\x81", bom + "a.html x\r\nCafe\xCC\x81.html u\r\n",
+       bom + "a.html x\r\nCafe\xCC\x81.html u\r\n", "Cafe%CC%81_files/Cafe%CC%81.html",
+       "Cafe%CC%81_files/Cafe%CC%81.html"},
+      {"right-to-left text", "שלום", bom + "a.html x\r\nשלום.html u\r\n", bom + "a.html x\r\nשלום.html u\r\n",
+       "%D7%A9%D7%9C%D7%95%D7%9D_files/%D7%A9%D7%9C%D7%95%D7%9D.html",
+       "%D7%A9%D7%9C%D7%95%D7%9D_files/%D7%A9%D7%9C%D7%95%D7%9D.html"},
+  };
+  const std::string templateText = std::string(kHistoryContentLine) + "\r\n" + kHistoryClosingLine + "\r\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The list and the history page lie in this test's folder; the files they name need not.
+    Put("descript.ion", "a.html x\r\n");
+    AddDescription(fs, codepage, folder + c.title + ".html", "u", false);
+    EXPECT_EQ(Read("descript.ion"), cyrillic ? c.line1251 : c.line1252);
+    SetFileAttributesA((folder + "descript.ion").c_str(), FILE_ATTRIBUTE_NORMAL);
+
+    const std::string saved = folder + c.title + "_files\\" + c.title + ".html";
+    EXPECT_EQ(FramesetIndexText(codepage, saved, "u"),
+              "<html><frameset><frame src=\"" + (cyrillic ? c.source1251 : c.source1252) +
+                  "\"></frameset></html>\r\n<!-- This document saved from u -->");
+
+    HistoryEnvironment env{templateText, "Monday 04.03.2024", "10:00:00"};
+    DeleteFileA((folder + "KembroHistory.html").c_str());
+    ASSERT_EQ(AddHistoryEntry(fs, env, c.title, folder + c.title + ".html", "", folder, false, false),
+              HistoryResult::Recorded);
+    EXPECT_NE(Read("KembroHistory.html").find("<a href=\"" + c.title + ".html\" target=\"_blank\"><b>" + c.title +
+                                              "</b><br></a>"),
+              std::string::npos);
+  }
+}
+
+// An index page written on real files: an ASCII folder, a saved page of a title the code page
+// may lack.
+TEST_F(RecordsFiles, IndexPageOfAChineseTitleIsAnAnsiFile) {
+  if (!OnWesternOrCyrillicCodePage()) GTEST_SKIP() << "needs the ANSI code page 1252 or 1251";
+  ASSERT_TRUE(CreateDirectoryA((folder + "T_files").c_str(), nullptr));
+  WriteFramesetIndex(fs, codepage, folder + "T_files\\中 文.html", "http://a/中");
+  EXPECT_EQ(Read("T.html"),
+            "<html><frameset><frame src=\"T_files/%E4%B8%AD%20%E6%96%87.html\"></frameset></html>\r\n"
+            "<!-- This document saved from http://a/%E4%B8%AD -->");
+  AddDescription(fs, codepage, folder + "T_files\\中 文.html", "http://a/中", true);
+  EXPECT_EQ(Read("descript.ion"), "\xEF\xBB\xBF\r\nT.html http://a/中\r\n");
+}
+
 TEST_F(RecordsFiles, HistoryPageIsWrittenAndNeverLostOnRealFiles) {
   KembroExe exe;
   if (!exe.get()) GTEST_SKIP() << "Kembro.exe is not beside the tests folder";
   const std::optional<std::string> templateText = LoadHistoryTemplate(exe.get());
   ASSERT_TRUE(templateText.has_value());
-  Win32Codepage codepage;
-  HistoryEnvironment env{*templateText, "Monday 04.03.2024", "10:00:00", &codepage};
+  HistoryEnvironment env{*templateText, "Monday 04.03.2024", "10:00:00"};
   ASSERT_EQ(AddHistoryEntry(fs, env, "One", folder + "one.html", "http://one/", folder, false, false),
             HistoryResult::Recorded);
   env.time = "10:05:00";
@@ -172,16 +247,15 @@ TEST_F(RecordsFiles, HistoryPageIsWrittenAndNeverLostOnRealFiles) {
 TEST_F(RecordsFiles, LeftoversOfRunsThatDidNotFinishGoAndCopiesAreNeverReadOnly) {
   KembroExe exe;
   if (!exe.get()) GTEST_SKIP() << "Kembro.exe is not beside the tests folder";
-  Win32Codepage codepage;
-  HistoryEnvironment env{LoadHistoryTemplate(exe.get()).value_or(""), "Monday 04.03.2024", "10:00:00", &codepage};
+  HistoryEnvironment env{LoadHistoryTemplate(exe.get()).value_or(""), "Monday 04.03.2024", "10:00:00"};
   ASSERT_EQ(AddHistoryEntry(fs, env, "One", folder + "one.html", "", folder, false, false), HistoryResult::Recorded);
-  AddDescription(fs, folder + "one.html", "http://one/", false);
+  AddDescription(fs, codepage, folder + "one.html", "http://one/", false);
   for (const std::string file : {"KembroHistory.html", "descript.ion"}) {
     Put(file + ".~tmp", std::string(4096, 'x'));
     for (unsigned n = 1; n < kTemporaryNameTries; ++n) Put(file + "." + std::to_string(n) + ".~tmp", "");
   }
   ASSERT_EQ(AddHistoryEntry(fs, env, "Two", folder + "two.html", "", folder, false, false), HistoryResult::Recorded);
-  AddDescription(fs, folder + "two.html", "http://two/", false);
+  AddDescription(fs, codepage, folder + "two.html", "http://two/", false);
   EXPECT_NE(Read("KembroHistory.html").find("<b>Two</b>"), std::string::npos);
   EXPECT_EQ(Read("descript.ion"), "one.html http://one/\r\ntwo.html http://two/\r\n");
   EXPECT_FALSE(Exists("KembroHistory.html.~tmp"));
@@ -248,9 +322,7 @@ TEST(RussianLocale, WeekdayAndCyrillicTitleReachThePageAsUtf8) {
   if (GetACP() != 1251) GTEST_SKIP() << "needs the ANSI code page 1251 (LC_ALL=ru_RU.UTF-8)";
   const SYSTEMTIME t = FixedMoment();
   const std::string date = LocalHistoryDate(&t);
-  EXPECT_EQ(date, "\xEF\xEE\xED\xE5\xE4\xE5\xEB\xFC\xED\xE8\xEA 04.03.2024");  // понедельник, cp1251
-  Win32Codepage codepage;
-  EXPECT_EQ(codepage.AnsiToUtf8(date), "понедельник 04.03.2024");
+  EXPECT_EQ(date, "понедельник 04.03.2024");
   EXPECT_EQ(LocalHistoryTime(&t), "07:05:09");
 
   Win32FileSystem fs;
@@ -261,11 +333,11 @@ TEST(RussianLocale, WeekdayAndCyrillicTitleReachThePageAsUtf8) {
   KembroExe exe;
   const std::string templateText =
       exe.get() ? LoadHistoryTemplate(exe.get()).value_or("") : std::string();
-  HistoryEnvironment env{templateText, date, LocalHistoryTime(&t), &codepage};
+  HistoryEnvironment env{templateText, date, LocalHistoryTime(&t)};
   if (env.templateText.empty()) {
     env.templateText = std::string(kHistoryContentLine) + "\r\n" + kHistoryClosingLine + "\r\n";
   }
-  const std::string title = "\xCD\xEE\xE2\xEE\xF1\xF2\xE8 \xE4\xED\xFF";  // Новости дня
+  const std::string title = "Новости дня";
   EXPECT_EQ(AddHistoryEntry(fs, env, title, folder + title + ".html", "http://example.ru/", folder,
                             false, false),
             HistoryResult::Recorded);

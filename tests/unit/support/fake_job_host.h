@@ -40,7 +40,6 @@ class FakeJobHost : public JobHost {
     env.templateText = testing_records::TemplateText();
     env.date = "Tuesday 22.12.2026";
     env.time = "10:00:00";
-    env.codepage = &codepage_;
     return env;
   }
   bool SnapshotWindow(WindowId window, const std::string& path, bool wholeWindow) override {
@@ -61,7 +60,6 @@ class FakeJobHost : public JobHost {
  private:
   Transcript& transcript_;
   FileSystem& fs_;
-  MemoryCodepage codepage_;  // the history writer's (Windows-1252), for as long as this host lives
 };
 
 }  // namespace kembro::testing_support
