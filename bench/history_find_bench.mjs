@@ -1,6 +1,8 @@
 // The history page with 50,000 entries in headless Chromium: the page's load (navigation
-// start to the end of its load handler, which reads every entry and marks those saved before,
-// then runs show(false)) and find() over every entry with the layout it causes. Two pages:
+// start to the end of its load handler), the reading after it (every entry, the notes of
+// "saved before": one under the newest entry of each repeated address and a mark under each
+// earlier one, and the search texts) and find() over every entry with the layout it causes.
+// Two pages:
 // every address once, and a fifth of the entries repeating an address saved elsewhere on the
 // page. Loads alternate between the two; medians. Ends with
 //   ms history-load-50k <value>                 every address once
@@ -11,6 +13,7 @@
 //   ms history-find-slowest-50k <value>
 //   ms history-find-50k <value>                 on the page with repeats
 //   ms history-show-group-50k <value>           "show these" of one group, the slowest
+//   ms history-earlier-save-50k <value>         a mark "earlier save" followed, the slowest
 // Uses playwright-core from tests/web (scripts/setup installs it) and Debian's Chromium.
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -108,9 +111,13 @@ try {
   await page.waitForFunction(() => window.kembroPreparedAt !== undefined, null, { polling: 20 });
   const rows = await page.locator('#content tr').count();
   if (rows !== entries) throw new Error(`page holds ${rows} rows`);
-  const marked = await page.locator('#content .again').count();
+  const notes = await page.locator('#content .again:not(.mark)').count();
+  const marks = await page.locator('#content .again.mark').count();
   const groups = await page.evaluate(() => savedGroups.length);
-  if (marked < entries / 5) throw new Error(`only ${marked} entries are marked as saved before`);
+  // Every fifth entry repeats an address saved once elsewhere: 10,000 groups of two.
+  if (groups !== entries / 5 || notes !== groups || marks !== entries / 5) {
+    throw new Error(`${notes} notes and ${marks} marks in ${groups} groups saved more than once`);
+  }
 
   const queries = ['article number 49999', 'section-3/', 'no such text', 'https', '', 'worth reading'];
   const finds = [];
@@ -139,14 +146,35 @@ try {
       return performance.now() - start;
     }, which));
   }
+  // A mark "earlier save" of the first, a middle and the last group followed: once with every
+  // entry shown (the page scrolls to the newest), once after a search that keeps only the
+  // marked entry (its group is shown first).
+  const earlierSaves = [];
+  for (const hidden of [false, true]) {
+    for (const which of [0, 0.5, 1]) {
+      earlierSaves.push(await page.evaluate(([w, h]) => {
+        const g = Math.round((savedGroups.length - 1) * w);
+        const members = savedGroups[g];
+        const earlier = findRows[members[0] === members.newest ? members[1] : members[0]];
+        document.getElementById('searchbox').value = h ? earlier.link.firstChild.firstChild.nodeValue.toLowerCase() : '';
+        find();
+        void document.body.offsetHeight;
+        const start = performance.now();
+        goToNewest(g);
+        void document.body.offsetHeight;
+        return performance.now() - start;
+      }, [which, hidden]));
+    }
+  }
   console.log(`history page: ${entries} entries, ${(readFileSync(repeatsFile).length / 1e6).toFixed(1)} MB; ` +
-              `${marked} entries in ${groups} groups saved more than once`);
+              `${notes} notes and ${marks} marks of ${groups} groups saved more than once`);
   console.log(`load runs, every address once (ms): ${plainLoads.map((v) => v.toFixed(0)).join(' ')}`);
   console.log(`load runs, a fifth repeated (ms): ${repeatLoads.map((v) => v.toFixed(0)).join(' ')}`);
   console.log(`ready runs, every address once (ms): ${plainReady.map((v) => v.toFixed(0)).join(' ')}`);
   console.log(`ready runs, a fifth repeated (ms): ${repeatReady.map((v) => v.toFixed(0)).join(' ')}`);
   console.log(`find runs (ms): ${finds.map((v) => v.toFixed(1)).join(' ')}`);
   console.log(`show-group runs (ms): ${showGroups.map((v) => v.toFixed(1)).join(' ')}`);
+  console.log(`earlier-save runs (ms): ${earlierSaves.map((v) => v.toFixed(1)).join(' ')}`);
   // The first search runs right after load; the slowest one shows all 50,000 rows again.
   console.log(`ms history-load-50k ${median(plainLoads).toFixed(0)}`);
   console.log(`ms history-load-saved-before-50k ${median(repeatLoads).toFixed(0)}`);
@@ -157,6 +185,7 @@ try {
   console.log(`ms history-find-slowest-50k ${Math.max(...finds).toFixed(1)}`);
   console.log(`ms history-find-50k ${median(finds).toFixed(1)}`);
   console.log(`ms history-show-group-50k ${Math.max(...showGroups).toFixed(1)}`);
+  console.log(`ms history-earlier-save-50k ${Math.max(...earlierSaves).toFixed(1)}`);
 } finally {
   await browser.close();
   rmSync(folder, { recursive: true, force: true });

@@ -75,7 +75,10 @@ async function run(page, steps) {
       all = step.showAll;
     } else if ('showThese' in step) {
       const i = rows.findIndex((r) => r.text.startsWith(step.showThese));
-      await page.locator('#content tr').nth(i).locator('a.only').click();
+      // The link sits under the newest entry of that address.
+      const noted = await page.$$eval('#content tr', (trs) => trs.map((tr) => tr.querySelector('a.only') !== null));
+      const n = rows.findIndex((r, k) => r.address === rows[i].address && noted[k]);
+      await page.locator('#content tr').nth(n).locator('a.only').click();
       selected = rows.map((r) => r.address === rows[i].address);
       all = true;
     }

@@ -18,6 +18,8 @@ struct Save {
   const char* savedPath;
   const char* address;
   bool methodIsAll;
+  // The setting ReverseOrder: the newest day and entry at the top.
+  bool reverseOrder = false;
 };
 
 // The file's bytes; nothing when it cannot be read or is empty.

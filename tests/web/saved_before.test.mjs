@@ -70,17 +70,18 @@ test('entries that share an address say how often and when else it was saved', a
   const page = await open();
   const all = byWhen(await rows(page));
   const cases = [
-    // Five saves of one address: the three nearest others, in page order, and the rest counted.
-    { when: '01.03.2024 09:12:40', note: 'Saved 5 times · also 13.03.2024 11:30, 18.03.2024 10:02, 20.03.2024 09:00 and 1 more · show these' },
-    { when: '20.03.2024 09:00:00', note: 'Saved 5 times · also 13.03.2024 11:30, 18.03.2024 10:02, 20.03.2024 10:30 and 1 more · show these' },
-    { when: '20.03.2024 10:30:00', note: 'Saved 5 times · also 13.03.2024 11:30, 18.03.2024 10:02, 20.03.2024 09:00 and 1 more · show these' },
+    // Five saves of one address: the newest says so, with the three latest others (the time
+    // alone on its own day) and the rest counted; the earlier ones get a mark.
+    { when: '01.03.2024 09:12:40', note: 'earlier save' },
+    { when: '20.03.2024 09:00:00', note: 'earlier save' },
+    { when: '20.03.2024 10:30:00', note: 'Saved 5 times · also 09:00:00; 18.03.2024 10:02:11; 13.03.2024 11:30:00 and 1 more · show these' },
     // An address with "&" and a query, saved under two titles, the first long ago.
-    { when: '20.02.2024 07:15:00', note: 'Saved 2 times · also 13.03.2024 12:45 · show these' },
-    { when: '13.03.2024 12:45:10', note: 'Saved 2 times · also 20.02.2024 07:15 · show these' },
+    { when: '20.02.2024 07:15:00', note: 'earlier save' },
+    { when: '13.03.2024 12:45:10', note: 'Saved 2 times · also 20.02.2024 07:15:00 · show these' },
     // An address with "<" and ">", compared as the link shows it.
-    { when: '20.03.2024 13:00:00', note: 'Saved 2 times · also 20.03.2024 12:00 · show these' },
+    { when: '20.03.2024 13:00:00', note: 'Saved 2 times · also 12:00:05 · show these' },
     // Cyrillic title, same address on two days.
-    { when: '20.03.2024 08:30:00', note: 'Saved 2 times · also 18.03.2024 16:21 · show these' },
+    { when: '20.03.2024 08:30:00', note: 'Saved 2 times · also 18.03.2024 16:21:08 · show these' },
     // A longer address that begins with a saved one, the same address in capitals, and
     // entries that show no address at all are no repeats.
     { when: '01.03.2024 10:00:00', note: '' },
@@ -152,9 +153,8 @@ test('quick find matches titles and addresses, never the notes or across the two
 test('a Russian browser gets the notes in Russian', async () => {
   const page = await open(repeatsPage, { locale: 'ru-RU' });
   const all = byWhen(await rows(page));
-  assert.equal(all['01.03.2024 09:12:40'].note,
-               'Сохранений: 5 · также 13.03.2024 11:30, 18.03.2024 10:02, 20.03.2024 09:00 и ещё 1 · показать только их');
-  assert.equal(all['20.03.2024 08:30:00'].note, 'Сохранений: 2 · также 18.03.2024 16:21 · показать только их');
+  assert.equal(all['01.03.2024 09:12:40'].note, 'прежнее сохранение');
+  assert.equal(all['20.03.2024 08:30:00'].note, 'Сохранений: 2 · также 18.03.2024 16:21:08 · показать только их');
   await page.locator('#showall').click();
   await shoot(page, 'history-saved-before-ru.png');
   await page.close();
