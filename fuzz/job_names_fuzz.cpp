@@ -2,7 +2,8 @@
 // quick-save folder and browser version: whole jobs run on the in-memory desktop, clock and
 // file system, and every file the job has saved lies directly or in subfolders inside the
 // folder it was given, under names Windows takes as plain files (no forbidden byte, no device
-// name, no more than 255 bytes to a name), and the same inputs name the same file.
+// name, no more than 255 UTF-16 units to a name, well-formed UTF-8 where the texts were), and
+// the same inputs name the same file. The texts are any UTF-8, well-formed or not.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
+#include "fuzz_text.h"
 
 #include "app/request.h"
 #include "app/settings.h"
@@ -19,6 +21,7 @@
 #include "job/save_job.h"
 #include "paths/names.h"
 #include "paths/paths.h"
+#include "paths/utf8.h"
 #include "platform/memory/memory_clock.h"
 #include "platform/memory/memory_codepage.h"
 #include "platform/memory/memory_desktop.h"
@@ -32,7 +35,7 @@ using kembro::fuzz::Check;
 namespace kembro {
 namespace {
 
-constexpr size_t kMaxNameBytes = 255;  // one name of a path on NTFS and FAT
+constexpr size_t kMaxNameUnits = 255;  // one name of a path on NTFS and FAT, in UTF-16 units
 
 // The own Save dialog is cancelled (what a user chooses there is the user's); the names it
 // was offered are kept. Snapshots write a small file.
@@ -69,6 +72,10 @@ struct Inputs {
   std::string title, text, proposed, url, method, format, folder;
   int32_t operaVersion = 9;
   bool data = false;
+  // Every text is well-formed UTF-8, as the wide Windows edge gives them: so is every name.
+  bool WellFormed() const {
+    return IsValidUtf8(title) && IsValidUtf8(text) && IsValidUtf8(proposed) && IsValidUtf8(url);
+  }
 };
 
 bool IsDeviceName(const std::string& name) {
@@ -77,8 +84,12 @@ bool IsDeviceName(const std::string& name) {
   while (!stem.empty() && stem.back() == ' ') stem.pop_back();
   if (stem == "con" || stem == "prn" || stem == "aux" || stem == "nul") return true;
   if (stem.size() == 4 && (stem.compare(0, 3, "com") == 0 || stem.compare(0, 3, "lpt") == 0)) {
-    // 1 to 9, and the superscripts one, two and three (bytes of code page 1252).
-    return (stem[3] >= '1' && stem[3] <= '9') || stem[3] == '\xB9' || stem[3] == '\xB2' || stem[3] == '\xB3';
+    return stem[3] >= '1' && stem[3] <= '9';
+  }
+  // The superscripts one, two and three.
+  if (stem.size() == 5 && (stem.compare(0, 3, "com") == 0 || stem.compare(0, 3, "lpt") == 0)) {
+    const std::string digit = stem.substr(3);
+    return digit == "\xC2\xB9" || digit == "\xC2\xB2" || digit == "\xC2\xB3";
   }
   return false;
 }
@@ -135,13 +146,14 @@ std::vector<std::string> RunJob(const Inputs& in) {
     if (a.op == MemoryFileSystem::Op::Copy) paths.push_back(a.path);
   }
   for (const std::string& name : host.offered) {
-    Check(name.size() <= kMaxNameBytes + 5);  // a clean name and ".html"
+    Check(Utf16Length(name) <= kMaxNameUnits + 5);  // a clean name and ".html"
+    if (in.WellFormed()) Check(IsValidUtf8(name));
     for (char c : name) Check(!IsForbiddenNameChar(c));
   }
   return paths;
 }
 
-void CheckInside(const std::string& folder, const std::string& path) {
+void CheckInside(const std::string& folder, const std::string& path, bool wellFormed) {
   const std::string base = LowerCaseAscii(WithTrailingBackslash(folder));
   Check(LowerCaseAscii(path).compare(0, base.size(), base) == 0);
   // Below the folder: names only, none of them a way out, a stream or a device.
@@ -153,7 +165,8 @@ void CheckInside(const std::string& folder, const std::string& path) {
     const std::string name = rest.substr(from, end == std::string::npos ? std::string::npos : end - from);
     Check(!name.empty());
     Check(name != "." && name != "..");
-    Check(name.size() <= kMaxNameBytes);
+    Check(Utf16Length(name) <= kMaxNameUnits);
+    if (wellFormed) Check(IsValidUtf8(name));
     for (char c : name) Check(!IsForbiddenNameChar(c) && c != '/');
     Check(!IsDeviceName(name));
     if (end == std::string::npos) break;
@@ -179,13 +192,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   in.folder = provider.PickValueInArray(kFolders);
   in.operaVersion = provider.ConsumeBool() ? 8 : 9;
   in.data = provider.ConsumeBool();
-  in.title = provider.ConsumeRandomLengthString(247);  // a caption holds at most 255 bytes
-  in.proposed = provider.ConsumeRandomLengthString(255);
-  in.text = provider.ConsumeRandomLengthString(400);
-  in.url = provider.ConsumeRemainingBytesAsString();
+  // The desktop gives a caption and the name box as a read of 255 units gives them.
+  in.title = fuzz::ConsumeText(provider, 1020);
+  in.proposed = fuzz::ConsumeText(provider, 1020);
+  in.text = fuzz::ConsumeText(provider, 1600);
+  in.url = fuzz::ConsumeText(provider, 4096);
 
   const std::vector<std::string> paths = RunJob(in);
-  for (const std::string& path : paths) CheckInside(in.folder, path);
+  for (const std::string& path : paths) CheckInside(in.folder, path, in.WellFormed());
   Check(RunJob(in) == paths);
   return 0;
 }

@@ -15,28 +15,19 @@
 #include "app/path_option.h"
 #include "app/request.h"
 #include "paths/paths.h"
+#include "paths/utf8.h"
 #include "platform/memory/memory_environment.h"
 
 using kembro::fuzz::Check;
 
 namespace {
 
-// Passes the body through unchanged, so that the promises are about bytes.
-class SameBytes : public kembro::Codepage {
- public:
-  std::string AnsiToUtf8(const std::string& text) override { return text; }
-  std::string Utf8ToAnsi(const std::string& text) override { return text; }
-  std::optional<std::string> Utf8ToAnsiExactly(const std::string& text) override { return text; }
-  std::string UnescapeUrl(const std::string& text) override { return text; }
-};
-
 // The options of a page file's request, as the intake reads and limits them: a path that is
 // left stays inside the folder it is taken in, by the program's expansion and by Windows'
 // reading alike, and the format is the base text's alone.
 void CheckWhatThePageChooses(const std::string& content, const std::string& tail) {
   using namespace kembro;
-  SameBytes sameBytes;
-  const PageFileRequest page = ReadPageFileRequest(content, tail, sameBytes);
+  const PageFileRequest page = ReadPageFileRequest(content, tail);
   const std::string base = !content.empty() && content[0] == '<' ? "/format=phf" : tail;
   Check(page.ownText == base);
   SaveRequest request;
@@ -61,8 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace kembro;
   const std::string content(reinterpret_cast<const char*>(data), size);
   const std::string tail = " C:\\page.tmp";
-  SameBytes sameBytes;
-  const PageFileRequest page = ReadPageFileRequest(content, tail, sameBytes);
+  const PageFileRequest page = ReadPageFileRequest(content, tail);
   CheckWhatThePageChooses(content, tail);
   CheckWhatThePageChooses("<p>" + std::string(kSettingsCommentMarker) + content + kSettingsCommentEnd, tail);
 
@@ -77,12 +67,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   Check(page.requestText.compare(0, base.size() + 1, base + " ") == 0);
+  // The body joins the request text as it is, but for the bytes that start no UTF-8 sequence.
   const std::string body = page.requestText.substr(base.size() + 1);
-  Check(content.compare(at + marker.size(), body.size(), body) == 0);
+  const size_t bodyEnd = content.find(end, at + marker.size());
+  const std::string rawBody =
+      bodyEnd == std::string::npos ? std::string() : content.substr(at + marker.size(), bodyEnd - at - marker.size());
+  Check(body == ValidUtf8(rawBody, kMalformedCommentByte));
   Check(body.find(end) == std::string::npos);
   if (page.newContent) {
     Check(*page.newContent != content);
-    Check(page.newContent->substr(0, at) + marker + body + end + page.newContent->substr(at) == content);
+    Check(page.newContent->substr(0, at) + marker + rawBody + end + page.newContent->substr(at) == content);
   } else {
     Check(body.empty());
     Check(content.find(end, at + marker.size()) == std::string::npos);

@@ -15,7 +15,8 @@ namespace {
 using kembro::fuzz::Check;
 
 bool HasBothTypographicRuns(const std::string& text) {
-  return text.find("\x91\x91") != std::string::npos && text.find("\x92\x92") != std::string::npos;
+  return text.find(kembro::kOpenTypographic) != std::string::npos &&
+         text.find(kembro::kCloseTypographic) != std::string::npos;
 }
 
 }  // namespace
@@ -36,8 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Without the quoted key the value is the plain form, which ends at the first blank; with it,
   // the value holds no terminator.
   const bool typographic = HasBothTypographicRuns(text);
-  const std::string quotedKey = "/" + name + "=" + (typographic ? "\x91\x91" : "''");
-  const std::string terminator = typographic ? "\x92\x92" : "''";
+  const std::string quotedKey = "/" + name + "=" + (typographic ? kOpenTypographic : "''");
+  const std::string terminator = typographic ? kCloseTypographic : "''";
   if (text.find(quotedKey) == std::string::npos) {
     Check(value.find(' ') == std::string::npos);
   } else {

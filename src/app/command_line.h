@@ -1,5 +1,5 @@
 // The pieces of the process start that do not depend on Windows: the command-line tail, the
-// program folder and the settings file path. Plain functions over ANSI bytes.
+// program folder and the settings file path. Plain functions over UTF-8 texts.
 #pragma once
 
 #include <string>

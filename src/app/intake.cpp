@@ -27,7 +27,7 @@ RequestText ReadRequestText(const StartFacts& facts, FileSystem& fs, Codepage& c
   } else if (HasDrivePathShape(request.argument) && FileExists(fs, request.argument)) {
     request.source = RequestSource::PageFile;
     const std::string content = fs.ReadWhole(request.argument).value_or(std::string());
-    PageFileRequest page = ReadPageFileRequest(content, requestText.text, codepage);
+    PageFileRequest page = ReadPageFileRequest(content, requestText.text);
     requestText.text = std::move(page.requestText);
     requestText.ownText = std::move(page.ownText);
     if (page.newContent) SafeReplaceFile(fs, request.argument, *page.newContent);

@@ -56,7 +56,7 @@ struct Intake {
 // single-instance guard for method "all" (before any setting is read); the
 // settings and the quick-save folder; the converter and its presence in the program folder;
 // the default method. `profile` is the settings file at SettingsFilePath(programPath);
-// `codepage` unescapes a data: address and converts a page file's settings comment.
+// `codepage` unescapes a data: address (to UTF-8).
 Intake RunIntake(const StartFacts& facts, FileSystem& fs, Profile& profile, Environment& environment,
                  IntakeHost& host, Codepage& codepage);
 

@@ -3,12 +3,6 @@
 #include "app/request.h"
 
 namespace kembro {
-namespace {
-
-constexpr char kOpenTypographic[] = "\x91\x91";
-constexpr char kCloseTypographic[] = "\x92\x92";
-
-}  // namespace
 
 std::string OptionValue(const std::string& text, const std::string& name) {
   if (name.empty()) return std::string();

@@ -1,5 +1,5 @@
 // Which folders a request's path option and the folder settings may name. Plain functions
-// over ANSI bytes that never touch the file system.
+// over UTF-8 texts that never touch the file system.
 #pragma once
 
 #include <string>

@@ -2,6 +2,7 @@
 
 #include "app/options.h"
 #include "app/path_option.h"
+#include "paths/utf8.h"
 
 namespace kembro {
 
@@ -9,8 +10,7 @@ bool IsDataAddress(const std::string& argument) { return argument.rfind(kDataAdd
 
 bool HasDrivePathShape(const std::string& argument) { return argument.find(":\\") == 1; }
 
-PageFileRequest ReadPageFileRequest(const std::string& content, const std::string& commandLineTail,
-                                    Codepage& codepage) {
+PageFileRequest ReadPageFileRequest(const std::string& content, const std::string& commandLineTail) {
   PageFileRequest result;
   result.ownText = !content.empty() && content[0] == '<' ? std::string("/format=phf") : commandLineTail;
   result.requestText = result.ownText;
@@ -22,7 +22,7 @@ PageFileRequest ReadPageFileRequest(const std::string& content, const std::strin
   const size_t end = content.find(kSettingsCommentEnd, bodyStart);
   const std::string body = end == std::string::npos ? std::string() : content.substr(bodyStart, end - bodyStart);
   result.requestText += ' ';
-  result.requestText += codepage.Utf8ToAnsi(body);
+  result.requestText += ValidUtf8(body, kMalformedCommentByte);
 
   // Without a closing " -->" the exact text marker + body + " -->" does not occur, so nothing
   // is taken out and the file stays as it is.

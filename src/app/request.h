@@ -1,12 +1,10 @@
 // What a run is asked to do: the request record and the rules that make it from the command
-// line, a data: address or a page file. Plain functions over ANSI bytes.
+// line, a data: address or a page file. Plain functions over UTF-8 texts.
 #pragma once
 
 #include <cstddef>
 #include <optional>
 #include <string>
-
-#include "platform/codepage.h"
 
 namespace kembro {
 
@@ -50,13 +48,18 @@ struct PageFileRequest {
   std::optional<std::string> newContent;
 };
 
+// What a byte of a settings comment that starts no well-formed UTF-8 sequence becomes: the
+// question mark, the default character of the ANSI code pages, so that such a byte gives the
+// same name on every system and is never option syntax.
+inline constexpr char kMalformedCommentByte[] = "?";
+
 // Reads the settings comment of a page file. The comment body is the text after the first
-// marker up to the first " -->" after it, or empty when none follows; it is converted from
-// UTF-8 to ANSI (no best fit: a look-alike never becomes option syntax) before it joins the
-// request text. Never fails: empty content (a file that
-// could not be read) leaves the tail as the request text and nothing to write.
-PageFileRequest ReadPageFileRequest(const std::string& content, const std::string& commandLineTail,
-                                    Codepage& codepage);
+// marker up to the first " -->" after it, or empty when none follows; it is UTF-8, as the
+// browser writes the page, and joins the request text as it is, but for each byte that starts
+// no well-formed sequence, which becomes kMalformedCommentByte. A full-width look-alike stays
+// the character it is, never the option syntax it looks like. Never fails: empty content (a
+// file that could not be read) leaves the tail as the request text and nothing to write.
+PageFileRequest ReadPageFileRequest(const std::string& content, const std::string& commandLineTail);
 
 // Takes back what the request's route does not let its text choose. A page file's settings
 // comment is the web page's own text, and a web page can make a data: address: from either

@@ -1,5 +1,7 @@
 #include "app/single_instance_win32.h"
 
+#include "platform/win32/wide_text_win32.h"
+
 namespace kembro {
 
 SingleInstanceGuard::~SingleInstanceGuard() {
@@ -8,7 +10,7 @@ SingleInstanceGuard::~SingleInstanceGuard() {
 
 bool SingleInstanceGuard::Take() {
   if (owned_) return true;
-  ScopedHandle mutex(CreateMutexA(nullptr, FALSE, kSingleInstanceMutexName));
+  ScopedHandle mutex(CreateMutexW(nullptr, FALSE, Utf8ToWide(kSingleInstanceMutexName).c_str()));
   if (!mutex) return false;
   const DWORD wait = WaitForSingleObject(mutex.get(), 0);
   // An abandoned mutex (its owner ended without releasing it) is owned by this thread now.

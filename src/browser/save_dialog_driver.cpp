@@ -5,12 +5,13 @@
 #include "convert/staging.h"
 #include "paths/names.h"
 #include "paths/paths.h"
+#include "paths/utf8.h"
 #include "platform/file_helpers.h"
 
 namespace kembro {
 namespace {
 
-constexpr size_t kFilesFolderNameChars = 64;
+constexpr size_t kFilesFolderNameChars = 64;  // UTF-16 units
 
 // The first visible foreground "#32770" of the browser's process, looked at once.
 WindowId ForegroundDialog(Desktop& desktop, uint32_t browserProcess, bool allCurrent, Clock& clock,
@@ -123,7 +124,7 @@ std::optional<std::string> NameBoxText(const SaveJob& job, const std::string& fo
 }
 
 std::string FilesFolderCandidate(const std::string& targetFolder, const std::string& pageName, unsigned n) {
-  const std::string base = targetFolder + TrimNameRight(pageName.substr(0, kFilesFolderNameChars));
+  const std::string base = targetFolder + TrimNameRight(CutToUtf16Units(pageName, kFilesFolderNameChars));
   return n == 0 ? base + "_files\\" : base + "_" + std::to_string(n) + "_files\\";
 }
 
@@ -242,7 +243,7 @@ DialogsEnd DriveSaveDialogs(SaveJob& job, TEnumData& data, const std::string& fo
     job.SavedPath = SavePath(fs, job, name);
     // No Save dialog can save at a longer path, and one may not even answer the press: the
     // dialog is left as prepared, nothing is recorded, and the job ends as after a wait.
-    if (job.SavedPath.size() > kMaxFilePathLength) return DialogsEnd::TimedOut;
+    if (Utf16Length(job.SavedPath) > kMaxFilePathLength) return DialogsEnd::TimedOut;
 
     if (!desktop.SetControlText(data.EditBox, job.SavedPath, bound())) return DialogsEnd::Unanswered;
     clock.Sleep(kBeforeSavePressMs);

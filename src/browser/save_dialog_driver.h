@@ -67,8 +67,9 @@ std::optional<std::string> NameBoxText(const SaveJob& job, const std::string& fo
                                        const std::string& proposedName);
 
 // The older browser's "_files" folder for a save: the base is `targetFolder` followed by the
-// first 64 bytes of `pageName` with trailing trim characters removed; candidate 0 is base +
-// "_files\", candidate n base + "_" + n + "_files\".
+// first 64 UTF-16 units of `pageName` (never part of a character) with trailing trim
+// characters removed; candidate 0 is base + "_files\", candidate n base + "_" + n +
+// "_files\".
 std::string FilesFolderCandidate(const std::string& targetFolder, const std::string& pageName,
                                  unsigned n);
 

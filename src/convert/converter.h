@@ -1,6 +1,6 @@
 // The two outside converters and the names a conversion gives its document: which converter
 // writes which project file and document, the output base name, the converter's command line.
-// Plain functions over ANSI bytes that never touch the file system.
+// Plain functions over UTF-8 texts that never touch the file system.
 #pragma once
 
 #include <string>

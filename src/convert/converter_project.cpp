@@ -5,6 +5,7 @@
 
 #include "convert/staging.h"
 #include "paths/paths.h"
+#include "paths/utf8.h"
 
 namespace kembro {
 namespace {
@@ -22,40 +23,6 @@ std::string JoinLines(std::initializer_list<std::string> lines) {
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
-// The code point of the UTF-8 sequence at `text[i]`, advancing `i` past it; U+FFFD for a byte
-// that starts no well-formed sequence (it alone is passed).
-uint32_t NextCodePoint(const std::string& text, size_t& i) {
-  const auto byte = [&text](size_t at) { return static_cast<unsigned char>(text[at]); };
-  const unsigned char lead = byte(i);
-  size_t length = 0;
-  uint32_t point = 0;
-  uint32_t least = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, point = lead & 0x1F, least = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, point = lead & 0x0F, least = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, point = lead & 0x07, least = 0x10000;
-  }
-  if (length == 0 || i + length > text.size()) {
-    ++i;
-    return 0xFFFD;
-  }
-  for (size_t k = 1; k < length; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) {
-      ++i;
-      return 0xFFFD;
-    }
-    point = (point << 6) | (byte(i + k) & 0x3F);
-  }
-  if (point < least || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) {
-    ++i;
-    return 0xFFFD;
-  }
-  i += length;
-  return point;
-}
-
 }  // namespace
 
 std::string ProjectLineTitle(const std::string& historyTitle) {
@@ -66,13 +33,25 @@ std::string ProjectLineTitle(const std::string& historyTitle) {
   return title;
 }
 
-ConverterProject BuildHelpProject(const std::string& stagingFolder, const std::string& documentPath,
+std::string ProjectFileBytes(const ConverterProject& project, Codepage& codepage) {
+  return codepage.Utf8ToAnsi(project.projectText);
+}
+
+void NameProjectByFileName(ConverterProject& project) {
+  const std::string quotedPath = Quoted(project.projectPath);
+  std::string& arguments = project.argumentText;
+  if (arguments.ends_with(quotedPath)) {
+    arguments.replace(arguments.size() - quotedPath.size(), quotedPath.size(), Quoted(FileNamePart(project.projectPath)));
+  }
+}
+
+ConverterProject BuildHelpProject(const std::string& stagingFolder, const std::string& compiledFile,
                                   const std::string& historyTitle, const std::string& chmOptions,
                                   const std::string& stagedFiles) {
   ConverterProject project;
   project.projectPath = WithTrailingBackslash(stagingFolder) + "default.hhp";
   project.projectText =
-      JoinLines({"[OPTIONS]", "Compatibility=1.1 or later", "Compiled file=" + documentPath,
+      JoinLines({"[OPTIONS]", "Compatibility=1.1 or later", "Compiled file=" + compiledFile,
                  "Default window=main", "Default topic=index.htm", "[WINDOWS]",
                  "main=" + Quoted(ProjectLineTitle(historyTitle)) + ",,," + Quoted("index.htm") + ",,,,,," +
                      chmOptions,
@@ -82,18 +61,14 @@ ConverterProject BuildHelpProject(const std::string& stagingFolder, const std::s
   return project;
 }
 
-std::string XmlCharacterData(const std::string& text, Codepage& codepage) {
-  bool ascii = true;
-  for (char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-  // A double-byte code page may use ASCII bytes as trail bytes, so the whole text is converted
-  // at once and read as UTF-8, never byte by byte.
-  const std::string utf8 = ascii ? text : codepage.AnsiToUtf8(text);
+std::string XmlCharacterData(const std::string& text) {
   std::string out;
-  out.reserve(utf8.size());
-  for (size_t i = 0; i < utf8.size();) {
-    const unsigned char c = static_cast<unsigned char>(utf8[i]);
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
     if (c >= 0x80) {
-      out += "&#" + std::to_string(NextCodePoint(utf8, i)) + ";";
+      const char32_t code = NextUtf8Character(text, i);
+      out += "&#" + std::to_string(code == kMalformedUtf8 ? 0xFFFDu : static_cast<uint32_t>(code)) + ";";
       continue;
     }
     ++i;
@@ -113,8 +88,7 @@ std::string XmlCharacterData(const std::string& text, Codepage& codepage) {
 }
 
 ConverterProject BuildIsiloList(const std::string& stagingFolder, const std::string& documentPath,
-                                const std::string& historyTitle, const std::string& isiloOptions,
-                                Codepage& codepage) {
+                                const std::string& historyTitle, const std::string& isiloOptions) {
   ConverterProject project;
   project.projectPath = WithTrailingBackslash(stagingFolder) + "isiloxc.ixl";
   project.projectText = JoinLines({
@@ -123,13 +97,13 @@ ConverterProject BuildIsiloList(const std::string& stagingFolder, const std::str
       "<iSiloXDocument>",
       "<Source>",
       "<Sources>",
-      "<Path>" + XmlCharacterData(StagedPagePath(stagingFolder), codepage) + "</Path>",
+      "<Path>" + XmlCharacterData(StagedPagePath(stagingFolder)) + "</Path>",
       "</Sources>",
       "</Source>",
       "<Destination>",
-      "<Title>" + XmlCharacterData(historyTitle, codepage) + "</Title>",
+      "<Title>" + XmlCharacterData(historyTitle) + "</Title>",
       "<Files>",
-      "<Path>" + XmlCharacterData(documentPath, codepage) + "</Path>",
+      "<Path>" + XmlCharacterData(documentPath) + "</Path>",
       "</Files>",
       "</Destination>",
       isiloOptions,

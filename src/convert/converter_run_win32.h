@@ -10,15 +10,15 @@
 
 namespace kembro {
 
-// Starts `commandLine` with CreateProcessA (no application name, no inherited handles, no
-// creation flags, this program's environment and folder, STARTF_USESHOWWINDOW with
-// `showState`) and waits for it in slices of kConverterWaitSliceMs, handling at most one
+// Starts `commandLine` with CreateProcessW (no application name, no inherited handles, no
+// creation flags, this program's environment, `folder` as the current folder or this
+// program's own when it is empty, STARTF_USESHOWWINDOW with `showState`) and waits for it in slices of kConverterWaitSliceMs, handling at most one
 // waiting message of this thread (any window) per slice. No time limit. Both handles of the
 // child are closed before it returns. A WM_QUIT taken from the queue meanwhile is posted
 // again, so the program's message loop still sees it.
-void RunAndWait(const std::string& commandLine, int showState);
+void RunAndWait(const std::string& commandLine, int showState, const std::string& folder = "");
 
-// Deletes `folder` with everything in it through SHFileOperationA (FO_DELETE, FOF_SILENT |
+// Deletes `folder` with everything in it through SHFileOperationW (FO_DELETE, FOF_SILENT |
 // FOF_NOCONFIRMATION only: not to the recycle bin, and the shell may show its own error box,
 // owned by `owner`). The result is ignored.
 void RemoveFolderTree(HWND owner, const std::string& folder);
@@ -28,7 +28,7 @@ class Win32ConverterRun : public ConverterRun {
   // `owner` is the program's hidden main window, the owner of any box the shell shows.
   explicit Win32ConverterRun(HWND owner) : owner_(owner) {}
 
-  void RunAndWait(const std::string& commandLine, int showState) override;
+  void RunAndWait(const std::string& commandLine, int showState, const std::string& folder) override;
   void RemoveFolderTree(const std::string& folder) override;
 
  private:

@@ -39,19 +39,37 @@ uint64_t FolderTreeSize(FileSystem& fs, const std::string& folder) {
   return total;
 }
 
-std::string ListStagedFiles(FileSystem& fs, const std::string& folder) {
+namespace {
+
+// CR LF and `shown` + the path below `folder` of every file of its tree, in listing order.
+std::string ListFilesBelow(FileSystem& fs, const std::string& folder, const std::string& shown) {
   const auto entries = fs.List(folder);
   if (!entries) return "";
   const std::string prefix = WithTrailingBackslash(folder);
   std::string text;
   for (const FolderEntry& entry : *entries) {
     if (entry.isFolder) {
-      text += ListStagedFiles(fs, prefix + entry.name);
+      text += ListFilesBelow(fs, prefix + entry.name, shown + entry.name + "\\");
     } else {
-      text += "\r\n" + prefix + entry.name;
+      text += "\r\n" + shown + entry.name;
     }
   }
   return text;
+}
+
+}  // namespace
+
+std::string ListStagedFiles(FileSystem& fs, const std::string& folder) {
+  return ListFilesBelow(fs, folder, WithTrailingBackslash(folder));
+}
+
+std::string ListStagedFilesRelative(FileSystem& fs, const std::string& folder) { return ListFilesBelow(fs, folder, ""); }
+
+std::string CompileName(FileSystem& fs, const std::string& stagingFolder, const std::string& extension) {
+  const std::string base = StripTrailingSeparators(stagingFolder) + extension;
+  std::string candidate = base;
+  for (unsigned long long n = 1; fs.Exists(candidate); ++n) candidate = NumberedFileName(base, n);
+  return candidate;
 }
 
 void WaitForSettledTree(Clock& clock, uint32_t timeoutMs, const std::function<uint64_t()>& treeSize) {

@@ -45,6 +45,16 @@ uint64_t FolderTreeSize(FileSystem& fs, const std::string& folder);
 // never ends with a line break.
 std::string ListStagedFiles(FileSystem& fs, const std::string& folder);
 
+// ListStagedFiles with every path relative to `folder` ("index.htm", "index_files\a.gif"), for
+// a converter started in the staging folder.
+std::string ListStagedFilesRelative(FileSystem& fs, const std::string& folder);
+
+// The name in the target folder that the help compiler writes the document under when the
+// document's own path has no ANSI form: the staging folder's path followed by `extension`
+// ("C:\web\_temp_.chm"), else the first of its numbered names (NumberedFileName) that nothing,
+// file or folder, holds. Its name is ASCII, as the staging folder's is.
+std::string CompileName(FileSystem& fs, const std::string& stagingFolder, const std::string& extension);
+
 // Waits until two readings of `treeSize` taken kSettlePollMs apart agree on a size above 0, or
 // until 3 x `timeoutMs` have passed, then pauses kSettlePauseMs more. Never fails: a tree that
 // stays empty or keeps growing ends the wait at its bound.

@@ -21,9 +21,9 @@ class JobHost {
 
   // The program's own Save dialog: explorer style, owned by `owner`, the system's title, no
   // initial folder, the one filter entry `filter` ("Description|*.ext", its two parts split at
-  // "|"), `proposedName` as the file name (cut to 261 bytes), asking before a file is replaced,
-  // the folder required to exist, no read-only box, no default extension. The chosen full
-  // path, or nothing when the user cancelled.
+  // "|"), `proposedName` as the file name (cut to 261 UTF-16 units, between two characters),
+  // asking before a file is replaced, the folder required to exist, no read-only box, no
+  // default extension. The chosen full path, or nothing when the user cancelled.
   virtual std::optional<std::string> AskSavePath(WindowId owner, const std::string& filter,
                                                  const std::string& proposedName) = 0;
 
@@ -32,7 +32,7 @@ class JobHost {
   virtual std::string LocalTimeStamp() = 0;
 
   // What the history writer takes from the system at the moment of a save: the template,
-  // today's day heading date, the time of saving and the ANSI-to-UTF-8 conversion.
+  // today's day heading date and the time of saving.
   virtual HistoryEnvironment HistoryNow() = 0;
 
   // Captures `window` (its client area, or with `wholeWindow` the whole window clipped to the

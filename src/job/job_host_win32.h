@@ -7,24 +7,17 @@
 #include <string>
 
 #include "job/job_host.h"
-#include "platform/codepage.h"
 
 namespace kembro {
 
 class Win32JobHost : public JobHost {
  public:
-  // `codepage` converts the history page's texts; it must outlive the host.
-  explicit Win32JobHost(Codepage& codepage) : codepage_(codepage) {}
-
   bool ConfirmLowFreeSpace(const std::string& text) override;
   std::optional<std::string> AskSavePath(WindowId owner, const std::string& filter,
                                          const std::string& proposedName) override;
   std::string LocalTimeStamp() override;
   HistoryEnvironment HistoryNow() override;
   bool SnapshotWindow(WindowId window, const std::string& path, bool wholeWindow) override;
-
- private:
-  Codepage& codepage_;
 };
 
 // The Save dialog's filter list for one entry "Description|pattern": the description, a NUL,
@@ -32,7 +25,7 @@ class Win32JobHost : public JobHost {
 // both.
 std::string SaveDialogFilter(const std::string& filter);
 
-// The Save dialog's longest proposed file name, in bytes.
+// The Save dialog's longest proposed file name, in UTF-16 units.
 inline constexpr size_t kProposedNameLimit = 261;
 
 }  // namespace kembro

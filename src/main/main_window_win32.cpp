@@ -11,9 +11,9 @@ bool applicationTerminated = false;
 int RunMessageLoop() {
   if (applicationTerminated) return 0;
   MSG message;
-  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
     TranslateMessage(&message);
-    DispatchMessageA(&message);
+    DispatchMessageW(&message);
   }
   return 0;
 }

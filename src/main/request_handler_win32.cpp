@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/command_line.h"
@@ -20,28 +21,31 @@
 #include "platform/win32/locks_win32.h"
 #include "platform/win32/profile_win32.h"
 #include "platform/win32/program_end_win32.h"
+#include "platform/win32/wide_text_win32.h"
 #include "ui/settings_window_win32.h"
 
 namespace kembro {
 namespace {
 
-// The executable's full path, however long.
+// The executable's full path, however long, as UTF-8.
 std::string ProgramPath() {
-  std::vector<char> buffer(MAX_PATH);
+  std::vector<wchar_t> buffer(MAX_PATH);
   for (;;) {
-    const DWORD length = GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
     if (length == 0) return std::string();
-    if (length < buffer.size()) return std::string(buffer.data(), length);
+    if (length < buffer.size()) return WideToUtf8(std::wstring_view(buffer.data(), length));
     buffer.resize(buffer.size() * 2);
   }
 }
 
-// The facts of the start as the C runtime and the system give them.
+// The facts of the start as the C runtime and the system give them, in UTF-8: the runtime
+// splits the wide command line (the program starts at wWinMain), so no argument passes
+// through the ANSI code page.
 StartFacts GatherStartFacts() {
   StartFacts facts;
   facts.argumentCount = __argc > 0 ? __argc - 1 : 0;
-  if (__argc == 2 && __argv[1] != nullptr) facts.argument = __argv[1];
-  facts.commandLine = GetCommandLineA();
+  if (__argc == 2 && __wargv != nullptr && __wargv[1] != nullptr) facts.argument = WideToUtf8(__wargv[1]);
+  facts.commandLine = WideToUtf8(GetCommandLineW());
   facts.programPath = ProgramPath();
   return facts;
 }
@@ -58,7 +62,7 @@ JobOutcome RunSystemSaveJob(HWND mainWindow, const Intake& intake, FileSystem& f
                             Codepage& codepage) {
   Win32Desktop desktop;
   Win32Clock clock;
-  Win32JobHost host(codepage);
+  Win32JobHost host;
   Win32ConverterRun converterRun(mainWindow);
   Win32Locks locks;
   JobWorld world{fs, environment, desktop, clock, codepage, host, converterRun, locks};
@@ -108,7 +112,8 @@ void RunRequestHandler(HWND mainWindow) {
 
   switch (intake.next) {
     case IntakeNext::Usage:
-      MessageBoxA(nullptr, UsageText().c_str(), kUsageCaption, MB_OK | MB_ICONINFORMATION);
+      MessageBoxW(nullptr, Utf8ToWide(UsageText()).c_str(), Utf8ToWide(kUsageCaption).c_str(),
+                  MB_OK | MB_ICONINFORMATION);
       EndProgram();
     case IntakeNext::SecondInstance:
       EndProgram();

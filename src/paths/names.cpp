@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "paths/paths.h"
+#include "paths/utf8.h"
 
 namespace kembro {
 namespace {
@@ -26,13 +27,12 @@ std::string CollapseUnderscores(const std::string& text) {
 }
 
 // What follows "COM" or "LPT" in a device name: the digits 1 to 9, and the superscript
-// digits one, two and three, which Windows reserves as well. The superscripts are written as
-// the single bytes they have in code page 1252 (the same in 1254 and 1257); the rule holds
-// them in every code page, so in one where those bytes are letters (1251: "№", "І",
-// "і") such a name only gets one "-" more than it needs. A later spelling of the same
-// characters (UTF-8: C2 B9, C2 B2, C2 B3) is one more entry here.
-constexpr std::array<std::string_view, 12> kDeviceNumbers = {"1", "2", "3", "4", "5", "6", "7", "8", "9",
-                                                             "\xB9", "\xB2", "\xB3"};
+// digits one, two and three (U+00B9, U+00B2, U+00B3), which Windows reserves as well; and the
+// single bytes of those superscripts in an ANSI text (code page 1252, 1254, 1257; where they
+// are letters, as "№", "І", "і" of 1251, such a name gets one "-" more than it needs). After
+// the ASCII "COM" such a byte is always one that starts no well-formed sequence.
+constexpr std::array<std::string_view, 15> kDeviceNumbers = {
+    "1", "2", "3", "4", "5", "6", "7", "8", "9", "\xC2\xB9", "\xC2\xB2", "\xC2\xB3", "\xB9", "\xB2", "\xB3"};
 
 bool IsDeviceStem(std::string_view stem) {
   const std::string lower = LowerCaseAscii(std::string(stem));
@@ -55,7 +55,7 @@ std::string AvoidDeviceName(std::string name) {
   const size_t stemEnd = DevicePartEnd(name);
   if (!IsDeviceStem(std::string_view(name).substr(0, stemEnd))) return name;
   name.insert(stemEnd, 1, '-');
-  if (name.size() > kSanitizedNameLength) name = TrimNameRight(name.substr(0, kSanitizedNameLength));
+  if (Utf16Length(name) > kSanitizedNameLength) name = TrimNameRight(CutToUtf16Units(name, kSanitizedNameLength));
   return name;
 }
 
@@ -85,20 +85,38 @@ bool IsForbiddenNameChar(char c) {
   }
 }
 
-bool IsNameTrimChar(char c) {
-  const auto b = static_cast<unsigned char>(c);
-  return b <= 0x20 || b == '.' || b == '_' || b == 0xA0;
+bool IsNameTrimChar(char32_t code) { return code <= 0x20 || code == '.' || code == '_' || code == 0xA0; }
+
+namespace {
+
+// Whether the character at text[at] is a trim character, advancing `at` past it. A byte that
+// starts no well-formed sequence is one character; a lone 0xA0 is the ANSI no-break space.
+bool TakeTrimCharacter(std::string_view text, size_t& at) {
+  const size_t start = at;
+  const char32_t code = NextUtf8Character(text, at);
+  if (code == kMalformedUtf8) return static_cast<unsigned char>(text[start]) == 0xA0;
+  return IsNameTrimChar(code);
 }
 
+}  // namespace
+
+// Read from the front: in UTF-8 a byte alone does not tell where its character starts (0xA0
+// ends "\xC3\xA0", a letter, as well as the no-break space "\xC2\xA0").
 std::string TrimNameRight(const std::string& text) {
-  size_t end = text.size();
-  while (end > 0 && IsNameTrimChar(text[end - 1])) --end;
+  size_t end = 0;
+  for (size_t at = 0; at < text.size();) {
+    if (!TakeTrimCharacter(text, at)) end = at;
+  }
   return text.substr(0, end);
 }
 
 std::string TrimNameLeft(const std::string& text) {
   size_t begin = 0;
-  while (begin < text.size() && IsNameTrimChar(text[begin])) ++begin;
+  while (begin < text.size()) {
+    size_t next = begin;
+    if (!TakeTrimCharacter(text, next)) break;
+    begin = next;
+  }
   return text.substr(begin);
 }
 
@@ -108,7 +126,7 @@ size_t LastPosition(const std::string& needle, const std::string& text) {
 }
 
 bool NeedsRenaming(const std::string& name) {
-  if (name.size() > kRenameLengthLimit) return true;
+  if (Utf16Length(name) > kRenameLengthLimit) return true;
   for (char c : name) {
     if (IsForbiddenNameChar(c)) return true;
   }
@@ -120,9 +138,8 @@ std::string SanitizeName(const std::string& text) {
   for (char& c : replaced) {
     if (IsForbiddenNameChar(c)) c = '_';
   }
-  std::string name = CollapseUnderscores(replaced);
-  if (name.size() > kSanitizedNameLength) name.resize(kSanitizedNameLength);
-  return AvoidDeviceName(TrimNameLeft(TrimNameRight(name)));
+  const std::string name = CollapseUnderscores(replaced);
+  return AvoidDeviceName(TrimNameLeft(TrimNameRight(CutToUtf16Units(name, kSanitizedNameLength))));
 }
 
 std::string DotsToUnderscores(const std::string& text) {
@@ -136,20 +153,23 @@ std::string DotsToUnderscores(const std::string& text) {
 std::string FolderNameFromAddress(const std::string& address) {
   std::string name;
   if (address.rfind("opera:", 0) == 0 || address.rfind("about:", 0) == 0) {
-    name = address.substr(0, kInternalAddressNameLength);
+    name = CutToUtf16Units(address, kInternalAddressNameLength);
   } else {
     const size_t scheme = address.find("://");
     std::string rest;
     if (scheme != std::string::npos) {
       rest = address.substr(scheme + 3);
-    } else if (address.size() > 2) {
-      rest = address.substr(2);
+    } else {
+      // From the third character on: two bytes of an ANSI text, and never part of a character.
+      size_t third = 0;
+      for (int k = 0; k < 2 && third < address.size(); ++k) NextUtf8Character(address, third);
+      rest = address.substr(third);
     }
     const size_t slash = rest.find('/');
     if (slash == std::string::npos) {
       name.clear();
-    } else if (slash + 1 > kInternalAddressNameLength) {  // the "/" stands beyond byte 32
-      name = rest.substr(0, kHostNameLength);
+    } else if (Utf16Length(std::string_view(rest).substr(0, slash)) + 1 > kInternalAddressNameLength) {
+      name = CutToUtf16Units(rest, kHostNameLength);  // the "/" stands beyond unit 32
     } else {
       name = rest.substr(0, slash);
     }

@@ -3,7 +3,8 @@
 // member and decides nothing; every rule (which window is the browser, which control gets
 // which text, how long to wait) lives in the core above it.
 //
-// Windows are named by opaque ids (the HWND's value; 0 is "no window"). Texts are ANSI bytes.
+// Windows are named by opaque ids (the HWND's value; 0 is "no window"). Texts are UTF-8; the
+// Win32 implementation reads and sends them through the wide functions.
 //
 // The fake (platform/memory/memory_desktop.h) writes every act into a Transcript, one line per
 // act, in the same words the stand-in browser logs what its dialog received, so that a native
@@ -31,18 +32,21 @@
 #include <string>
 #include <vector>
 
+#include "paths/utf8.h"
+
 namespace kembro {
 
 using WindowId = uintptr_t;
 
-// GetWindowTextA, GetClassNameA and WM_GETTEXT into a 256-byte buffer see at most this many
-// bytes.
+// GetWindowTextW, GetClassNameW and WM_GETTEXT into a buffer of 256 UTF-16 units see at most
+// this many units.
 inline constexpr size_t kWindowTextBufferChars = 255;
-// A window's text or class name as such a read gives it: its first kWindowTextBufferChars
-// bytes.
+// A window's text or class name as such a read gives it: its head of at most
+// kWindowTextBufferChars UTF-16 units, never ending inside a character (a surrogate pair that
+// the buffer would split is left out whole).
 inline std::string CutToWindowTextBuffer(std::string text) {
-  if (text.size() > kWindowTextBufferChars) text.resize(kWindowTextBufferChars);
-  return text;
+  if (text.size() <= kWindowTextBufferChars) return text;  // no more units than bytes
+  return CutToUtf16Units(text, kWindowTextBufferChars);
 }
 
 enum class InputKey { Control, S, LeftButton };
@@ -56,9 +60,9 @@ class Desktop {
   virtual std::vector<WindowId> TopLevelWindows() = 0;
   // Every descendant (children's children too) in the order EnumChildWindows delivers them.
   virtual std::vector<WindowId> Descendants(WindowId parent) = 0;
-  // FindWindowA(className, caption): a top-level window with exactly that class and caption.
+  // FindWindowW(className, caption): a top-level window with exactly that class and caption.
   virtual WindowId FindTopLevel(const std::string& className, const std::string& caption) = 0;
-  // FindWindowExA(parent, 0, className, nullptr): the first direct child of that class; with
+  // FindWindowExW(parent, 0, className, nullptr): the first direct child of that class; with
   // parent 0 the first top-level window of that class.
   virtual WindowId FindChild(WindowId parent, const std::string& className) = 0;
   // GetWindow(window, GW_HWNDNEXT): the next window in the window order, or 0.
@@ -71,22 +75,23 @@ class Desktop {
   virtual bool IsMinimized(WindowId window) = 0;
   // The id of the process that made the window (GetWindowThreadProcessId), 0 when none.
   virtual uint32_t ProcessOf(WindowId window) = 0;
-  // GetClassNameA into a 256-byte buffer: at most 255 bytes.
+  // GetClassNameW into a buffer of 256 units: at most 255 UTF-16 units (CutToWindowTextBuffer).
   virtual std::string ClassName(WindowId window) = 0;
-  // The window's whole text: GetWindowTextLengthA, then GetWindowTextA with room for it.
+  // The window's whole text: GetWindowTextLengthW, then GetWindowTextW with room for it.
   virtual std::string Text(WindowId window) = 0;
   // GetDlgCtrlID.
   virtual int ControlId(WindowId control) = 0;
 
-  // Messages to another process's window. Each is sent with SendMessageTimeoutA and
+  // Messages to another process's window. Each is sent with SendMessageTimeoutW and
   // SMTO_ABORTIFHUNG and waits at most `boundMs` for the window to handle it. The result is
   // "unanswered" (false, or nothing) only when the window is there and did not answer in time:
   // its thread hangs, or is busy with something else, such as a box of its own that it shows
   // while handling this very message. A message to no window (0, or one that is gone) is
   // refused by the system at once and counts as answered: nothing waits for it.
   //
-  // WM_GETTEXT into a 256-byte buffer: at most 255 bytes (the text of another process's
-  // control, such as the Save dialog's file-name box); empty for no window.
+  // WM_GETTEXT into a buffer of 256 units: at most 255 UTF-16 units (CutToWindowTextBuffer;
+  // the text of another process's control, such as the Save dialog's file-name box); empty
+  // for no window.
   virtual std::optional<std::string> ControlText(WindowId control, uint32_t boundMs) = 0;
   virtual bool SetControlText(WindowId control, const std::string& text, uint32_t boundMs) = 0;  // WM_SETTEXT
   virtual bool SelectIndex(WindowId comboBox, int index, uint32_t boundMs) = 0;                  // CB_SETCURSEL

@@ -4,6 +4,7 @@
 
 #include "paths/names.h"
 #include "paths/paths.h"
+#include "paths/utf8.h"
 
 namespace kembro {
 
@@ -23,7 +24,7 @@ std::string UniqueFileName(FileSystem& fs, const std::string& path) {
 
 bool CreateFolderTree(FileSystem& fs, const std::string& path) {
   const std::optional<std::string> folder = NormalisedAbsolutePath(path);
-  if (!folder || folder->size() > kMaxFolderPathLength) return false;
+  if (!folder || Utf16Length(*folder) > kMaxFolderPathLength) return false;
   if (fs.IsFolder(*folder)) return true;
   // Every ancestor after the root, in order; all must be folders or free before any is made.
   std::vector<std::string> missing;

@@ -26,8 +26,8 @@ std::string UniqueFileName(FileSystem& fs, const std::string& path);
 // brought to its plain absolute form (NormalisedAbsolutePath: "/" as "\", "." and ".."
 // resolved), so no folder off the path is made; nothing is made when that fails (a relative
 // path, a part that no name may hold), when the folder path is longer than
-// kMaxFolderPathLength, when a file stands where a folder must be, or when one level cannot be
-// made (the levels this call made are removed again). True when the folder exists afterwards.
+// kMaxFolderPathLength UTF-16 units, when a file stands where a folder must be, or when one
+// level cannot be made (the levels this call made are removed again). True when the folder exists afterwards.
 bool CreateFolderTree(FileSystem& fs, const std::string& path);
 
 // How many temporary names FreshTemporaryName tries before it gives up.

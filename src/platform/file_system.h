@@ -1,8 +1,8 @@
 // The file-system seam: everything the program asks of files and folders.
 //
-// Paths are ANSI byte strings in Windows form (backslashes, drive roots such as "C:\" or
+// Paths are UTF-8 texts in Windows form (backslashes, drive roots such as "C:\" or
 // server-and-share roots such as "\\host\share\"). A trailing backslash on a folder path is
-// accepted everywhere. Names compare without regard to ASCII case, as on NTFS.
+// accepted everywhere. Names compare without regard to case, as on NTFS.
 // No function throws; each reports failure through its result.
 #pragma once
 

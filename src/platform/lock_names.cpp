@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "paths/paths.h"
+#include "paths/utf8.h"
+#include "platform/name_case.h"
 
 namespace kembro {
 namespace {
@@ -28,16 +31,30 @@ uint64_t Fnv1a64(const std::string& bytes) {
   return hash;
 }
 
+// Where the longest tail of `text` that holds at most `units` UTF-16 units begins: at the
+// start of a character, never inside one or inside a surrogate pair.
+size_t TailStart(std::string_view text, size_t units) {
+  size_t left = Utf16Length(text);
+  size_t at = 0;
+  while (left > units) {
+    const size_t start = at;
+    NextUtf8Character(text, at);
+    left -= Utf16Length(text.substr(start, at - start));
+  }
+  return at;
+}
+
 }  // namespace
 
 std::string FolderLockName(const std::string& folder) {
   const std::optional<std::string> normalised = NormalisedAbsolutePath(folder);
-  std::string path = LowerCaseAscii(StripTrailingSeparators(normalised.value_or(folder)));
+  std::string path = FoldNameCase(StripTrailingSeparators(normalised.value_or(folder)));
   std::replace(path.begin(), path.end(), '\\', '/');
+  // The head and the hash are ASCII: one unit to a byte.
   const std::string head = std::string(kLockNamespace) + kFolderPrefix;
-  if (head.size() + path.size() <= kMaxLockNameLength) return head + path;
+  if (head.size() + Utf16Length(path) <= kMaxLockNameLength) return head + path;
   const std::string hashed = head + "#" + Hex(Fnv1a64(path), 16) + " ";
-  return hashed + path.substr(path.size() - (kMaxLockNameLength - hashed.size()));
+  return hashed + path.substr(TailStart(path, kMaxLockNameLength - hashed.size()));
 }
 
 std::string DialogLockName(WindowId dialog) {

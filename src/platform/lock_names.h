@@ -15,16 +15,19 @@ namespace kembro {
 // click, two windows saving at once), and a session-local name can neither collide with nor be
 // held by another user's objects. Windows XP has this namespace.
 inline constexpr char kLockNamespace[] = "Local\\";
-// The longest name the system takes, in bytes before its terminating NUL (MAX_PATH with it).
+// The longest name the system takes, in UTF-16 units before its terminating NUL (MAX_PATH with
+// it), as CreateMutexW counts them.
 inline constexpr size_t kMaxLockNameLength = 259;
 
 // The lock of a folder: "Local\Kembro folder " and the folder's plain absolute form
 // (NormalisedAbsolutePath, else the text as given; less trailing separators, but a root keeps
-// its own), in lower case (ASCII letters), with every "\" written as "/" (a name in a
-// namespace holds no "\"). So every spelling of one folder ("C:\Saved", "c:/saved/",
-// "C:\Saved\sub\..") gives one name, and two folders two names. A name that would be longer
+// its own), in the one case NTFS compares names in (FoldNameCase), with every "\" written as
+// "/" (a name in a namespace holds no "\"). So every spelling of one folder ("C:\Saved",
+// "c:/saved/", "C:\Saved\sub\..", "C:\ПАПКА" and "C:\папка") gives one name, and two
+// folders two names. A name that would be longer
 // than kMaxLockNameLength holds, after "Kembro folder ", "#", the 64-bit FNV-1a hash of that
-// path in 16 hexadecimal digits, a blank and as many of the path's last bytes as fit.
+// path's bytes in 16 hexadecimal digits, a blank and as many of the path's last characters as
+// fit (whole characters: a UTF-8 path gives a UTF-8 name).
 std::string FolderLockName(const std::string& folder);
 
 // The lock of a Save dialog: "Local\Kembro dialog " and the window's handle value as 8

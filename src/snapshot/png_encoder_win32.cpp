@@ -10,6 +10,7 @@
 #include "platform/win32/file_system_win32.h"
 #include "platform/win32/scoped_gdi.h"
 #include "platform/win32/scoped_win32.h"
+#include "platform/win32/wide_text_win32.h"
 
 namespace kembro {
 namespace {
@@ -60,7 +61,7 @@ ScopedFileHandle CreateFreshFile(const std::string& target, std::string& name) {
   for (int attempt = 0; attempt < 3; ++attempt) {
     const std::optional<std::string> fresh = FreshTemporaryName(fs, target);
     if (!fresh) break;
-    ScopedFileHandle file(CreateFileA(fresh->c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+    ScopedFileHandle file(CreateFileW(Utf8ToWide(*fresh).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                                       FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file) {
       name = *fresh;
@@ -107,7 +108,8 @@ class ReplacingFileSink : public PngSink {
     file_.Reset();
     // The target is looked at again: it may have changed while the picture was written.
     if (!flushed || !Replaceable() ||
-        !MoveFileExA(temporary_.c_str(), fileName_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        !MoveFileExW(Utf8ToWide(temporary_).c_str(), Utf8ToWide(fileName_).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
       return Fail();
     }
     temporary_.clear();
@@ -118,7 +120,7 @@ class ReplacingFileSink : public PngSink {
   // A missing target, or a file that is not read-only. Windows refuses to move over a
   // read-only file and Wine does not; refusing here keeps the user's protection on both.
   bool Replaceable() const {
-    const DWORD attributes = GetFileAttributesA(fileName_.c_str());
+    const DWORD attributes = GetFileAttributesW(Utf8ToWide(fileName_).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return true;
     return (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) == 0;
   }
@@ -129,7 +131,7 @@ class ReplacingFileSink : public PngSink {
   }
   void Discard() {
     file_.Reset();
-    if (!temporary_.empty()) DeleteFileA(temporary_.c_str());
+    if (!temporary_.empty()) DeleteFileW(Utf8ToWide(temporary_).c_str());
     temporary_.clear();
   }
 
@@ -143,7 +145,7 @@ class ReplacingFileSink : public PngSink {
 
 void TakeBitmap(PngEncoder& encoder, HBITMAP bitmap) {
   BITMAP description{};
-  if (GetObjectType(bitmap) != OBJ_BITMAP || GetObjectA(bitmap, sizeof description, &description) == 0) {
+  if (GetObjectType(bitmap) != OBJ_BITMAP || GetObjectW(bitmap, sizeof description, &description) == 0) {
     encoder.Clear();
     return;
   }

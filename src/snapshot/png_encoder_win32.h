@@ -18,7 +18,7 @@ namespace kembro {
 // is not a bitmap, an empty bitmap, or a copy that cannot be made leaves the encoder empty.
 void TakeBitmap(PngEncoder& encoder, HBITMAP bitmap);
 
-// TakeBitmap after its first step, for a bitmap that GetObjectA described as width × height
+// TakeBitmap after its first step, for a bitmap that GetObjectW described as width × height
 // pixels: empties the encoder, makes the image copy and fills it from `bitmap`. A copy that
 // cannot be made, or that GetDIBits does not fill with all its rows (the handle died after it
 // was described, the bitmap has fewer rows), leaves the encoder empty.
@@ -28,11 +28,11 @@ void TakeBitmapPixels(PngEncoder& encoder, HBITMAP bitmap, LONG width, LONG heig
 // file now holds the whole picture.
 bool SaveToFile(const PngEncoder& encoder, const std::string& fileName);
 
-// Replaces `fileName` with the byte stream that `write` sends to the sink it is handed;
+// Replaces `fileName` (UTF-8, opened by its wide name) with the byte stream that `write` sends to the sink it is handed;
 // `write` returns whether the whole stream was sent. The bytes go to a temporary file under a
 // fresh sibling name (FreshTemporaryName; created with the first byte, opened for writing and
 // shared for reading only), which is flushed and then moved over `fileName` in one step
-// (MoveFileExA, replacing, write-through). The file of that name thus holds either its old
+// (MoveFileExW, replacing, write-through). The file of that name thus holds either its old
 // bytes or the whole new stream, never a part: a stream that sends nothing or breaks off, a
 // failed write, a read-only file or a folder of that name, or a file another program holds
 // open (the move is refused) leaves it exactly as it was, and the temporary file is deleted.

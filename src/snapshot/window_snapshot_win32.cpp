@@ -19,7 +19,7 @@ ScreenRect FromRect(const RECT& r) {
 // whole primary screen should the query fail.
 ScreenRect WorkArea() {
   RECT area{};
-  if (!SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0)) {
+  if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0)) {
     area = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   }
   return FromRect(area);

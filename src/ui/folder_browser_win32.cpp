@@ -4,13 +4,14 @@
 #include <shlobj.h>
 
 #include "platform/win32/system_library_win32.h"
+#include "platform/win32/wide_text_win32.h"
 
 namespace kembro {
 namespace {
 
 int CALLBACK SelectStartFolder(HWND browser, UINT message, LPARAM, LPARAM startFolder) {
   if (message == BFFM_INITIALIZED && startFolder != 0) {
-    SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, startFolder);
+    SendMessageW(browser, BFFM_SETSELECTIONW, TRUE, startFolder);
   }
   return 0;
 }
@@ -21,10 +22,10 @@ struct BrowserFunctions {
   decltype(&CoUninitialize) coUninitialize =
       SystemFunction<decltype(&CoUninitialize)>("ole32.dll", "CoUninitialize");
   decltype(&CoTaskMemFree) coTaskMemFree = SystemFunction<decltype(&CoTaskMemFree)>("ole32.dll", "CoTaskMemFree");
-  decltype(&SHBrowseForFolderA) browseForFolder =
-      SystemFunction<decltype(&SHBrowseForFolderA)>("shell32.dll", "SHBrowseForFolderA");
-  decltype(&SHGetPathFromIDListA) pathFromIdList =
-      SystemFunction<decltype(&SHGetPathFromIDListA)>("shell32.dll", "SHGetPathFromIDListA");
+  decltype(&SHBrowseForFolderW) browseForFolder =
+      SystemFunction<decltype(&SHBrowseForFolderW)>("shell32.dll", "SHBrowseForFolderW");
+  decltype(&SHGetPathFromIDListW) pathFromIdList =
+      SystemFunction<decltype(&SHGetPathFromIDListW)>("shell32.dll", "SHGetPathFromIDListW");
 
   bool Complete() const {
     return coInitialize && coUninitialize && coTaskMemFree && browseForFolder && pathFromIdList;
@@ -53,20 +54,21 @@ std::optional<std::string> BrowseForFolder(HWND owner, const std::string& startF
   const BrowserFunctions functions;
   if (!functions.Complete()) return std::nullopt;
   const ScopedCom com(functions);
-  char displayName[MAX_PATH] = {};
-  BROWSEINFOA info = {};
+  const std::wstring start = Utf8ToWide(startFolder);
+  wchar_t displayName[MAX_PATH] = {};
+  BROWSEINFOW info = {};
   info.hwndOwner = owner;
   info.pszDisplayName = displayName;
   info.ulFlags = BIF_RETURNONLYFSDIRS;
   info.lpfn = SelectStartFolder;
-  info.lParam = startFolder.empty() ? 0 : reinterpret_cast<LPARAM>(startFolder.c_str());
+  info.lParam = start.empty() ? 0 : reinterpret_cast<LPARAM>(start.c_str());
   LPITEMIDLIST chosen = functions.browseForFolder(&info);
   if (chosen == nullptr) return std::nullopt;
-  char path[MAX_PATH] = {};
+  wchar_t path[MAX_PATH] = {};
   const bool hasPath = functions.pathFromIdList(chosen, path) != FALSE;
   functions.coTaskMemFree(chosen);
   if (!hasPath) return std::nullopt;
-  return std::string(path);
+  return WideToUtf8(path);
 }
 
 }  // namespace kembro

@@ -8,10 +8,10 @@
 
 namespace kembro {
 
-// Shows SHBrowseForFolderA owned by `owner`, without a title text, offering file-system folders
-// only, with `startFolder` selected when it opens (none when empty). Returns the chosen folder's
-// path (no trailing backslash but at a drive root), or nothing when the user cancels, the
-// choice has no file-system path, or the shell's DLLs cannot be loaded.
+// Shows SHBrowseForFolderW owned by `owner`, without a title text, offering file-system folders
+// only, with `startFolder` (UTF-8) selected when it opens (none when empty). Returns the chosen
+// folder's path in UTF-8 (no trailing backslash but at a drive root), or nothing when the user
+// cancels, the choice has no file-system path, or the shell's DLLs cannot be loaded.
 std::optional<std::string> BrowseForFolder(HWND owner, const std::string& startFolder);
 
 }  // namespace kembro

@@ -19,7 +19,7 @@ struct LanguageEntry {
   const char* key;      // the key in the active section
   Control control;      // the control that shows the text
   const char* english;  // built-in English text (ASCII)
-  const char* russian;  // built-in Russian text, Windows-1251 bytes
+  const char* russian;  // built-in Russian text (UTF-8)
   const char* appended;  // appended after reading, also to a text from the file, also to ""
 };
 
@@ -30,11 +30,10 @@ const std::array<LanguageEntry, kLanguageKeyCount>& LanguageTable();
 struct ControlText {
   Control control = Control::PagesLabel;
   std::string text;  // with its appended "." or ":"
-  // The text is the built-in Russian one, whose bytes are Windows-1251 whatever the system's
-  // ANSI code page is; every other text is in the ANSI code page (English built-ins are ASCII,
-  // and texts from the file are as the file holds them). A text in the file that equals the
-  // built-in Russian text byte for byte counts as that built-in text.
-  bool windows1251 = false;
+  // The text holds Cyrillic letters, which the window shows in a font that has them (the
+  // built-in Russian texts, or Russian texts from the file). Every text is UTF-8: the built-in
+  // ones, and the texts from the file as the profile reads them.
+  bool cyrillic = false;
 };
 
 // The seven texts of the chosen language, in table order: each key read anew from `profile`,

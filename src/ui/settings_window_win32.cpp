@@ -2,11 +2,14 @@
 
 #include <shellapi.h>
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/win32/profile_win32.h"
 #include "platform/win32/scoped_gdi.h"
 #include "platform/win32/system_library_win32.h"
+#include "platform/win32/wide_text_win32.h"
 #include "ui/folder_browser_win32.h"
 #include "ui/language_texts.h"
 
@@ -50,22 +53,17 @@ SIZE FrameSize(DWORD style, DWORD exStyle) {
   return {frame.right - frame.left, frame.bottom - frame.top};
 }
 
-// The built-in Russian texts are Windows-1251 bytes; shown through the wide-character call they
-// read as Cyrillic whatever the system's ANSI code page is. False when code page 1251 is not
-// there to convert from.
-bool SetWindows1251Text(HWND control, const std::string& text) {
-  if (text.empty()) return SetWindowTextW(control, L"") != FALSE;
-  const int length = MultiByteToWideChar(1251, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  if (length <= 0) return false;
-  std::vector<wchar_t> wide(static_cast<size_t>(length) + 1, L'\0');
-  MultiByteToWideChar(1251, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-  return SetWindowTextW(control, wide.data()) != FALSE;
+// Sets a control's text, given in UTF-8, through the wide call: every character shows,
+// whatever the system's ANSI code page is.
+bool SetControlText(HWND control, const std::string& text) {
+  return SetWindowTextW(control, Utf8ToWide(text).c_str()) != FALSE;
 }
 
 // The font of cell height 13 of `face` in `charset`, underlined or not.
 HFONT CreateWindowFont(const char* face, BYTE charset, bool underlined) {
-  return CreateFontA(kSettingsFontCellHeight, 0, 0, 0, FW_NORMAL, FALSE, underlined ? TRUE : FALSE, FALSE, charset,
-                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
+  return CreateFontW(kSettingsFontCellHeight, 0, 0, 0, FW_NORMAL, FALSE, underlined ? TRUE : FALSE, FALSE, charset,
+                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                     Utf8ToWide(face).c_str());
 }
 
 // Whether the system gives `font` the face it asked for in that character set, not a stand-in.
@@ -73,15 +71,15 @@ bool IsAsked(HFONT font, const char* face, BYTE charset) {
   if (font == nullptr) return false;
   ScopedWindowDC screen(nullptr);
   ScopedSelection select(screen.get(), font);
-  char given[LF_FACESIZE] = {};
-  GetTextFaceA(screen.get(), sizeof(given), given);
-  return lstrcmpiA(given, face) == 0 && GetTextCharset(screen.get()) == charset;
+  wchar_t given[LF_FACESIZE] = {};
+  GetTextFaceW(screen.get(), LF_FACESIZE, given);
+  return lstrcmpiW(given, Utf8ToWide(face).c_str()) == 0 && GetTextCharset(screen.get()) == charset;
 }
 
-// The window's font in its Cyrillic form, for the built-in Russian texts where the ANSI code
-// page is not 1251. "MS Sans Serif" has that form only on a Cyrillic system as a rule; elsewhere
-// the system's dialog font, Tahoma, carries the Cyrillic letters at the same size instead of
-// whatever wide face the font mapper would pick.
+// The window's font in its Cyrillic form, for the texts with Cyrillic letters where the ANSI
+// code page is not 1251. "MS Sans Serif" has that form only on a Cyrillic system as a rule;
+// elsewhere the system's dialog font, Tahoma, carries the Cyrillic letters at the same size
+// instead of whatever wide face the font mapper would pick.
 ScopedFont CreateCyrillicFont(bool underlined) {
   ScopedFont font(CreateWindowFont(kSettingsFontFace, RUSSIAN_CHARSET, underlined));
   if (IsAsked(font.get(), kSettingsFontFace, RUSSIAN_CHARSET)) return font;
@@ -98,27 +96,28 @@ int ControlId(Control control) {
 }
 
 SettingsWindow::~SettingsWindow() {
-  if (window_ != nullptr) SetWindowLongPtrA(window_, GWLP_USERDATA, 0);
+  if (window_ != nullptr) SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
 }
 
 SettingsWindow* SettingsWindow::FromHandle(HWND window) {
   if (window == nullptr) return nullptr;
-  return reinterpret_cast<SettingsWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  return reinterpret_cast<SettingsWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
 HWND SettingsWindow::Create(HINSTANCE instance) {
-  WNDCLASSEXA windowClass = {};
+  const std::wstring className = Utf8ToWide(kSettingsWindowClass);
+  WNDCLASSEXW windowClass = {};
   windowClass.cbSize = sizeof(windowClass);
   windowClass.lpfnWndProc = WindowProc;
   windowClass.hInstance = instance;
   windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  windowClass.lpszClassName = kSettingsWindowClass;
-  RegisterClassExA(&windowClass);
+  windowClass.lpszClassName = className.c_str();
+  RegisterClassExW(&windowClass);
 
   const SIZE frame = FrameSize(kCreatedStyle, kExStyle);
-  CreateWindowExA(kExStyle, kSettingsWindowClass, kSettingsWindowCaption, kCreatedStyle, kDefaultLeft, kDefaultTop,
-                  frame.cx, frame.cy, nullptr, nullptr, instance, this);
+  CreateWindowExW(kExStyle, className.c_str(), Utf8ToWide(kSettingsWindowCaption).c_str(), kCreatedStyle,
+                  kDefaultLeft, kDefaultTop, frame.cx, frame.cy, nullptr, nullptr, instance, this);
   instance_ = instance;
   return window_;
 }
@@ -129,7 +128,7 @@ bool SettingsWindow::CreateControls() {
   // The font comes first: every control is given it as it is made.
   font_.Reset(CreateWindowFont(kSettingsFontFace, DEFAULT_CHARSET, false));
   linkFont_.Reset(CreateWindowFont(kSettingsFontFace, DEFAULT_CHARSET, true));
-  // The built-in Russian texts need the font's Cyrillic form where the system's own is another.
+  // Texts with Cyrillic letters need the font's Cyrillic form where the system's own is another.
   if (GetACP() != 1251) {
     cyrillicFont_ = CreateCyrillicFont(false);
     cyrillicLinkFont_ = CreateCyrillicFont(true);
@@ -137,10 +136,8 @@ bool SettingsWindow::CreateControls() {
   bool all = true;
   for (const ControlLayout& layout : SettingsControls()) {
     const ControlClass kind = ClassOf(layout);
-    // Unicode controls, so that a wide text keeps every character; ANSI texts are converted from
-    // the ANSI code page as they are set.
-    const std::wstring text(layout.text, layout.text + std::char_traits<char>::length(layout.text));
-    HWND control = CreateWindowExW(kind.exStyle, kind.className, text.c_str(), WS_CHILD | WS_VISIBLE | kind.style,
+    // Unicode controls, so that every text keeps every character.
+    HWND control = CreateWindowExW(kind.exStyle, kind.className, Utf8ToWide(layout.text).c_str(), WS_CHILD | WS_VISIBLE | kind.style,
                                    layout.left, layout.top, layout.width, layout.height, window_,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(layout.control))),
                                    instance_, nullptr);
@@ -149,7 +146,7 @@ bool SettingsWindow::CreateControls() {
       all = false;
       continue;
     }
-    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(layout.control, false)), FALSE);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(layout.control, false)), FALSE);
     // Enter and Esc are watched on every control.
     controlProcs_[IndexOf(layout.control)] =
         reinterpret_cast<WNDPROC>(SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ControlProc)));
@@ -164,16 +161,16 @@ void SettingsWindow::Show(const Settings& settings, const std::string& settingsP
   const SettingsWindowState state = ShownState(settings);
 
   // No resizing border, no maximize box, a tool window; the client area keeps its size.
-  const DWORD style = static_cast<DWORD>(GetWindowLongPtrA(window_, GWL_STYLE)) & ~(WS_THICKFRAME | WS_MAXIMIZEBOX);
-  const DWORD exStyle = static_cast<DWORD>(GetWindowLongPtrA(window_, GWL_EXSTYLE)) | WS_EX_TOOLWINDOW;
-  SetWindowLongPtrA(window_, GWL_STYLE, style);
-  SetWindowLongPtrA(window_, GWL_EXSTYLE, exStyle);
+  const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE)) & ~(WS_THICKFRAME | WS_MAXIMIZEBOX);
+  const DWORD exStyle = static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_EXSTYLE)) | WS_EX_TOOLWINDOW;
+  SetWindowLongPtrW(window_, GWL_STYLE, style);
+  SetWindowLongPtrW(window_, GWL_EXSTYLE, exStyle);
   const SIZE frame = FrameSize(style, exStyle);
   SetWindowPos(window_, nullptr, 0, 0, frame.cx, frame.cy,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
   // The folders as expanded at start, and the ticks.
-  SetWindowTextA(Item(Control::PagesFolderBox), state.PagesFolder.c_str());
-  SetWindowTextA(Item(Control::ImagesFolderBox), state.ImagesFolder.c_str());
+  SetControlText(Item(Control::PagesFolderBox), state.PagesFolder);
+  SetControlText(Item(Control::ImagesFolderBox), state.ImagesFolder);
   const struct {
     Control box;
     bool ticked;
@@ -183,7 +180,7 @@ void SettingsWindow::Show(const Settings& settings, const std::string& settingsP
                {Control::WriteDescriptionBox, state.WriteDescription},
                {Control::ReverseOrderBox, state.ReverseOrder}};
   for (const auto& tick : ticks) {
-    SendMessageA(Item(tick.box), BM_SETCHECK, tick.ticked ? BST_CHECKED : BST_UNCHECKED, 0);
+    SendMessageW(Item(tick.box), BM_SETCHECK, tick.ticked ? BST_CHECKED : BST_UNCHECKED, 0);
   }
   // The texts of the chosen language; OK as the control that gets the focus back when the
   // window is activated again; the history controls enabled as their tick says; then the
@@ -212,27 +209,26 @@ std::optional<Control> SettingsWindow::ControlOf(HWND window) const {
 }
 
 bool SettingsWindow::Ticked(Control box) const {
-  return SendMessageA(Item(box), BM_GETCHECK, 0, 0) == BST_CHECKED;
+  return SendMessageW(Item(box), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
 std::string SettingsWindow::Text(Control control) const {
   HWND item = Item(control);
-  const int length = GetWindowTextLengthA(item);
+  const int length = GetWindowTextLengthW(item);
   if (length <= 0) return std::string();
-  std::vector<char> text(static_cast<size_t>(length) + 1, '\0');
-  const int read = GetWindowTextA(item, text.data(), length + 1);
-  return std::string(text.data(), read > 0 ? static_cast<size_t>(read) : 0);
+  std::vector<wchar_t> text(static_cast<size_t>(length) + 1, L'\0');
+  const int read = GetWindowTextW(item, text.data(), length + 1);
+  return WideToUtf8(std::wstring_view(text.data(), read > 0 ? static_cast<size_t>(read) : 0));
 }
 
 void SettingsWindow::ApplyLanguageTexts(bool english) {
   Win32Profile profile(settingsPath_);
   for (const ControlText& text : ReadLanguageTexts(profile, english)) {
     HWND control = Item(text.control);
-    const bool wide = text.windows1251 && SetWindows1251Text(control, text.text);
-    if (!wide) SetWindowTextA(control, text.text.c_str());
-    const HFONT font = FontFor(text.control, wide);
-    if (reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0)) != font) {
-      SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    SetControlText(control, text.text);
+    const HFONT font = FontFor(text.control, text.cyrillic);
+    if (reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)) != font) {
+      SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     }
   }
 }
@@ -249,14 +245,14 @@ void SettingsWindow::FocusOk() { SetFocus(Item(Control::OkButton)); }
 
 void SettingsWindow::BrowseInto(Control box) {
   if (const auto chosen = BrowseForFolder(window_, BrowseStartFolder(Text(box)))) {
-    SetWindowTextA(Item(box), chosen->c_str());
+    SetControlText(Item(box), *chosen);
   }
 }
 
 void SettingsWindow::OpenHistoryPage() {
   const std::string page = HistoryPagePath(Text(Control::PagesFolderBox));
-  if (const auto shellExecute = SystemFunction<decltype(&ShellExecuteA)>("shell32.dll", "ShellExecuteA")) {
-    shellExecute(nullptr, "open", page.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  if (const auto shellExecute = SystemFunction<decltype(&ShellExecuteW)>("shell32.dll", "ShellExecuteW")) {
+    shellExecute(nullptr, L"open", Utf8ToWide(page).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
   }
 }
 
@@ -275,7 +271,7 @@ void SettingsWindow::StoreAndClose() {
   state.Top = place.top;
   Win32Profile profile(settingsPath_);
   StoreSettings(profile, shown_, state);
-  PostMessageA(window_, WM_CLOSE, 0, 0);
+  PostMessageW(window_, WM_CLOSE, 0, 0);
 }
 
 void SettingsWindow::Click(Control control) {
@@ -308,7 +304,7 @@ void SettingsWindow::Click(Control control) {
       StoreAndClose();
       break;
     case Control::CancelButton:
-      PostMessageA(window_, WM_CLOSE, 0, 0);
+      PostMessageW(window_, WM_CLOSE, 0, 0);
       break;
     default:
       break;
@@ -324,7 +320,7 @@ bool SettingsWindow::HandleKey(UINT message, WPARAM key) {
     if (!button) return true;
     // Pressed like the space bar: the button takes the focus and looks pushed until the release.
     SetFocus(Item(*button));
-    SendMessageA(Item(*button), BM_SETSTATE, TRUE, 0);
+    SendMessageW(Item(*button), BM_SETSTATE, TRUE, 0);
     pressed_ = button;
     pressedKey_ = key;
     return true;
@@ -332,7 +328,7 @@ bool SettingsWindow::HandleKey(UINT message, WPARAM key) {
   if (message == WM_KEYUP && pressed_ && pressedKey_ == key) {
     const Control button = *pressed_;
     pressed_.reset();
-    SendMessageA(Item(button), BM_SETSTATE, FALSE, 0);
+    SendMessageW(Item(button), BM_SETSTATE, FALSE, 0);
     Click(button);
   }
   return true;
@@ -351,12 +347,12 @@ LRESULT CALLBACK SettingsWindow::ControlProc(HWND control, UINT message, WPARAM 
 
 LRESULT CALLBACK SettingsWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
-    auto* self = static_cast<SettingsWindow*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+    auto* self = static_cast<SettingsWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
     self->window_ = window;
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
   }
   SettingsWindow* self = FromHandle(window);
-  if (self == nullptr) return DefWindowProcA(window, message, wParam, lParam);
+  if (self == nullptr) return DefWindowProcW(window, message, wParam, lParam);
   return self->HandleMessage(message, wParam, lParam);
 }
 
@@ -409,7 +405,7 @@ LRESULT SettingsWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
     default:
       break;
   }
-  return DefWindowProcA(window_, message, wParam, lParam);
+  return DefWindowProcW(window_, message, wParam, lParam);
 }
 
 bool ShowSettingsWindow(HWND mainWindow, const Settings& settings, const std::string& settingsPath) {

@@ -80,7 +80,7 @@ class SettingsWindow {
   std::array<HWND, kControlCount> controls_{};
   std::array<WNDPROC, kControlCount> controlProcs_{};
   // The window's font, on every control, and the same underlined on the link; their Cyrillic
-  // forms, made only where the ANSI code page is not 1251, carry the built-in Russian texts.
+  // forms, made only where the ANSI code page is not 1251, carry the texts with Cyrillic letters.
   ScopedFont font_;
   ScopedFont linkFont_;
   ScopedFont cyrillicFont_;

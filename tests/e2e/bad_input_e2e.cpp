@@ -19,6 +19,7 @@
 #include "lib/kembro_box.h"
 #include "lib/standin.h"
 #include "lib/table_rows.h"
+#include "platform/win32/codepage_win32.h"
 #include "platform/win32/file_system_win32.h"
 #include "platform/win32/scoped_win32.h"
 #include "support/file_tree.h"
@@ -209,7 +210,11 @@ void CheckNewFiles(const BadCase& row, const std::string& dir, const std::vector
     });
     EXPECT_TRUE(holdsOne) << "an empty new folder " << path;
   }
-  std::vector<std::string> expected = WithDir(row.files, dir);
+  // The rows name the files in the ANSI code page, as the stand-in browser writes them; the
+  // listing gives UTF-8.
+  Win32Codepage codepage;
+  std::vector<std::string> expected;
+  for (const std::string& file : WithDir(row.files, dir)) expected.push_back(codepage.AnsiToUtf8(file));
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(newFiles, expected) << "new:\n" << Joined(newFiles) << "expected:\n" << Joined(expected);
 }

@@ -10,7 +10,10 @@
 
 #include "lib/e2e.h"
 #include "lib/window_view.h"
+#include "support/file_tree.h"
+#include "platform/win32/file_system_win32.h"
 #include "platform/win32/scoped_win32.h"
+#include "platform/win32/wide_text_win32.h"
 #include "ui/settings_window_win32.h"
 
 namespace kembro::e2e {
@@ -374,6 +377,82 @@ TEST_F(SettingsWindow, MovedAndConfirmedShowsAtItsNewPlaceNextTime) {
   EXPECT_EQ(ClientSize(window_).cy, 224);
   PressKey(window_, VK_ESCAPE);
   ExpectEnded();
+}
+
+// A folder whose name neither ANSI code page can write, typed into the pages box (a folder
+// browser gives its choice the same way) and confirmed: the settings file keeps it whole, as
+// UTF-16LE with a byte-order mark with every other key and the comment kept, and the window
+// shows it again at the next start.
+TEST_F(SettingsWindow, AFolderNameOutsideTheCodePageSurvivesInTheFileAndShowsAgain) {
+  SCOPED_TRACE(LocaleName());
+  Start("wide-folder", std::string("; Kembro\r\n[Main]\r\nOperaVersion=10\r\nTimeOut=7\r\n[English]\r\n"
+                                   "Cancel=Close\r\n"));
+  // Chinese and Greek: "news pages Athens".
+  const std::wstring folder = Utf8ToWide(folder_->path()) + L"新闻页面 Αθήνα";
+  HWND box = Item(Control::PagesFolderBox);
+  ASSERT_TRUE(SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str())));
+  ClickOn(Item(Control::OkButton));
+  ExpectEnded();
+
+  const auto ini = Ini();
+  ASSERT_TRUE(ini.has_value());
+  ASSERT_GE(ini->size(), 2u);
+  EXPECT_EQ(ini->substr(0, 2), "\xFF\xFE") << "no UTF-16LE byte-order mark";
+  ASSERT_EQ(ini->size() % 2, 0u);
+  std::wstring wide(ini->size() / 2 - 1, L'\0');
+  for (size_t i = 0; i < wide.size(); ++i) {
+    wide[i] = static_cast<wchar_t>(static_cast<unsigned char>((*ini)[2 + 2 * i]) |
+                                   static_cast<unsigned char>((*ini)[3 + 2 * i]) << 8);
+  }
+  EXPECT_EQ(Utf8(wide), "; Kembro\r\n[Main]\r\nOperaVersion=9\r\nTimeOut=7\r\nQuickSaveDir=" + Utf8(folder) +
+                            "\r\nHistory=1\r\nEnglish=1\r\nDescription=0\r\nReverseOrder=0\r\n[English]\r\n"
+                            "Cancel=Close\r\n[Position]\r\nLeft=497\r\nTop=387\r\n");
+
+  Restart();
+  EXPECT_EQ(Utf8(ControlTextW(Item(Control::PagesFolderBox))), Utf8(folder));
+  EXPECT_EQ(Utf8(ControlTextW(Item(Control::CancelButton))), "Close");
+  const DWORD attributes = GetFileAttributesW(folder.c_str());
+  EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+      << "the start did not make the quick-save folder";
+  PressKey(window_, VK_ESCAPE);
+  ExpectEnded();
+}
+
+// Kembro.exe in a folder whose name neither ANSI code page can write, started without
+// arguments: the program's own path names the folder whole, so the window shows it as the
+// default quick-save folder, and OK writes the settings file beside the program.
+TEST(SettingsWindowInAWideFolder, ShowsItsFolderAndWritesTheSettingsFileBesideTheProgram) {
+  SCOPED_TRACE(LocaleName());
+  const std::string folder = "C:\\kembro-e2e\\\xE8\xAE\xBE\xE7\xBD\xAE \xCE\xA9\\";  // "设置 Ω"
+  const std::wstring wideFolder = Utf8ToWide(folder);
+  Win32FileSystem fs;
+  RemoveTree(fs, folder);
+  CreateDirectoryW(L"C:\\kembro-e2e", nullptr);  // there already after any other case
+  ASSERT_TRUE(CreateDirectoryW(wideFolder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+  ASSERT_TRUE(CopyFileW(Utf8ToWide(KembroExePath()).c_str(), (wideFolder + L"Kembro.exe").c_str(), FALSE));
+
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION info{};
+  std::wstring commandLine = L"\"" + wideFolder + L"Kembro.exe\"";
+  ASSERT_TRUE(CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, wideFolder.c_str(),
+                             &startup, &info));
+  const ScopedHandle process(info.hProcess);
+  const ScopedHandle thread(info.hThread);
+  const HWND window = WaitForWindow(info.dwProcessId, kSettingsWindowClass, nullptr, kBoundMs);
+  if (window == nullptr) TerminateProcess(process.get(), 1);
+  ASSERT_NE(window, nullptr) << "no settings window";
+  EXPECT_EQ(Utf8(ControlTextW(GetDlgItem(window, ControlId(Control::PagesFolderBox)))), folder);
+  EXPECT_EQ(Utf8(ControlTextW(GetDlgItem(window, ControlId(Control::ImagesFolderBox)))), folder + "_Images");
+  ASSERT_TRUE(WaitFor([&] { return FocusOf(window) == GetDlgItem(window, IDOK); }, kReactMs));
+  PressKey(window, VK_RETURN);
+  const bool ended = WaitForSingleObject(process.get(), kBoundMs) == WAIT_OBJECT_0;
+  if (!ended) TerminateProcess(process.get(), 1);
+  EXPECT_TRUE(ended) << "still running";
+  EXPECT_EQ(fs.ReadWhole(folder + "Kembro.ini"),
+            "[Main]\r\nOperaVersion=9\r\nHistory=1\r\nEnglish=1\r\nDescription=0\r\nReverseOrder=0\r\n"
+            "[Position]\r\nLeft=497\r\nTop=387\r\n");
+  RemoveTree(fs, folder);
 }
 
 // The start folders are folders of the prefix itself: Wine's browser at times fails to select a

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "paths/paths.h"
+#include "platform/name_case.h"
 
 namespace kembro {
 namespace {
@@ -71,13 +72,7 @@ void MemoryFileSystem::Fail(const std::string& what) const {
   std::abort();
 }
 
-std::string MemoryFileSystem::Key(const std::string& path) {
-  std::string key = Normalised(path);
-  for (char& c : key) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return key;
-}
+std::string MemoryFileSystem::Key(const std::string& path) { return FoldNameCase(Normalised(path)); }
 
 void MemoryFileSystem::AddVolume(const std::string& root, uint64_t freeBytes) {
   if (!Rooted("AddVolume", root)) return;

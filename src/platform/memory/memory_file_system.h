@@ -1,6 +1,7 @@
 // An in-memory FileSystem with the semantics of NTFS that the program relies on:
-// backslash paths under drive roots, names compared without regard to ASCII case (the
-// spelling used at creation is kept), a folder is not a file, a file needs an existing
+// backslash paths under drive roots, names compared without regard to case as NTFS compares
+// them for the letters of ASCII, Latin-1, Greek and Cyrillic (the spelling used at creation is
+// kept; other scripts compare exactly), a folder is not a file, a file needs an existing
 // folder to live in, a read-only file cannot be replaced or deleted. Folders list their
 // entries in the order they were created.
 //

@@ -2,8 +2,54 @@
 
 #include <vector>
 
+#include "paths/utf8.h"
+
 namespace kembro {
 namespace {
+
+// The UTF-8 text of a UTF-16LE file's bytes after its byte-order mark; an unpaired surrogate
+// reads as U+FFFD and an odd last byte is left out.
+std::string FromUtf16Le(const std::string& bytes) {
+  std::string text;
+  const size_t begin = sizeof(kUtf16LeByteOrderMark) - 1;
+  auto unitAt = [&bytes](size_t at) {
+    return static_cast<char32_t>(static_cast<unsigned char>(bytes[at]) |
+                                 (static_cast<unsigned char>(bytes[at + 1]) << 8));
+  };
+  for (size_t at = begin; at + 1 < bytes.size(); at += 2) {
+    char32_t code = unitAt(at);
+    if (code >= 0xD800 && code <= 0xDBFF && at + 3 < bytes.size()) {
+      const char32_t low = unitAt(at + 2);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+        at += 2;
+      }
+    }
+    AppendUtf8(text, code >= 0xD800 && code <= 0xDFFF ? 0xFFFD : code);
+  }
+  return text;
+}
+
+// The bytes of a UTF-16LE file holding the UTF-8 `text`, byte-order mark first; a byte that
+// starts no well-formed sequence becomes U+FFFD.
+std::string ToUtf16Le(const std::string& text) {
+  std::string bytes(kUtf16LeByteOrderMark);
+  auto append = [&bytes](char32_t unit) {
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>((unit >> 8) & 0xFF);
+  };
+  for (size_t at = 0; at < text.size();) {
+    char32_t code = NextUtf8Character(text, at);
+    if (code == kMalformedUtf8) code = 0xFFFD;
+    if (code >= 0x10000) {
+      append(0xD800 + ((code - 0x10000) >> 10));
+      append(0xDC00 + ((code - 0x10000) & 0x3FF));
+    } else {
+      append(code);
+    }
+  }
+  return bytes;
+}
 
 bool IsProfileBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r') || c == '\x1a'; }
 
@@ -110,11 +156,11 @@ std::string Delivered(std::string value) {
   if (value.size() >= 2 && (value[0] == '\'' || value[0] == '"') && value.back() == value[0]) {
     value = value.substr(1, value.size() - 2);
   }
-  if (value.size() > kProfileTextLimit) value.resize(kProfileTextLimit);
+  if (value.size() > kProfileTextLimit) value = CutToUtf16Units(value, kProfileTextLimit);
   return value;
 }
 
-// The value of a key present with "=", or nothing.
+// The value of a key present with "=" in the UTF-8 lines `text`, or nothing.
 std::optional<std::string> Lookup(const std::optional<std::string>& text, const std::string& section,
                                   const std::string& key) {
   if (!text) return std::nullopt;
@@ -158,16 +204,21 @@ int32_t ProfileInteger(const std::string& text) {
   return static_cast<int32_t>(total);
 }
 
+std::optional<std::string> MemoryProfile::Decoded() {
+  if (!text_) return std::nullopt;
+  return IsUtf16LeProfile(*text_) ? FromUtf16Le(*text_) : codepage_.AnsiToUtf8(*text_);
+}
+
 std::string MemoryProfile::ReadText(const std::string& section, const std::string& key,
                                     const std::string& fallback) {
-  if (const auto value = Lookup(text_, section, key)) return Delivered(*value);
+  if (const auto value = Lookup(Decoded(), section, key)) return Delivered(*value);
   std::string trimmed = fallback;
   while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
   return Delivered(trimmed);
 }
 
 int32_t MemoryProfile::ReadInteger(const std::string& section, const std::string& key, int32_t fallback) {
-  const auto value = Lookup(text_, section, key);
+  const auto value = Lookup(Decoded(), section, key);
   if (!value) return fallback;
   const std::string text = Delivered(*value);
   return text.empty() ? fallback : ProfileInteger(text);
@@ -175,7 +226,10 @@ int32_t MemoryProfile::ReadInteger(const std::string& section, const std::string
 
 bool MemoryProfile::WriteText(const std::string& section, const std::string& key, const std::string& value) {
   if (failWrites_) return false;
-  std::string text = text_.value_or(std::string());
+  const bool utf16 = text_ && IsUtf16LeProfile(*text_);
+  const bool fits = codepage_.Utf8ToAnsiExactly(section) && codepage_.Utf8ToAnsiExactly(key) &&
+                    codepage_.Utf8ToAnsiExactly(value);
+  std::string text = Decoded().value_or(std::string());
   const std::vector<Line> lines = SplitLines(text);
   const Place place = Locate(lines, section, key);
   const std::string keyName = Trim(key);
@@ -195,7 +249,7 @@ bool MemoryProfile::WriteText(const std::string& section, const std::string& key
     if (!text.empty() && text.back() != '\n' && text.back() != '\r') text += "\r\n";
     text += "[" + Trim(section) + "]\r\n" + keyName + "=" + value + "\r\n";
   }
-  text_ = std::move(text);
+  text_ = utf16 || !fits ? ToUtf16Le(text) : codepage_.Utf8ToAnsi(text);
   return true;
 }
 

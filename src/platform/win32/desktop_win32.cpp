@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/win32/scoped_win32.h"
+#include "platform/win32/wide_text_win32.h"
 
 namespace kembro {
 namespace {
@@ -32,20 +33,24 @@ int VirtualKey(InputKey key) {
   return 0;
 }
 
-// A text read into a buffer of kWindowTextBufferChars + 1 bytes: the bytes the call reports,
-// never past the buffer's last byte before its terminating zero.
-std::string FromBuffer(const char* buffer, LRESULT reported) {
+// A text read into a buffer of kWindowTextBufferChars + 1 UTF-16 units, as UTF-8: the units
+// the call reports, never past the buffer's last unit before its terminating zero. A high
+// surrogate in the last place is the half of a pair the buffer cut and is left out, as
+// CutToWindowTextBuffer leaves the whole pair out.
+std::string FromBuffer(const wchar_t* buffer, LRESULT reported) {
   if (reported <= 0) return std::string();
-  return std::string(buffer, static_cast<size_t>(std::min<LRESULT>(reported, kWindowTextBufferChars)));
+  size_t units = static_cast<size_t>(std::min<LRESULT>(reported, kWindowTextBufferChars));
+  if (units == kWindowTextBufferChars && buffer[units - 1] >= 0xD800 && buffer[units - 1] <= 0xDBFF) --units;
+  return WideToUtf8(std::wstring_view(buffer, units));
 }
 
-// What SendMessageTimeoutA reported: the window's answer, or nothing when the window is there
+// What SendMessageTimeoutW reported: the window's answer, or nothing when the window is there
 // and did not answer within `boundMs` (a message to no window is refused at once, with the
 // error of an invalid handle, and counts as answered with 0).
 std::optional<LRESULT> SendWithin(WindowId window, UINT message, WPARAM wParam, LPARAM lParam, uint32_t boundMs) {
   DWORD_PTR answer = 0;
   SetLastError(ERROR_SUCCESS);
-  if (SendMessageTimeoutA(Handle(window), message, wParam, lParam, SMTO_ABORTIFHUNG, boundMs, &answer) != 0) {
+  if (SendMessageTimeoutW(Handle(window), message, wParam, lParam, SMTO_ABORTIFHUNG, boundMs, &answer) != 0) {
     return static_cast<LRESULT>(answer);
   }
   if (GetLastError() == ERROR_INVALID_WINDOW_HANDLE) return 0;
@@ -73,11 +78,11 @@ std::vector<WindowId> Win32Desktop::Descendants(WindowId parent) {
 }
 
 WindowId Win32Desktop::FindTopLevel(const std::string& className, const std::string& caption) {
-  return Id(FindWindowA(className.c_str(), caption.c_str()));
+  return Id(FindWindowW(Utf8ToWide(className).c_str(), Utf8ToWide(caption).c_str()));
 }
 
 WindowId Win32Desktop::FindChild(WindowId parent, const std::string& className) {
-  return Id(FindWindowExA(Handle(parent), nullptr, className.c_str(), nullptr));
+  return Id(FindWindowExW(Handle(parent), nullptr, Utf8ToWide(className).c_str(), nullptr));
 }
 
 WindowId Win32Desktop::NextWindow(WindowId window) { return Id(GetWindow(Handle(window), GW_HWNDNEXT)); }
@@ -97,21 +102,22 @@ uint32_t Win32Desktop::ProcessOf(WindowId window) {
 }
 
 std::string Win32Desktop::ClassName(WindowId window) {
-  char name[kWindowTextBufferChars + 1];
-  return FromBuffer(name, GetClassNameA(Handle(window), name, sizeof(name)));
+  wchar_t name[kWindowTextBufferChars + 1];
+  return FromBuffer(name, GetClassNameW(Handle(window), name, kWindowTextBufferChars + 1));
 }
 
 std::string Win32Desktop::Text(WindowId window) {
-  const int length = GetWindowTextLengthA(Handle(window));
+  const int length = GetWindowTextLengthW(Handle(window));
   if (length <= 0) return std::string();
-  std::vector<char> text(static_cast<size_t>(length) + 1);
-  const int read = GetWindowTextA(Handle(window), text.data(), length + 1);
-  return std::string(text.data(), read > 0 && read <= length ? static_cast<size_t>(read) : 0);
+  std::vector<wchar_t> text(static_cast<size_t>(length) + 1);
+  const int read = GetWindowTextW(Handle(window), text.data(), length + 1);
+  return WideToUtf8(std::wstring_view(text.data(), read > 0 && read <= length ? static_cast<size_t>(read) : 0));
 }
 
 std::optional<std::string> Win32Desktop::ControlText(WindowId control, uint32_t boundMs) {
-  char text[kWindowTextBufferChars + 1] = {};
-  const auto length = SendWithin(control, WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text), boundMs);
+  wchar_t text[kWindowTextBufferChars + 1] = {};
+  const auto length =
+      SendWithin(control, WM_GETTEXT, kWindowTextBufferChars + 1, reinterpret_cast<LPARAM>(text), boundMs);
   if (!length) return std::nullopt;
   return FromBuffer(text, *length);
 }
@@ -128,7 +134,8 @@ void Win32Desktop::SetForeground(WindowId window) {
 }
 
 bool Win32Desktop::SetControlText(WindowId control, const std::string& text, uint32_t boundMs) {
-  return SendWithin(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()), boundMs).has_value();
+  const std::wstring wide = Utf8ToWide(text);
+  return SendWithin(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()), boundMs).has_value();
 }
 
 bool Win32Desktop::SelectIndex(WindowId comboBox, int index, uint32_t boundMs) {

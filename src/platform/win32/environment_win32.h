@@ -1,5 +1,5 @@
-// The Environment seam over ExpandEnvironmentStringsA and the current user's shell-folder
-// registry values.
+// The Environment seam over ExpandEnvironmentStringsW and the current user's shell-folder
+// registry values read wide; texts go in and come out as UTF-8.
 #pragma once
 
 #include "platform/environment.h"

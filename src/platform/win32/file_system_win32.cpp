@@ -4,35 +4,39 @@
 
 #include "paths/paths.h"
 #include "platform/win32/scoped_win32.h"
+#include "platform/win32/wide_text_win32.h"
 
 namespace kembro {
 namespace {
 
+// The UTF-16 form of a path for the wide functions.
+std::wstring Wide(const std::string& path) { return Utf8ToWide(path); }
+
 // Folder paths with a trailing backslash are accepted by the seam; most Win32 calls are not.
-std::string Bare(const std::string& path) { return StripTrailingSeparators(path); }
+std::wstring Bare(const std::string& path) { return Wide(StripTrailingSeparators(path)); }
 
 }  // namespace
 
 bool Win32FileSystem::Exists(const std::string& path) {
-  return GetFileAttributesA(Bare(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+  return GetFileAttributesW(Bare(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 bool Win32FileSystem::IsFolder(const std::string& path) {
-  const DWORD a = GetFileAttributesA(Bare(path).c_str());
+  const DWORD a = GetFileAttributesW(Bare(path).c_str());
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 bool Win32FileSystem::IsFile(const std::string& path) {
-  const DWORD a = GetFileAttributesA(Bare(path).c_str());
+  const DWORD a = GetFileAttributesW(Bare(path).c_str());
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 bool Win32FileSystem::CreateFolder(const std::string& path) {
-  return CreateDirectoryA(Bare(path).c_str(), nullptr) != 0;
+  return CreateDirectoryW(Bare(path).c_str(), nullptr) != 0;
 }
 
 std::optional<std::string> Win32FileSystem::ReadWhole(const std::string& path) {
-  ScopedFileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+  ScopedFileHandle file(CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return std::nullopt;
   LARGE_INTEGER size;
@@ -52,7 +56,7 @@ std::optional<std::string> Win32FileSystem::ReadWhole(const std::string& path) {
 }
 
 bool Win32FileSystem::WriteWhole(const std::string& path, const std::string& bytes) {
-  ScopedFileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+  ScopedFileHandle file(CreateFileW(Wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return false;
   size_t done = 0;
@@ -71,27 +75,28 @@ bool Win32FileSystem::WriteWhole(const std::string& path, const std::string& byt
 bool Win32FileSystem::MoveReplacing(const std::string& from, const std::string& to) {
   // Windows refuses to replace a read-only file; Wine renames over it. Refuse on both, so the
   // user's protection of a file holds everywhere.
-  const DWORD target = GetFileAttributesA(to.c_str());
+  const std::wstring wideTo = Wide(to);
+  const DWORD target = GetFileAttributesW(wideTo.c_str());
   if (target != INVALID_FILE_ATTRIBUTES && (target & FILE_ATTRIBUTE_READONLY) != 0) {
     SetLastError(ERROR_ACCESS_DENIED);
     return false;
   }
-  return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  return MoveFileExW(Wide(from).c_str(), wideTo.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
 bool Win32FileSystem::Copy(const std::string& from, const std::string& to, bool replace) {
-  return CopyFileA(from.c_str(), to.c_str(), replace ? FALSE : TRUE) != 0;
+  return CopyFileW(Wide(from).c_str(), Wide(to).c_str(), replace ? FALSE : TRUE) != 0;
 }
 
-bool Win32FileSystem::Delete(const std::string& path) { return DeleteFileA(path.c_str()) != 0; }
+bool Win32FileSystem::Delete(const std::string& path) { return DeleteFileW(Wide(path).c_str()) != 0; }
 
 bool Win32FileSystem::RemoveFolder(const std::string& path) {
-  return RemoveDirectoryA(Bare(path).c_str()) != 0;
+  return RemoveDirectoryW(Bare(path).c_str()) != 0;
 }
 
 std::optional<uint64_t> Win32FileSystem::Size(const std::string& path) {
   WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
+  if (!GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &data) ||
       (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     return std::nullopt;
   }
@@ -99,11 +104,11 @@ std::optional<uint64_t> Win32FileSystem::Size(const std::string& path) {
 }
 
 std::optional<std::vector<FolderEntry>> Win32FileSystem::List(const std::string& folder) {
-  std::string pattern = Bare(folder);
-  if (pattern.empty() || pattern.back() != '\\') pattern += '\\';
-  pattern += '*';
-  WIN32_FIND_DATAA data;
-  ScopedFind find(FindFirstFileA(pattern.c_str(), &data));
+  std::wstring pattern = Bare(folder);
+  if (pattern.empty() || pattern.back() != L'\\') pattern += L'\\';
+  pattern += L'*';
+  WIN32_FIND_DATAW data;
+  ScopedFind find(FindFirstFileW(pattern.c_str(), &data));
   if (!find) {
     // An empty drive root lists nothing and reports "file not found".
     if (GetLastError() == ERROR_FILE_NOT_FOUND && IsFolder(folder)) return std::vector<FolderEntry>{};
@@ -111,26 +116,26 @@ std::optional<std::vector<FolderEntry>> Win32FileSystem::List(const std::string&
   }
   std::vector<FolderEntry> entries;
   do {
-    const std::string name = data.cFileName;
+    const std::string name = WideToUtf8(data.cFileName);
     if (name == "." || name == "..") continue;
     entries.push_back(FolderEntry{name, (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
-  } while (FindNextFileA(find.get(), &data));
+  } while (FindNextFileW(find.get(), &data));
   return entries;
 }
 
 std::optional<uint32_t> Win32FileSystem::Attributes(const std::string& path) {
-  const DWORD a = GetFileAttributesA(Bare(path).c_str());
+  const DWORD a = GetFileAttributesW(Bare(path).c_str());
   if (a == INVALID_FILE_ATTRIBUTES) return std::nullopt;
   return a;
 }
 
 bool Win32FileSystem::SetAttributes(const std::string& path, uint32_t attributes) {
-  return SetFileAttributesA(Bare(path).c_str(), attributes) != 0;
+  return SetFileAttributesW(Bare(path).c_str(), attributes) != 0;
 }
 
 std::optional<uint64_t> Win32FileSystem::FreeBytes(const std::string& root) {
   ULARGE_INTEGER available, total, free;
-  if (!GetDiskFreeSpaceExA(root.c_str(), &available, &total, &free)) return std::nullopt;
+  if (!GetDiskFreeSpaceExW(Wide(root).c_str(), &available, &total, &free)) return std::nullopt;
   return free.QuadPart;
 }
 

@@ -1,4 +1,5 @@
-// The FileSystem seam over the Win32 ANSI file functions.
+// The FileSystem seam over the wide Win32 file functions: paths go to UTF-16 at the call and
+// names listed come back as UTF-8.
 #pragma once
 
 #include "platform/file_system.h"

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/win32/scoped_win32.h"
+#include "platform/win32/wide_text_win32.h"
 
 namespace kembro {
 namespace {
@@ -23,7 +24,7 @@ class Win32NamedLock : public NamedLock {
 }  // namespace
 
 HeldLock Win32Locks::Acquire(const std::string& name, uint32_t waitMs) {
-  ScopedHandle mutex(CreateMutexA(nullptr, FALSE, name.c_str()));
+  ScopedHandle mutex(CreateMutexW(nullptr, FALSE, Utf8ToWide(name).c_str()));
   if (!mutex) return nullptr;
   const DWORD wait = WaitForSingleObject(mutex.get(), std::min<DWORD>(waitMs, INFINITE - 1));
   if (wait != WAIT_OBJECT_0 && wait != WAIT_ABANDONED) return nullptr;

@@ -8,7 +8,7 @@ namespace kembro {
 
 class Win32Locks : public Locks {
  public:
-  // CreateMutexA, then WaitForSingleObject for at most `waitMs` (cut to INFINITE less one):
+  // CreateMutexW of the name in UTF-16, then WaitForSingleObject for at most `waitMs` (cut to INFINITE less one):
   // owned on WAIT_OBJECT_0, and on WAIT_ABANDONED too (its owner ended without releasing it;
   // what it guards is then as a killed run left it, which the guarded writers expect). The
   // held lock releases the mutex and closes its handle.

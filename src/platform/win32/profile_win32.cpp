@@ -2,24 +2,84 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <vector>
 
+#include "paths/utf8.h"
+#include "platform/file_helpers.h"
+#include "platform/win32/codepage_win32.h"
+#include "platform/win32/file_system_win32.h"
+#include "platform/win32/wide_text_win32.h"
+
 namespace kembro {
+namespace {
+
+// The bytes of a UTF-16LE file holding `text`, byte-order mark first.
+std::string Utf16LeFile(const std::wstring& text) {
+  std::string bytes(kUtf16LeByteOrderMark);
+  bytes.reserve(bytes.size() + 2 * text.size());
+  for (const wchar_t unit : text) {
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>((unit >> 8) & 0xFF);
+  }
+  return bytes;
+}
+
+}  // namespace
 
 std::string Win32Profile::ReadText(const std::string& section, const std::string& key,
                                    const std::string& fallback) {
-  std::vector<char> buffer(kProfileTextLimit + 1, '\0');
-  const DWORD length = GetPrivateProfileStringA(section.c_str(), key.c_str(), fallback.c_str(), buffer.data(),
-                                                static_cast<DWORD>(buffer.size()), path_.c_str());
-  return std::string(buffer.data(), length < buffer.size() ? length : buffer.size() - 1);
+  if (!IsValidUtf8(fallback)) {
+    // The wide call would give U+FFFD for the bytes of a fallback in another encoding (the
+    // settings window's built-in Windows-1251 texts); asked with a fallback that no settings
+    // file holds, a missing key gives this one back byte for byte, less its trailing blanks.
+    const std::string missing = "\xEF\xBF\xBF";  // U+FFFF, a noncharacter
+    std::string read = ReadText(section, key, missing);
+    if (read != missing) return read;
+    read = fallback;
+    while (!read.empty() && read.back() == ' ') read.pop_back();
+    if (read.size() > kProfileTextLimit) read.resize(kProfileTextLimit);
+    return read;
+  }
+  std::vector<wchar_t> buffer(kProfileTextLimit + 1, L'\0');
+  const DWORD length =
+      GetPrivateProfileStringW(Utf8ToWide(section).c_str(), Utf8ToWide(key).c_str(), Utf8ToWide(fallback).c_str(),
+                               buffer.data(), static_cast<DWORD>(buffer.size()), Utf8ToWide(path_).c_str());
+  size_t units = length < buffer.size() ? length : buffer.size() - 1;
+  // A value cut by the buffer loses the whole character the cut falls in, not half a pair.
+  if (units == kProfileTextLimit && buffer[units - 1] >= 0xD800 && buffer[units - 1] <= 0xDBFF) --units;
+  return WideToUtf8(std::wstring_view(buffer.data(), units));
 }
 
 int32_t Win32Profile::ReadInteger(const std::string& section, const std::string& key, int32_t fallback) {
-  return static_cast<int32_t>(GetPrivateProfileIntA(section.c_str(), key.c_str(), fallback, path_.c_str()));
+  return static_cast<int32_t>(GetPrivateProfileIntW(Utf8ToWide(section).c_str(), Utf8ToWide(key).c_str(), fallback,
+                                                    Utf8ToWide(path_).c_str()));
 }
 
 bool Win32Profile::WriteText(const std::string& section, const std::string& key, const std::string& value) {
-  return WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), path_.c_str()) != 0;
+  Win32Codepage codepage;
+  const bool fits = codepage.Utf8ToAnsiExactly(section) && codepage.Utf8ToAnsiExactly(key) &&
+                    codepage.Utf8ToAnsiExactly(value);
+  if (!fits && !KeepAsUtf16()) return false;
+  return WritePrivateProfileStringW(Utf8ToWide(section).c_str(), Utf8ToWide(key).c_str(), Utf8ToWide(value).c_str(),
+                                    Utf8ToWide(path_).c_str()) != 0;
+}
+
+bool Win32Profile::KeepAsUtf16() {
+  const std::wstring widePath = Utf8ToWide(path_);
+  // Writes may wait in the system's cache of profile files: they reach the disk first, and
+  // the cache reads the replaced file anew, as its time of last write has changed.
+  WritePrivateProfileStringW(nullptr, nullptr, nullptr, widePath.c_str());
+  Win32FileSystem fs;
+  std::string bytes;
+  if (fs.Exists(path_)) {
+    const std::optional<std::string> read = fs.ReadWhole(path_);
+    if (!read) return false;
+    bytes = *read;
+  }
+  if (IsUtf16LeProfile(bytes)) return true;
+  Win32Codepage codepage;
+  return SafeReplaceFile(fs, path_, Utf16LeFile(Utf8ToWide(codepage.AnsiToUtf8(bytes))));
 }
 
 }  // namespace kembro

@@ -1,5 +1,12 @@
-// The Profile seam over GetPrivateProfileStringA, GetPrivateProfileIntA and
-// WritePrivateProfileStringA on one settings file.
+// The Profile seam over GetPrivateProfileStringW, GetPrivateProfileIntW and
+// WritePrivateProfileStringW on one settings file. Names and values are UTF-8 on this side.
+//
+// The system keeps a file in the form it finds it: an ANSI file stays ANSI (its bytes read and
+// written through the ANSI code page), a file that begins with the UTF-16LE byte-order mark is
+// read and written as UTF-16LE. A write whose section, key or value the ANSI code page cannot
+// hold (Codepage::Utf8ToAnsiExactly gives nothing) first turns an ANSI file, or a missing one,
+// into UTF-16LE once: the whole file converted through the code page, every line kept, put in
+// place with SafeReplaceFile. A file whose texts all fit stays ANSI byte for byte.
 #pragma once
 
 #include <string>
@@ -20,6 +27,10 @@ class Win32Profile : public Profile {
   bool WriteText(const std::string& section, const std::string& key, const std::string& value) override;
 
  private:
+  // Makes the file UTF-16LE with its byte-order mark, unless it is already; false when it
+  // cannot be read or replaced (it is then as it was).
+  bool KeepAsUtf16();
+
   std::string path_;
 };
 

@@ -2,12 +2,14 @@
 
 #include <windows.h>
 
+#include "platform/win32/wide_text_win32.h"
+
 namespace kembro {
 
 void EndProgram() { ExitProcess(0); }
 
 void StopWithFailure(const std::string& text) {
-  MessageBoxA(nullptr, text.c_str(), kErrorCaption, MB_OK | MB_ICONWARNING);
+  MessageBoxW(nullptr, Utf8ToWide(text).c_str(), Utf8ToWide(kErrorCaption).c_str(), MB_OK | MB_ICONWARNING);
   EndProgram();
 }
 

@@ -89,6 +89,24 @@ TEST_F(IntakeTest, CommandLineRequest) {
   EXPECT_EQ(intake.request.text, "My page");
 }
 
+// The typographic quoting, from each route in the form it comes in: typed on the command line
+// (UTF-8 from the wide command line), escaped as the ANSI bytes 0x91 and 0x92 or as UTF-8 in a
+// data: address, and as UTF-8 in a page file's comment.
+TEST_F(IntakeTest, TypographicQuotesQuoteFromEveryRoute) {
+  const std::string page = "C:\\Temp\\quotes.tmp";
+  fs.AddFile(page, "x<!-- Kembro settings /text=\xE2\x80\x98\xE2\x80\x98My page\xE2\x80\x99\xE2\x80\x99 -->");
+  const std::vector<std::string> routes[] = {
+      {"/format=html", "/text=\xE2\x80\x98\xE2\x80\x98My", "page\xE2\x80\x99\xE2\x80\x99"},
+      {"data:text/kembro;charset=UTF-8,/format=mht%20/text=%91%91My%20page%92%92"},
+      {"data:text/kembro;charset=UTF-8,/format=mht%20/text=%E2%80%98%E2%80%98My%20page%E2%80%99%E2%80%99"},
+      {page},
+  };
+  for (const auto& arguments : routes) {
+    SCOPED_TRACE(arguments[0]);
+    EXPECT_EQ(Start(arguments).request.text, "My page");
+  }
+}
+
 TEST_F(IntakeTest, DataAddressIsUnescapedAndReplacesTheTail) {
   const Intake intake = Start({"data:text/kembro;charset=UTF-8,/format=mht%20/method=quick%20/url=''http://h/?a=%20''"});
   EXPECT_EQ(intake.request.source, RequestSource::DataAddress);
@@ -115,11 +133,11 @@ TEST_F(IntakeTest, PageFileCommentIsTakenOutOfTheFile) {
 TEST_F(IntakeTest, PageFileCommentBodyIsConvertedFromUtf8) {
   const std::string page = "C:\\Temp\\opera.tmp";
   fs.AddFile(page, "<p><!-- Kembro settings /text=''\xC3\xA9'' -->");
-  EXPECT_EQ(Start({page}).request.text, "\xE9");
+  EXPECT_EQ(Start({page}).request.text, "\xC3\xA9");
 }
 
-// Full-width look-alikes of apostrophes, slash and "<" have no form in either code page: they
-// become "?" and never option syntax.
+// Full-width look-alikes of apostrophes, slash and "<" stay the characters they are, in either
+// code page, and never become option syntax.
 TEST_F(IntakeTest, LookAlikesInThePageFileCommentAreNoOptionSyntax) {
   const std::string page = "C:\\Temp\\opera.tmp";
   const std::string apostrophes = "\xEF\xBC\x87\xEF\xBC\x87";  // ＇＇
@@ -130,10 +148,10 @@ TEST_F(IntakeTest, LookAlikesInThePageFileCommentAreNoOptionSyntax) {
     codepage = MemoryCodepage(table);
     fs.AddFile(page, content);
     const Intake intake = Start({page});
-    // The plain form, up to the blank, "??C:\\x": no folder a page may choose, so none.
+    // The plain form, up to the blank, "＇＇C:\\x": no folder a page may choose, so none.
     EXPECT_EQ(intake.request.path, "");
     EXPECT_EQ(intake.request.method, "simple");
-    EXPECT_EQ(intake.request.text, "?b");
+    EXPECT_EQ(intake.request.text, "\xEF\xBC\x9C" "b");
     EXPECT_EQ(host.guardRequests, 0);
   }
 }

@@ -99,10 +99,10 @@ TEST_F(IntakeOnWindowsTest, LookAlikesInThePageFileCommentAreNoOptionSyntax) {
   ASSERT_TRUE(fs_.WriteWhole(page, "<p><!-- Kembro settings /path=" + apostrophes + "C:\\x y" + apostrophes +
                                        " \xEF\xBC\x8Fmethod=all /text=\xEF\xBC\x9C" "b -->"));
   const Intake intake = Start({page});
-  // The plain form, up to the blank, "??C:\\x": no folder a page may choose, so none.
+  // The plain form, up to the blank, "＇＇C:\\x": no folder a page may choose, so none.
   EXPECT_EQ(intake.request.path, "");
   EXPECT_EQ(intake.request.method, "simple");  // "／method=all" is no option
-  EXPECT_EQ(intake.request.text, "?b");
+  EXPECT_EQ(intake.request.text, "\xEF\xBC\x9C" "b");
   EXPECT_NE(intake.next, IntakeNext::SecondInstance);
 }
 

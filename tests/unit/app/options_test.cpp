@@ -22,9 +22,9 @@ TEST(OptionValue, ReadsEachQuotingForm) {
       {"double quotes: value stops at the blank, opening quote stays", " /text=\"My page\"", "text", "\"My"},
       {"apostrophes inside double quotes lose the double quotes", " /path=''\"c:\\web\"''", "path", "c:\\web"},
       {"plain value in double quotes without blanks loses them", " /path=\"c:\\web\"", "path", "c:\\web"},
-      {"typographic quotes", " /text=\x91\x91My page\x92\x92 /url=x", "text", "My page"},
+      {"typographic quotes", " /text=‘‘My page’’ /url=x", "text", "My page"},
       {"unterminated apostrophes run to the end", " /text=''My page", "text", "My page"},
-      {"unterminated typographic run to the end", " /text=\x91\x91My page \x92\x92 /url=\x91\x91u", "url", "u"},
+      {"unterminated typographic run to the end", " /text=‘‘My page ’’ /url=‘‘u", "url", "u"},
       {"empty apostrophe value", " /text='''' /format=png", "text", ""},
       {"two double quotes alone become empty", " /text=\"\"", "text", ""},
       {"one double quote stays", " /text=\"", "text", "\""},
@@ -58,14 +58,14 @@ TEST(OptionValue, FirstOccurrenceOfTheKeyWins) {
 
 TEST(OptionValue, TypographicRunsAnywhereSwitchTheQuotedForm) {
   // Both runs present: apostrophes no longer quote, the plain form takes them literally.
-  const std::string text = " /text=''My page'' /url=\x91\x91u\x92\x92";
+  const std::string text = " /text=''My page'' /url=‘‘u’’";
   EXPECT_EQ(OptionValue(text, "text"), "''My");
   EXPECT_EQ(OptionValue(text, "url"), "u");
   // Only one of the two runs: apostrophes still quote.
-  EXPECT_EQ(OptionValue(" /text=''My page'' \x91\x91", "text"), "My page");
-  EXPECT_EQ(OptionValue(" /text=''My page'' \x92\x92", "text"), "My page");
-  // A single 0x91 and 0x92 are no runs.
-  EXPECT_EQ(OptionValue(" /text=''My page'' \x91x\x92", "text"), "My page");
+  EXPECT_EQ(OptionValue(" /text=''My page'' ‘‘", "text"), "My page");
+  EXPECT_EQ(OptionValue(" /text=''My page'' ’’", "text"), "My page");
+  // A single ‘ and ’ are no runs.
+  EXPECT_EQ(OptionValue(" /text=''My page'' ‘x’", "text"), "My page");
 }
 
 TEST(ReadOptions, FillsTheFiveOptions) {

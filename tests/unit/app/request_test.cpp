@@ -2,19 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/memory/memory_codepage.h"
 
 namespace kembro {
 namespace {
-
-// Marks converted text so that a test sees which bytes went through the conversion.
-class TaggingCodepage : public Codepage {
- public:
-  std::string AnsiToUtf8(const std::string& text) override { return text; }
-  std::string Utf8ToAnsi(const std::string& text) override { return "<" + text + ">"; }
-  std::optional<std::string> Utf8ToAnsiExactly(const std::string& text) override { return Utf8ToAnsi(text); }
-  std::string UnescapeUrl(const std::string& text) override { return text; }
-};
 
 TEST(RequestShape, DataAddressAndDrivePath) {
   EXPECT_TRUE(IsDataAddress("data:text/kembro;charset=UTF-8,/format=mht"));
@@ -43,30 +33,29 @@ TEST(ReadPageFileRequest, TakesTheSettingsCommentOut) {
   const std::string tail = " C:\\t\\page.tmp";
   const PageCase cases[] = {
       {"page without comment", "<html>x</html>", "/format=phf", std::nullopt},
-      {"page with comment", "<html><!-- Kembro settings /method=folder -->x</html>", "/format=phf </method=folder>",
+      {"page with comment", "<html><!-- Kembro settings /method=folder -->x</html>", "/format=phf /method=folder",
        "<html>x</html>"},
       {"only the first comment is taken out",
-       "<!-- Kembro settings /method=folder --><p><!-- Kembro settings /method=all -->", "/format=phf </method=folder>",
+       "<!-- Kembro settings /method=folder --><p><!-- Kembro settings /method=all -->", "/format=phf /method=folder",
        "<p><!-- Kembro settings /method=all -->"},
       {"marker without end: blank appended, file kept", "<html><!-- Kembro settings /method=folder",
-       "/format=phf <>", std::nullopt},
-      {"empty body", "<a><!-- Kembro settings  --></a>", "/format=phf <>", "<a></a>"},
-      {"end is the first one after the marker", "< -->x<!-- Kembro settings a --> b -->", "/format=phf <a>",
+       "/format=phf ", std::nullopt},
+      {"empty body", "<a><!-- Kembro settings  --></a>", "/format=phf ", "<a></a>"},
+      {"end is the first one after the marker", "< -->x<!-- Kembro settings a --> b -->", "/format=phf a",
        "< -->x b -->"},
       {"content not beginning with < keeps the tail", "x<!-- Kembro settings /text=''T'' -->y",
-       tail + " </text=''T''>", "xy"},
+       tail + " /text=''T''", "xy"},
       {"no < and no marker", "plain text", tail, std::nullopt},
       {"empty content (unreadable file)", "", tail, std::nullopt},
       {"marker case matters", "<!-- kembro settings /method=folder -->", "/format=phf", std::nullopt},
       {"marker needs its blank", "<!-- Kembro settings-->", "/format=phf", std::nullopt},
-      {"the marker's own blank does not start the end", "<a><!-- Kembro settings --></a>", "/format=phf <>",
+      {"the marker's own blank does not start the end", "<a><!-- Kembro settings --></a>", "/format=phf ",
        std::nullopt},
-      {"body keeps line ends", "<!-- Kembro settings /a\r\n/b -->", "/format=phf </a\r\n/b>", ""},
+      {"body keeps line ends", "<!-- Kembro settings /a\r\n/b -->", "/format=phf /a\r\n/b", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TaggingCodepage tagged;
-    const PageFileRequest page = ReadPageFileRequest(c.content, tail, tagged);
+    const PageFileRequest page = ReadPageFileRequest(c.content, tail);
     EXPECT_EQ(page.requestText, c.requestText);
     EXPECT_EQ(page.newContent, c.newContent);
   }
@@ -75,20 +64,42 @@ TEST(ReadPageFileRequest, TakesTheSettingsCommentOut) {
 TEST(ReadPageFileRequest, KeepsEveryByteAroundTheComment) {
   const std::string before("<\0\xFF\r\n", 5);
   const std::string after("\0\x80 -->", 6);
-  MemoryCodepage codepage;  // Windows-1252
-  const PageFileRequest page = ReadPageFileRequest(before + "<!-- Kembro settings \xC3\xA9 -->" + after, "", codepage);
-  EXPECT_EQ(page.requestText, "/format=phf \xE9");
+  const PageFileRequest page = ReadPageFileRequest(before + "<!-- Kembro settings \xC3\xA9 -->" + after, "");
+  EXPECT_EQ(page.requestText, "/format=phf \xC3\xA9");
   ASSERT_TRUE(page.newContent);
   EXPECT_EQ(*page.newContent, before + after);
 }
 
+// The body is UTF-8: its characters join the request text as they are, a full-width look-alike
+// of option syntax stays that character, and each byte that starts no well-formed sequence
+// becomes "?".
+TEST(ReadPageFileRequest, KeepsTheBodysCharactersAndMarksEachMalformedByte) {
+  const struct {
+    const char* name;
+    std::string body;
+    std::string joined;
+  } cases[] = {
+      {"letters of any script", "/text=''\xE6\x96\xB0\xD0\x96 \xF0\x9F\x94\xA5''",
+       "/text=''\xE6\x96\xB0\xD0\x96 \xF0\x9F\x94\xA5''"},
+      {"full-width look-alikes", "\xEF\xBC\x8Fmethod=all /text=\xEF\xBC\x87\xEF\xBC\x87x",
+       "\xEF\xBC\x8Fmethod=all /text=\xEF\xBC\x87\xEF\xBC\x87x"},
+      {"malformed bytes, one mark each", "bad \xC3\x28\xFF\xFE\xE2\x82 end", "bad ?(???? end"},
+      {"an encoded surrogate and an overlong slash", "a\xED\xA0\x80b\xC0\xAFc", "a???b??c"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PageFileRequest page = ReadPageFileRequest("<p><!-- Kembro settings " + c.body + " -->", "");
+    EXPECT_EQ(page.requestText, "/format=phf " + c.joined);
+    EXPECT_EQ(page.newContent, "<p>");
+  }
+}
+
 TEST(ReadPageFileRequest, OwnTextIsTheRequestTextLessTheComment) {
-  MemoryCodepage codepage;
-  EXPECT_EQ(ReadPageFileRequest("<p><!-- Kembro settings /format=''png'' -->", " C:\\p.tmp", codepage).ownText,
+  EXPECT_EQ(ReadPageFileRequest("<p><!-- Kembro settings /format=''png'' -->", " C:\\p.tmp").ownText,
             "/format=phf");
-  EXPECT_EQ(ReadPageFileRequest("p<!-- Kembro settings /format=''png'' -->", " C:\\p.tmp", codepage).ownText,
+  EXPECT_EQ(ReadPageFileRequest("p<!-- Kembro settings /format=''png'' -->", " C:\\p.tmp").ownText,
             " C:\\p.tmp");
-  EXPECT_EQ(ReadPageFileRequest("<p>", " C:\\p.tmp", codepage).ownText, "/format=phf");
+  EXPECT_EQ(ReadPageFileRequest("<p>", " C:\\p.tmp").ownText, "/format=phf");
 }
 
 struct RouteCase {

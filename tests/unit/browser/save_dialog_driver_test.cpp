@@ -102,6 +102,21 @@ TEST(FilesFolderCandidate, IsThePageNameCutTo64BytesAndTrimmed) {
   EXPECT_EQ(FilesFolderCandidate("C:\\S\\", cut, 0), "C:\\S\\" + std::string(63, 'a') + "_files\\");
 }
 
+TEST(FilesFolderCandidate, CutsThePageNameTo64UnitsOfWholeCharacters) {
+  const std::string zhe = "\xD0\x96";
+  const std::string fire = "\xF0\x9F\x94\xA5";
+  std::string zhes64, fires32;
+  for (int i = 0; i < 64; ++i) zhes64 += zhe;
+  for (int i = 0; i < 32; ++i) fires32 += fire;
+  EXPECT_EQ(FilesFolderCandidate("C:\\S\\", zhes64 + zhe + zhe, 0), "C:\\S\\" + zhes64 + "_files\\");
+  EXPECT_EQ(FilesFolderCandidate("C:\\S\\", fires32 + fire, 0), "C:\\S\\" + fires32 + "_files\\");
+  // The pair across unit 64 is left out whole, and the blank it would have followed trimmed.
+  EXPECT_EQ(FilesFolderCandidate("C:\\S\\", std::string(62, 'a') + " " + fire, 1),
+            "C:\\S\\" + std::string(62, 'a') + "_1_files\\");
+  EXPECT_EQ(FilesFolderCandidate("C:\\S\\", std::string(63, 'a') + "\xC2\xA0" + "b", 0),
+            "C:\\S\\" + std::string(63, 'a') + "_files\\");
+}
+
 TEST(CurrentName, ATextNameWinsExceptForTheOlderBrowsersSingleSave) {
   struct Case {
     const char* name;
@@ -371,6 +386,27 @@ TEST(DriveSaveDialogs, APathLongerThanAFilePathIsNeitherTypedNorSaved) {
     EXPECT_EQ(text.find(run.job.TargetFolder) != std::string::npos, c.saved) << text;
     EXPECT_EQ(run.afterSave.size(), c.saved ? 1u : 0u);
     EXPECT_EQ(run.world.desktop.IsOpen(dialog), !c.saved);
+  }
+}
+
+// The file path limit counts UTF-16 units: a folder of Cyrillic letters gives a path of 259
+// units (but 503 bytes) that is typed and saved, and one letter more is not.
+TEST(DriveSaveDialogs, APathOfLettersBeyondASCIIIsMeasuredInUtf16Units) {
+  struct Row {
+    size_t letters;  // "C:\S\" + letters + "\" + "Page.html": 15 units and the letters
+    bool saved;
+  };
+  for (const Row& row : {Row{244, true}, Row{245, false}}) {
+    SCOPED_TRACE(row.letters);
+    DriverRun run;
+    std::string folder = "C:\\S\\";
+    for (size_t i = 0; i < row.letters; ++i) folder += "\xD0\x96";
+    run.job.TargetFolder = folder + "\\";
+    run.world.desktop.ScheduleDialog(MemoryDesktop::Opens::Now, {});
+    EXPECT_EQ(run.Drive(), row.saved ? DialogsEnd::Done : DialogsEnd::TimedOut);
+    const std::string text = run.world.transcript.Text();
+    EXPECT_EQ(text.find("press Save") != std::string::npos, row.saved) << text;
+    EXPECT_EQ(run.afterSave.size(), row.saved ? 1u : 0u);
   }
 }
 

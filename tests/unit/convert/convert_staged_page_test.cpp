@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -9,6 +10,7 @@
 
 #include "platform/memory/memory_codepage.h"
 #include "convert/memory_converter_run.h"
+#include "convert/converter.h"
 #include "convert/page_script.h"
 #include "platform/memory/memory_clock.h"
 #include "platform/memory/memory_file_system.h"
@@ -26,22 +28,23 @@ struct Fixture {
   Transcript transcript;
   MemoryFileSystem fs;
   MemoryClock clock{1000, &transcript};
-  MemoryConverterRun run{fs, &transcript};
   MemoryCodepage codepage{MemoryCodepage::Table::Windows1251};
+  MemoryConverterRun run{fs, &transcript, &codepage};
   ConvertRequest request;
   std::string projectAtRun;  // the project file as the converter found it
   std::vector<std::string> treeAtRun;
 
-  explicit Fixture(const std::string& converter, bool stagedPage = true) {
-    fs.AddFolder("C:\\web\\_temp_");
+  explicit Fixture(const std::string& converter, bool stagedPage = true, const std::string& target = "C:\\web\\") {
+    const std::string staging = target + "_temp_";
+    fs.AddFolder(staging);
     if (stagedPage) {
-      fs.AddFile("C:\\web\\_temp_\\index.htm", kPage);
-      fs.AddFile("C:\\web\\_temp_\\index_files\\frame.html", kFrame);
-      fs.AddFile("C:\\web\\_temp_\\index_files\\style.css", "<head>");
-      fs.AddFile("C:\\web\\_temp_\\index_files\\app.js", "'<head>'");
+      fs.AddFile(staging + "\\index.htm", kPage);
+      fs.AddFile(staging + "\\index_files\\frame.html", kFrame);
+      fs.AddFile(staging + "\\index_files\\style.css", "<head>");
+      fs.AddFile(staging + "\\index_files\\app.js", "'<head>'");
     }
-    request.stagingFolder = "C:\\web\\_temp_";
-    request.targetFolder = "C:\\web\\";
+    request.stagingFolder = staging;
+    request.targetFolder = target;
     request.converter = converter;
     request.programFolder = "C:\\Kembro\\";
     request.timeoutMs = 4000;
@@ -50,13 +53,13 @@ struct Fixture {
   }
 
   std::string projectPath() const {
-    return request.converter == "hhc.exe" ? "C:\\web\\_temp_\\default.hhp" : "C:\\web\\_temp_\\isiloxc.ixl";
+    return request.stagingFolder + (request.converter == "hhc.exe" ? "\\default.hhp" : "\\isiloxc.ixl");
   }
 
   void Converter(Writes writes) {
     run.SetConverter([this, writes](const std::string& commandLine) {
       projectAtRun = fs.ReadWhole(projectPath()).value_or("<none>");
-      if (writes == Writes::Document) WriteNamedDocument(fs, commandLine, "DOC");
+      if (writes == Writes::Document) WriteNamedDocument(fs, codepage, commandLine, "DOC", run.Folder());
       if (writes == Writes::Elsewhere) fs.AddFile("C:\\elsewhere.chm", "DOC");
     });
   }
@@ -215,6 +218,149 @@ TEST(ConvertStagedPage, AnUnknownConverterConvertsNothing) {
   EXPECT_EQ(f.Convert(pageName, title), "C:\\web\\_temp_\\index.htm");
   EXPECT_TRUE(f.run.Runs().empty());
   EXPECT_EQ(pageName, "p.html");
+}
+
+// Texts outside the ANSI code page, as UTF-8.
+const std::string kChinese = "\xE4\xB8\xAD\xE6\x96\x87";                          // 中文
+const std::string kCyrillic = "\xD0\x9D\xD0\xBE\xD0\xB2\xD0\xBE\xD1\x81\xD1\x82\xD0\xB8";  // Новости
+const std::string kCyrillic1251 = "\xCD\xEE\xE2\xEE\xF1\xF2\xE8";                  // Новости in 1251
+const std::string kGreek = "\xCE\x9D\xCE\xAD\xCE\xB1";                             // Νέα
+const std::string kEmoji = "\xF0\x9F\x94\xA5";                                     // U+1F525
+
+// The help project of the fixture's four staged files, each named `filesPrefix` + its path
+// below the staging folder.
+std::string HelpProjectText(const std::string& compiledFile, const std::string& title, const std::string& filesPrefix) {
+  return "[OPTIONS]\r\nCompatibility=1.1 or later\r\nCompiled file=" + compiledFile +
+         "\r\nDefault window=main\r\nDefault topic=index.htm\r\n[WINDOWS]\r\nmain=\"" + title +
+         "\",,,\"index.htm\",,,,,,CHM\r\n[FILES]\r\n" + filesPrefix + "index.htm\r\n" + filesPrefix +
+         "index_files\\frame.html\r\n" + filesPrefix + "index_files\\style.css\r\n" + filesPrefix + "index_files\\app.js";
+}
+
+std::string IsiloListText(const std::string& source, const std::string& title, const std::string& document) {
+  return "<?xml version=\"1.0\"?>\r\n<iSiloXDocumentList>\r\n<iSiloXDocument>\r\n<Source>\r\n<Sources>\r\n<Path>" +
+         source + "</Path>\r\n</Sources>\r\n</Source>\r\n<Destination>\r\n<Title>" + title +
+         "</Title>\r\n<Files>\r\n<Path>" + document + "</Path>\r\n</Files>\r\n</Destination>\r\n<ISILO/>\r\n"
+         "</iSiloXDocument>\r\n</iSiloXDocumentList>";
+}
+
+TEST(ConvertStagedPage, TitlesAndFoldersOutsideTheCodePage) {
+  using Table = MemoryCodepage::Table;
+  struct Case {
+    const char* name;
+    Table table;
+    const char* converter;
+    std::string target;
+    std::string title;
+    std::string expectedSaved;
+    std::string expectedRun;      // the transcript's run line
+    std::string expectedProject;  // the project file's bytes as the converter found them
+  };
+  const std::string chineseFolder = "C:\\" + kChinese + "\\";
+  const Case cases[] = {
+      {"a Chinese title is compiled to the ASCII name, then moved", Table::Windows1252, "hhc.exe", "C:\\web\\",
+       kChinese, "C:\\web\\" + kChinese + ".chm",
+       "run \"C:\\Kembro\\hhc.exe\" \"C:\\web\\_temp_\\default.hhp\" show 0",
+       HelpProjectText("C:\\web\\_temp_.chm", "??", "C:\\web\\_temp_\\")},
+      {"a Cyrillic title on 1252", Table::Windows1252, "hhc.exe", "C:\\web\\", kCyrillic + " \"1\"",
+       "C:\\web\\" + kCyrillic + " _1.chm", "run \"C:\\Kembro\\hhc.exe\" \"C:\\web\\_temp_\\default.hhp\" show 0",
+       HelpProjectText("C:\\web\\_temp_.chm", "??????? '1'", "C:\\web\\_temp_\\")},
+      {"a Greek title on 1251", Table::Windows1251, "hhc.exe", "C:\\web\\", "News " + kGreek,
+       "C:\\web\\News " + kGreek + ".chm", "run \"C:\\Kembro\\hhc.exe\" \"C:\\web\\_temp_\\default.hhp\" show 0",
+       HelpProjectText("C:\\web\\_temp_.chm", "News ???", "C:\\web\\_temp_\\")},
+      {"an emoji: one default character for the pair", Table::Windows1252, "hhc.exe", "C:\\web\\",
+       "Deals " + kEmoji + " today", "C:\\web\\Deals " + kEmoji + " today.chm",
+       "run \"C:\\Kembro\\hhc.exe\" \"C:\\web\\_temp_\\default.hhp\" show 0",
+       HelpProjectText("C:\\web\\_temp_.chm", "Deals ? today", "C:\\web\\_temp_\\")},
+      {"a Cyrillic title on 1251 is written in 1251 and compiled to its own name", Table::Windows1251, "hhc.exe",
+       "C:\\web\\", kCyrillic, "C:\\web\\" + kCyrillic + ".chm",
+       "run \"C:\\Kembro\\hhc.exe\" \"C:\\web\\_temp_\\default.hhp\" show 0",
+       HelpProjectText("C:\\web\\" + kCyrillic1251 + ".chm", kCyrillic1251, "C:\\web\\_temp_\\")},
+      {"a Cyrillic folder on 1251 stays a full path", Table::Windows1251, "hhc.exe", "C:\\" + kCyrillic + "\\", "T",
+       "C:\\" + kCyrillic + "\\T.chm",
+       "run \"C:\\Kembro\\hhc.exe\" \"C:\\" + kCyrillic + "\\_temp_\\default.hhp\" show 0",
+       HelpProjectText("C:\\" + kCyrillic1251 + "\\T.chm", "T", "C:\\" + kCyrillic1251 + "\\_temp_\\")},
+      {"a Chinese folder: run in the staging folder, every path relative to it", Table::Windows1252, "hhc.exe",
+       chineseFolder, "T", chineseFolder + "T.chm",
+       "run \"C:\\Kembro\\hhc.exe\" \"default.hhp\" show 0 in " + chineseFolder + "_temp_",
+       HelpProjectText("..\\_temp_.chm", "T", "")},
+      {"iSiloX: a Chinese title as character references, no move", Table::Windows1252, "isiloxc.exe", "C:\\web\\",
+       kChinese + " & " + kEmoji, "C:\\web\\" + kChinese + " & " + kEmoji + ".pdb",
+       "run \"C:\\Kembro\\isiloxc.exe\" -x \"C:\\web\\_temp_\\isiloxc.ixl\" show 0",
+       IsiloListText("C:\\web\\_temp_\\index.htm", "&#20013;&#25991; &amp; &#128293;",
+                     "C:\\web\\&#20013;&#25991; &amp; &#128293;.pdb")},
+      {"iSiloX: a Chinese folder, run in the staging folder", Table::Windows1251, "isiloxc.exe", chineseFolder, "T",
+       chineseFolder + "T.pdb", "run \"C:\\Kembro\\isiloxc.exe\" -x \"isiloxc.ixl\" show 0 in " + chineseFolder + "_temp_",
+       IsiloListText("C:\\&#20013;&#25991;\\_temp_\\index.htm", "T", "C:\\&#20013;&#25991;\\T.pdb")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f(c.converter, true, c.target);
+    f.codepage = MemoryCodepage{c.table};
+    f.Converter(Writes::Document);
+    std::string pageName = "p.html", title = c.title;
+    EXPECT_EQ(f.Convert(pageName, title), c.expectedSaved) << f.fs.Tree();
+    EXPECT_EQ(title, HelpCompilerTitle(c.title)) << "the history keeps every letter";
+    EXPECT_EQ(f.fs.ReadWhole(c.expectedSaved), "DOC");
+    ASSERT_GE(f.transcript.Lines().size(), 3u);
+    EXPECT_EQ(f.transcript.Lines()[2], c.expectedRun);
+    EXPECT_EQ(f.projectAtRun, c.expectedProject);
+    EXPECT_FALSE(f.fs.Exists(c.target + "_temp_.chm")) << "no compiled file left under the ASCII name";
+    EXPECT_FALSE(f.fs.Exists(c.target + "_temp_")) << "the staging tree is removed";
+  }
+}
+
+TEST(ConvertStagedPage, TheCompileNameNeverTakesWhatIsThere) {
+  Fixture f("hhc.exe");
+  f.fs.AddFile("C:\\web\\_temp_.chm", "the user's");
+  f.fs.AddFolder("C:\\web\\_temp__1.chm");
+  f.Converter(Writes::Document);
+  std::string pageName = "p.html", title = kChinese;
+  EXPECT_EQ(f.Convert(pageName, title), "C:\\web\\" + kChinese + ".chm");
+  EXPECT_NE(f.projectAtRun.find("\r\nCompiled file=C:\\web\\_temp__2.chm\r\n"), std::string::npos) << f.projectAtRun;
+  EXPECT_EQ(f.fs.ReadWhole("C:\\web\\_temp_.chm"), "the user's");
+  EXPECT_TRUE(f.fs.IsFolder("C:\\web\\_temp__1.chm"));
+  EXPECT_FALSE(f.fs.Exists("C:\\web\\_temp__2.chm"));
+}
+
+TEST(ConvertStagedPage, AMoveThatFailsIsAFailedConversion) {
+  struct Case {
+    const char* name;
+    std::function<void(Fixture&)> arrange;
+    std::function<void(Fixture&)> converter;  // besides writing the document
+    std::optional<std::string> documentAfter;  // what the document's name holds afterwards
+  };
+  const std::string document = "C:\\web\\" + kChinese + ".chm";
+  const Case cases[] = {
+      {"the move is refused", [](Fixture& f) { f.fs.FailOnce(MemoryFileSystem::Op::MoveReplacing, "_temp_.chm"); },
+       [](Fixture&) {}, std::nullopt},
+      {"a file took the document's name meanwhile", [](Fixture&) {},
+       [&document](Fixture& f) { f.fs.AddFile(document, "the user's"); }, std::string("the user's")},
+      {"a folder took it", [](Fixture&) {}, [&document](Fixture& f) { f.fs.AddFolder(document); }, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f("hhc.exe");
+    c.arrange(f);
+    f.run.SetConverter([&f, &c](const std::string& commandLine) {
+      WriteNamedDocument(f.fs, f.codepage, commandLine, "DOC", f.run.Folder());
+      c.converter(f);
+    });
+    std::string pageName = "p.html", title = kChinese;
+    EXPECT_EQ(f.Convert(pageName, title), "C:\\web\\_temp_\\index.htm");
+    EXPECT_FALSE(f.fs.Exists("C:\\web\\_temp_.chm")) << "no stray compiled file\n" << f.fs.Tree();
+    EXPECT_EQ(f.fs.ReadWhole(document), c.documentAfter);
+    EXPECT_TRUE(f.fs.IsFile("C:\\web\\_temp_\\index.htm")) << "the staged page is kept";
+  }
+}
+
+TEST(ConvertStagedPage, AHelpCompilerThatWritesNothingUnderTheCompileNameLeavesNothing) {
+  Fixture f("hhc.exe");
+  f.Converter(Writes::Nothing);
+  std::string pageName = "p.html", title = kChinese;
+  EXPECT_EQ(f.Convert(pageName, title), "C:\\web\\_temp_\\index.htm");
+  EXPECT_FALSE(f.fs.Exists("C:\\web\\_temp_.chm"));
+  EXPECT_FALSE(f.fs.Exists("C:\\web\\" + kChinese + ".chm"));
+  EXPECT_TRUE(f.fs.IsFile("C:\\web\\_temp_\\index.htm"));
 }
 
 }  // namespace

@@ -85,40 +85,71 @@ TEST(BuildIsiloList, ExactTextAndArguments) {
        IsiloText("C:\\w\\_temp_\\index.htm", "T", "C:\\w\\P.pdb", "<A x=\"&amp;\"/>")},
       {"CR LF and other control bytes as blanks, tab kept", "C:\\w\\_temp_", "C:\\w\\P.pdb", "a\r\nb\x01\tc",
        kDefaultIsilo, IsiloText("C:\\w\\_temp_\\index.htm", "a  b \tc", "C:\\w\\P.pdb", kDefaultIsilo)},
-      {"Cyrillic as character references", "C:\\\xCF\xE0\xEF\xEA\xE0\\_temp_", "C:\\\xCF\xE0\xEF\xEA\xE0\\P.pdb",
-       "\xD2\xE5\xF1\xF2 \xA8\xB8", kDefaultIsilo,
+      {"Cyrillic as character references", "C:\\\xD0\x9F\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0\\_temp_",
+       "C:\\\xD0\x9F\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0\\P.pdb",
+       "\xD0\xA2\xD0\xB5\xD1\x81\xD1\x82 \xD0\x81\xD1\x91", kDefaultIsilo,
        IsiloText("C:\\&#1055;&#1072;&#1087;&#1082;&#1072;\\_temp_\\index.htm", "&#1058;&#1077;&#1089;&#1090; &#1025;&#1105;",
                  "C:\\&#1055;&#1072;&#1087;&#1082;&#1072;\\P.pdb", kDefaultIsilo)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    MemoryCodepage codepage{MemoryCodepage::Table::Windows1251};
-    const ConverterProject p = BuildIsiloList(c.staging, c.document, c.title, c.options, codepage);
+    const ConverterProject p = BuildIsiloList(c.staging, c.document, c.title, c.options);
     EXPECT_EQ(p.projectPath, c.staging + "\\isiloxc.ixl");
     EXPECT_EQ(p.projectText, c.expectedText);
     EXPECT_EQ(p.argumentText, " -x \"" + c.staging + "\\isiloxc.ixl\"");
   }
 }
 
-// A code page whose conversion hands back its input (as the system does with a text it cannot
-// convert), counting the calls.
-class UnconvertingCodepage : public MemoryCodepage {
- public:
-  std::string AnsiToUtf8(const std::string& text) override {
-    ++conversions;
-    return text;
+// The project file holds the text in the ANSI code page: a letter the code page has is its
+// byte there, one it lacks is the default character "?" (an emoji is one character).
+TEST(ProjectFileBytes, TheTextInTheAnsiCodePage) {
+  using Table = MemoryCodepage::Table;
+  struct Case {
+    const char* name;
+    Table table;
+    std::string title;     // UTF-8
+    std::string expected;  // the window line's title in the file
+  };
+  const Case cases[] = {
+      {"ASCII", Table::Windows1252, "Say 'Hi'", "Say 'Hi'"},
+      {"Western letters on 1252", Table::Windows1252, "Caf\xC3\xA9 \xE2\x82\xAC", "Caf\xE9 \x80"},
+      {"Cyrillic on 1251", Table::Windows1251, "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82",
+       "\xCF\xF0\xE8\xE2\xE5\xF2"},
+      {"Cyrillic on 1252", Table::Windows1252, "\xD0\x9F\xD1\x80\xD0\xB8 ok", "??? ok"},
+      {"Greek on 1251", Table::Windows1251, "\xCE\x9D\xCE\xAD\xCE\xB1", "???"},
+      {"Chinese", Table::Windows1251, "\xE4\xB8\xAD\xE6\x96\x87", "??"},
+      {"an emoji", Table::Windows1252, "Deals \xF0\x9F\x94\xA5 today", "Deals ? today"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryCodepage codepage{c.table};
+    const ConverterProject p = BuildHelpProject("C:\\web\\_temp_", "C:\\web\\_temp_.chm", c.title, kDefaultChm, "");
+    EXPECT_EQ(ProjectFileBytes(p, codepage),
+              HelpHead("C:\\web\\_temp_.chm", "main=\"" + c.expected + "\",,,\"index.htm\",,,,,," + kDefaultChm));
   }
-  int conversions = 0;
-};
+  // The iSiloX list is ASCII: its bytes are its text.
+  MemoryCodepage codepage;
+  const ConverterProject list = BuildIsiloList("C:\\w\\_temp_", "C:\\w\\P.pdb", "\xE4\xB8\xAD \xF0\x9F\x94\xA5", "");
+  EXPECT_EQ(ProjectFileBytes(list, codepage), list.projectText);
+  EXPECT_NE(list.projectText.find("<Title>&#20013; &#128293;</Title>"), std::string::npos) << list.projectText;
+}
 
-TEST(XmlCharacterData, IsPlainAsciiWhateverTheConversionGives) {
-  UnconvertingCodepage cp;
-  EXPECT_EQ(XmlCharacterData("a\xFF\xC3z", cp), "a&#65533;&#65533;z") << "bytes that are no UTF-8, never raw";
-  EXPECT_EQ(cp.conversions, 1);
-  EXPECT_EQ(XmlCharacterData("plain & <ascii>", cp), "plain &amp; &lt;ascii&gt;");
-  EXPECT_EQ(cp.conversions, 1) << "ASCII needs no conversion";
-  MemoryCodepage western;  // the same bytes in code page 1252
-  EXPECT_EQ(XmlCharacterData("caf\xE9 \x80", western), "caf&#233; &#8364;");
+TEST(NameProjectByFileName, TheArgumentNamesTheProjectByItsBareName) {
+  ConverterProject help = BuildHelpProject("C:\\\xE4\xB8\xAD\\_temp_", "..\\_temp_.chm", "T", "", "");
+  NameProjectByFileName(help);
+  EXPECT_EQ(help.argumentText, " \"default.hhp\"");
+  EXPECT_EQ(help.projectPath, "C:\\\xE4\xB8\xAD\\_temp_\\default.hhp") << "still written at its full path";
+  ConverterProject list = BuildIsiloList("C:\\\xE4\xB8\xAD\\_temp_", "C:\\\xE4\xB8\xAD\\T.pdb", "T", "");
+  NameProjectByFileName(list);
+  EXPECT_EQ(list.argumentText, " -x \"isiloxc.ixl\"");
+}
+
+TEST(XmlCharacterData, IsPlainAscii) {
+  EXPECT_EQ(XmlCharacterData("a\xFF\xC3z"), "a&#65533;&#65533;z") << "bytes that are no UTF-8, never raw";
+  EXPECT_EQ(XmlCharacterData("plain & <ascii>"), "plain &amp; &lt;ascii&gt;");
+  EXPECT_EQ(XmlCharacterData("caf\xC3\xA9 \xE2\x82\xAC"), "caf&#233; &#8364;");
+  // Letters of no code page, and one beyond the 16 bits, each as one reference of its own.
+  EXPECT_EQ(XmlCharacterData("\xE4\xB8\xAD\xCE\x9D\xF0\x9F\x94\xA5"), "&#20013;&#925;&#128293;");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/win32/file_system_win32.h"
 #include "platform/win32/scoped_win32.h"
 #include "platform/win32/codepage_win32.h"
+#include "platform/win32/wide_text_win32.h"
 #include "support/file_tree.h"
 
 namespace kembro {
@@ -228,6 +229,70 @@ TEST(StagingOnWindows, PrepareListAndInjectOverTheRealFolders) {
   EXPECT_FALSE(fs.Exists(staging.folder + "\\index_files\\frame.html.~tmp"));
 }
 
+// Files and folders made and looked at by their wide names, for the names outside the code page.
+bool MakeFolderWide(const std::string& path) { return CreateDirectoryW(Utf8ToWide(path).c_str(), nullptr) != 0; }
+bool WriteWide(const std::string& path, const std::string& bytes) {
+  const ScopedFileHandle file(CreateFileW(Utf8ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+  DWORD wrote = 0;
+  return file && WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &wrote, nullptr) &&
+         wrote == bytes.size();
+}
+bool ExistsWide(const std::string& path) {
+  return GetFileAttributesW(Utf8ToWide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+const std::string kChinese = "\xE4\xB8\xAD\xE6\x96\x87";                                    // 中文
+const std::string kCyrillic = "\xD0\x9D\xD0\xBE\xD0\xB2\xD0\xBE\xD1\x81\xD1\x82\xD0\xB8";  // Новости
+
+// The command line reaches the child as the wide text of its UTF-8: an ANSI child reads it as
+// the system converts that text to its code page.
+TEST(RunAndWait, TheCommandLineIsTheWideTextOfItsUtf8) {
+  for (const std::string& word : {kCyrillic, kChinese, std::string("caf\xC3\xA9")}) {
+    SCOPED_TRACE(word);
+    ConverterFixture f;
+    const std::string commandLine = "\"" + f.converter + "\" " + word + " \"" + f.project + "\"";
+    RunAndWait(commandLine, SW_HIDE);
+    const std::wstring wide = Utf8ToWide(commandLine);
+    std::string asAnsi(wide.size() * 2 + 1, '\0');
+    asAnsi.resize(static_cast<size_t>(WideCharToMultiByte(CP_ACP, 0, wide.c_str(), static_cast<int>(wide.size()),
+                                                          asAnsi.data(), static_cast<int>(asAnsi.size()), nullptr,
+                                                          nullptr)));
+    const std::string log = f.log();
+    EXPECT_NE(log.find("command " + asAnsi + "\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("end 1\r\n"), std::string::npos) << log;
+  }
+}
+
+// Started in a staging folder whose name the code page cannot write, the stand-in help
+// compiler finds the project by its bare name and the files it names relative to its folder,
+// and writes the document beside the staging folder, as the real one does.
+TEST(RunAndWait, StartsTheConverterInAFolderOfAnyScript) {
+  TempFolder temp;
+  const std::string converter = temp.path() + "hhc.exe";
+  ASSERT_TRUE(CopyFileA(StandIn("hhc.exe").c_str(), converter.c_str(), FALSE));
+  const std::string target = temp.path() + kChinese + "\\";
+  const std::string staging = target + "_temp_";
+  ASSERT_TRUE(MakeFolderWide(target));
+  ASSERT_TRUE(MakeFolderWide(staging));
+  ASSERT_TRUE(MakeFolderWide(staging + "\\index_files"));
+  ASSERT_TRUE(WriteWide(staging + "\\index.htm", "<html><head></head></html>"));
+  ASSERT_TRUE(WriteWide(staging + "\\index_files\\a.gif", "GIF"));
+  ASSERT_TRUE(WriteWide(staging + "\\default.hhp",
+                        "[OPTIONS]\r\nCompiled file=..\\_temp_.chm\r\n[FILES]\r\nindex.htm\r\nindex_files\\a.gif"));
+
+  RunAndWait("\"" + converter + "\" \"default.hhp\"", SW_HIDE, staging);
+
+  const std::string log = temp.fs().ReadWhole(temp.path() + "hhc.log").value_or("");
+  EXPECT_NE(log.find("file index.htm 26 plain\r\nfile index_files\\a.gif 3 plain\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("staged complete\r\n"), std::string::npos) << log;
+  EXPECT_EQ(log.find("unlisted"), std::string::npos) << log;
+  EXPECT_TRUE(ExistsWide(target + "_temp_.chm")) << log;
+
+  RemoveFolderTree(nullptr, target);
+  EXPECT_FALSE(ExistsWide(target)) << "the shell deletes a tree of any script";
+}
+
 // The stand-ins read the project files the builders write, in the code page of the run, and
 // write the document where the project names it; told so, they write nothing.
 TEST(StandInConverters, WriteTheDocumentTheProjectNames) {
@@ -250,27 +315,31 @@ TEST(StandInConverters, WriteTheDocumentTheProjectNames) {
     const std::string base = std::string(c.converter).substr(0, std::string(c.converter).find('.'));
     ASSERT_TRUE(CopyFileA(StandIn(c.converter).c_str(), (temp.path() + c.converter).c_str(), FALSE));
     if (*c.mode != 0) fs.WriteWhole(temp.path() + base + ".mode", c.mode);
-    // A folder and a document name with "&" and a letter beyond ASCII in either code page.
-    const std::string target = temp.path() + "A & B \xE9\\";
-    const Staging staging = PrepareStaging(fs, (CreateFolderTree(fs, target), target));
-    fs.WriteWhole(staging.dialogPath, "<html><head></head></html>");
-    CreateFolderTree(fs, staging.folder + "\\index_files");
-    fs.WriteWhole(staging.folder + "\\index_files\\a b.gif", "GIF");
-    const std::string document = target + "T & \xE9" + FindConverter(c.converter)->extension;
+    // A folder and a document name with "&" and a letter beyond ASCII of the run's code page,
+    // made by their wide names.
+    const std::string letter = GetACP() == 1251 ? "\xD0\xB9" : "\xC3\xA9";  // й or é
+    const std::string target = temp.path() + "A & B " + letter + "\\";
+    const std::string staging = target + "_temp_";
+    ASSERT_TRUE(MakeFolderWide(target) && MakeFolderWide(staging) && MakeFolderWide(staging + "\\index_files"));
+    ASSERT_TRUE(WriteWide(staging + "\\index.htm", "<html><head></head></html>"));
+    ASSERT_TRUE(WriteWide(staging + "\\index_files\\a b.gif", "GIF"));
+    const std::string document = target + "T & " + letter + FindConverter(c.converter)->extension;
     Win32Codepage codepage;
     const ConverterProject project =
         std::string(c.converter) == kHelpCompiler
-            ? BuildHelpProject(staging.folder, document, "T", "", ListStagedFiles(fs, staging.folder))
-            : BuildIsiloList(staging.folder, document, "T", "", codepage);
-    fs.WriteWhole(project.projectPath, project.projectText);
+            ? BuildHelpProject(staging, document, "T", "",
+                               "\r\n" + staging + "\\index.htm\r\n" + staging + "\\index_files\\a b.gif")
+            : BuildIsiloList(staging, document, "T", "");
+    ASSERT_TRUE(WriteWide(project.projectPath, ProjectFileBytes(project, codepage)));
 
     RunAndWait(ConverterCommandLine(temp.path(), c.converter, project.argumentText), SW_HIDE);
 
     const std::string log = fs.ReadWhole(temp.path() + base + ".log").value_or("");
     EXPECT_NE(log.find("staged complete\r\n"), std::string::npos) << log;
     EXPECT_NE(log.find("file index.htm 26 plain\r\nfile index_files\\a b.gif 3 plain\r\n"), std::string::npos) << log;
-    EXPECT_EQ(fs.ReadWhole(temp.path() + base + ".project.1"), project.projectText);
-    EXPECT_EQ(FileExists(fs, document), c.writes) << log;
+    EXPECT_EQ(fs.ReadWhole(temp.path() + base + ".project.1"), ProjectFileBytes(project, codepage));
+    EXPECT_EQ(ExistsWide(document), c.writes) << log;
+    RemoveFolderTree(nullptr, target);
   }
 }
 

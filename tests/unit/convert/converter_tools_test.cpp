@@ -96,14 +96,21 @@ void Export(MemoryFileSystem& memory, const std::string& folder, const fs::path&
 }
 
 // The help project as chmcmd can read it on this system: the compiled file's Windows path
-// becomes its place on the disk, and the staged files' paths become relative to the project's
-// folder (chmcmd reads them so, backslashes included). Nothing else changes.
+// becomes its place on the disk (one relative to the project's folder keeps its place there,
+// with "/" for "\\"), and the staged files' paths become relative to the project's folder
+// (chmcmd reads them so, backslashes included). Nothing else changes.
 std::string ForChmcmd(const std::string& project, const std::string& stagingFolder, const fs::path& root) {
   std::string text = project;
   const std::string key = "Compiled file=";
   const size_t at = text.find(key) + key.size();
   const size_t end = text.find("\r\n", at);
-  text.replace(at, end - at, OnDisk(root, text.substr(at, end - at)).string());
+  std::string compiled = text.substr(at, end - at);
+  if (compiled.starts_with("..\\")) {
+    compiled.replace(0, 3, "../");
+  } else {
+    compiled = OnDisk(root, compiled).string();
+  }
+  text.replace(at, end - at, compiled);
   const std::string prefix = "\r\n" + stagingFolder + "\\";
   for (size_t p = text.find(prefix); p != std::string::npos; p = text.find(prefix, p + 2)) {
     text.replace(p, prefix.size(), "\r\n");
@@ -194,6 +201,72 @@ TEST(HelpProjectWithChmcmd, AConversionCompilesEveryStagedFileWithTheScriptInThe
   EXPECT_FALSE(memory.Exists("C:\\web\\_temp_")) << "the staging tree is removed after a conversion";
 }
 
+// The help compiler is an ANSI program: a document whose name the code page cannot write is
+// compiled under the ASCII name beside the staging folder and then moved to its own name; a
+// staging folder the code page cannot write is the compiler's current folder, every path of
+// the project relative to it. chmcmd compiles both projects as the converter finds them.
+TEST(HelpProjectWithChmcmd, NamesOutsideTheCodePageCompileUnderTheAsciiNameAndMove) {
+  const std::string chinese = "\xE4\xB8\xAD\xE6\x96\x87";  // 中文
+  const std::string cyrillic = "\xD0\x9D\xD0\xBE\xD0\xB2\xD0\xBE\xD1\x81\xD1\x82\xD0\xB8";  // Новости
+  struct Case {
+    const char* name;
+    std::string target;
+    std::string title;
+    std::string titleInChm;  // the window's title bar text, in ANSI bytes
+  };
+  const Case cases[] = {
+      {"a Chinese title", "C:\\web\\", chinese + " news", "?? news"},
+      {"a Cyrillic title in a Chinese folder", "C:\\" + chinese + "\\", cyrillic, "???????"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder temp;
+    ASSERT_FALSE(temp.path().empty());
+    const std::string staging = c.target + "_temp_";
+    MemoryFileSystem memory;
+    memory.AddFile(staging + "\\index.htm", "<html><head><title>t</title></head><body>page</body></html>");
+    memory.AddFile(staging + "\\index_files\\a.css", "body {}");
+    MemoryClock clock;
+    MemoryConverterRun run(memory);
+    MemoryCodepage codepage;  // Windows-1252
+    ToolRun compiled;
+    run.SetConverter([&](const std::string&) {
+      Export(memory, staging, temp.path());
+      const fs::path project = OnDisk(temp.path(), staging + "\\default.hhp");
+      WriteFile(project, ForChmcmd(ReadFile(project), staging, temp.path()));
+      compiled = RunTool("cd " + Quote(project.parent_path().string()) + " && chmcmd default.hhp");
+      const fs::path chm = OnDisk(temp.path(), c.target + "_temp_.chm");
+      if (fs::exists(chm)) memory.AddFile(c.target + "_temp_.chm", ReadFile(chm));
+    });
+    ConvertRequest request;
+    request.stagingFolder = staging;
+    request.targetFolder = c.target;
+    request.converter = "hhc.exe";
+    request.programFolder = "C:\\Kembro\\";
+    request.timeoutMs = 4000;
+    request.chmOptions = "262432,,1056828,[10,10,810,610],,,,1,,,0";
+    std::string pageName = "index.htm";
+    std::string title = c.title;
+    const std::string saved = ConvertStagedPage({memory, clock, run, codepage}, request, pageName, title);
+
+    ASSERT_EQ(compiled.exitCode, 0) << compiled.output;
+    EXPECT_EQ(saved, c.target + c.title + ".chm");
+    EXPECT_FALSE(memory.Exists(c.target + "_temp_.chm")) << "moved to its own name";
+    EXPECT_FALSE(memory.Exists(staging));
+    const fs::path chm = temp.path() / "moved.chm";
+    WriteFile(chm, memory.ReadWhole(saved).value_or(""));
+    const ToolRun listed = RunTool("chmls list -n " + Quote(chm.string()));
+    ASSERT_EQ(listed.exitCode, 0) << listed.output;
+    for (const char* name : {"/index.htm", "/index_files/a.css"}) {
+      EXPECT_NE(listed.output.find(std::string("\n") + name + "\n"), std::string::npos) << name << "\n" << listed.output;
+    }
+    const ToolRun windows = RunTool("chmls printwindows " + Quote(chm.string()));
+    EXPECT_NE(windows.output.find("Title Bar Text                            : " + c.titleInChm + " (index value"),
+              std::string::npos)
+        << windows.output;
+  }
+}
+
 ToolRun Xmllint(const fs::path& folder, const std::string& text, const std::string& options = "--noout") {
   const fs::path file = folder / "isiloxc.ixl";
   WriteFile(file, text);
@@ -215,8 +288,9 @@ TEST(IsiloListWithXmllint, EveryEdgeCaseIsWellFormed) {
       {"brackets", "C:\\web\\_temp_", "<script>a>b</script>", defaults, "<script>a>b</script>"},
       {"quotes", "C:\\web\\_temp_", "Say \"Hi\" 'there'", defaults, "Say \"Hi\" 'there'"},
       {"CR LF", "C:\\web\\_temp_", "one\r\ntwo\rthree\nfour", defaults, "one  two three four"},
-      {"Cyrillic in code page 1251", "C:\\\xCF\xE0\xEF\xEA\xE0\\_temp_", "\xD2\xE5\xF1\xF2 \xA8\xEB\xEA\xE0",
-       defaults, "\xD0\xA2\xD0\xB5\xD1\x81\xD1\x82 \xD0\x81\xD0\xBB\xD0\xBA\xD0\xB0"},
+      {"Cyrillic in code page 1251", "C:\\\xD0\x9F\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0\\_temp_",
+       "\xD0\xA2\xD0\xB5\xD1\x81\xD1\x82 \xD0\x81\xD0\xBB\xD0\xBA\xD0\xB0", defaults,
+       "\xD0\xA2\xD0\xB5\xD1\x81\xD1\x82 \xD0\x81\xD0\xBB\xD0\xBA\xD0\xB0"},
       {"an entity and a CDATA end", "C:\\A&B <x>\\_temp_", "&amp; ]]> &#0;", defaults, "&amp; ]]> &#0;"},
       {"empty options", "C:\\web\\_temp_", "T", "", "T"},
       {"empty title", "C:\\web\\_temp_", "", defaults, ""},
@@ -225,9 +299,8 @@ TEST(IsiloListWithXmllint, EveryEdgeCaseIsWellFormed) {
   ASSERT_FALSE(temp.path().empty());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    MemoryCodepage codepage{MemoryCodepage::Table::Windows1251};
     const std::string document = c.staging.substr(0, c.staging.size() - 7) + "\\Page.pdb";
-    const ConverterProject list = BuildIsiloList(c.staging, document, c.title, c.options, codepage);
+    const ConverterProject list = BuildIsiloList(c.staging, document, c.title, c.options);
     const ToolRun lint = Xmllint(temp.path(), list.projectText);
     EXPECT_EQ(lint.exitCode, 0) << lint.output << list.projectText;
     const ToolRun title = Xmllint(temp.path(), list.projectText, "--xpath 'string(//Title)'");

@@ -126,6 +126,50 @@ TEST(ListStagedFiles, CrLfBeforeEachPathInListingOrder) {
   }
 }
 
+TEST(ListStagedFilesRelative, PathsBelowTheFolderInListingOrder) {
+  const std::string folder = "C:\\\xE4\xB8\xAD\\_temp_";  // a folder named 中
+  MemoryFileSystem fs;
+  fs.AddFile(folder + "\\index.htm", "x");
+  fs.AddFile(folder + "\\index_files\\deep\\a.gif", "x");
+  fs.AddFile(folder + "\\index_files\\b.css", "x");
+  fs.AddFolder(folder + "\\empty");
+  EXPECT_EQ(ListStagedFilesRelative(fs, folder), "\r\nindex.htm\r\nindex_files\\deep\\a.gif\r\nindex_files\\b.css");
+  EXPECT_EQ(ListStagedFilesRelative(fs, folder + "\\"), ListStagedFilesRelative(fs, folder));
+  EXPECT_EQ(ListStagedFilesRelative(fs, folder + "\\empty"), "");
+  EXPECT_EQ(ListStagedFilesRelative(fs, "C:\\missing"), "");
+}
+
+TEST(CompileName, TheStagingFoldersNameWithTheExtensionThatNothingHolds) {
+  struct Case {
+    const char* name;
+    std::string staging;
+    std::vector<std::string> files;  // "\" at the end marks a folder
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"nothing there", "C:\\web\\_temp_", {}, "C:\\web\\_temp_.chm"},
+      {"a staging folder with its number", "C:\\web\\_temp_3", {}, "C:\\web\\_temp_3.chm"},
+      {"given with a trailing backslash", "C:\\web\\_temp_\\", {}, "C:\\web\\_temp_.chm"},
+      {"a file and a folder of the name are both passed by", "C:\\web\\_temp_",
+       {"C:\\web\\_TEMP_.chm", "C:\\web\\_temp__1.chm\\"}, "C:\\web\\_temp__2.chm"},
+      {"in a folder outside the code page", "C:\\\xE4\xB8\xAD\\_temp_", {}, "C:\\\xE4\xB8\xAD\\_temp_.chm"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryFileSystem fs;
+    fs.AddFolder(c.staging);
+    for (const auto& f : c.files) {
+      if (f.back() == '\\') {
+        fs.AddFolder(f);
+      } else {
+        fs.AddFile(f, "x");
+      }
+    }
+    EXPECT_EQ(CompileName(fs, c.staging, ".chm"), c.expected);
+    EXPECT_TRUE(fs.Log().empty()) << "nothing is made";
+  }
+}
+
 TEST(WaitForSettledTree, TwoEqualReadingsAboveZeroOrTheBound) {
   struct Case {
     const char* name;

@@ -7,11 +7,13 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "job/job_host_win32.h"
 #include "platform/win32/scoped_win32.h"
+#include "platform/win32/wide_text_win32.h"
 #include "records/history_page_win32.h"
 
 namespace kembro {
@@ -20,15 +22,6 @@ namespace {
 constexpr DWORD kBoundMs = 20000;
 constexpr char kLowSpaceText[] = "There is not enough free space on the disk!\rAre you sure what want to continue?";
 constexpr char kHtmlFilter[] = "HTML Document (*.html)|*.html";
-
-// A code page that marks what it converts, so a test sees which conversion was used.
-class MarkingCodepage : public Codepage {
- public:
-  std::string AnsiToUtf8(const std::string& text) override { return "utf8(" + text + ")"; }
-  std::string Utf8ToAnsi(const std::string& text) override { return "ansi(" + text + ")"; }
-  std::optional<std::string> Utf8ToAnsiExactly(const std::string& text) override { return Utf8ToAnsi(text); }
-  std::string UnescapeUrl(const std::string& text) override { return text; }
-};
 
 std::string ClassOf(HWND window) {
   char name[256];
@@ -40,6 +33,13 @@ std::string TextOf(HWND window) {
   char text[4096];
   const int n = GetWindowTextA(window, text, sizeof(text));
   return std::string(text, n > 0 ? n : 0);
+}
+
+// The text as UTF-8, read through the wide call.
+std::string WideTextOf(HWND window) {
+  wchar_t text[4096];
+  const int n = GetWindowTextW(window, text, 4096);
+  return WideToUtf8(std::wstring_view(text, n > 0 ? n : 0));
 }
 
 BOOL CALLBACK AddWindow(HWND window, LPARAM list) {
@@ -123,8 +123,7 @@ TEST(JobHostLowFreeSpace, IsAnOwnerlessWarningWithOkAndCancel) {
   } cases[] = {{IDOK, true}, {IDCANCEL, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.press);
-    MarkingCodepage codepage;
-    Win32JobHost host(codepage);
+    Win32JobHost host;
     BoxView view;
     const bool chosen = WithUser(
         [&] {
@@ -171,7 +170,7 @@ DialogView UseSaveDialog(HWND owner, const std::string& typed, bool cancel, int 
   }
   HWND readOnly = GetDlgItem(dialog, 0x410 /* chx1 */);
   view.readOnlyBoxShown = readOnly && IsWindowVisible(readOnly);
-  if (nameBox) view.nameBox = TextOf(nameBox);
+  if (nameBox) view.nameBox = WideTextOf(nameBox);
   if (typeBox) {
     const LRESULT count = SendMessageA(typeBox, CB_GETCOUNT, 0, 0);
     for (LRESULT i = 0; i < count; ++i) {
@@ -180,7 +179,10 @@ DialogView UseSaveDialog(HWND owner, const std::string& typed, bool cancel, int 
       view.types.push_back(entry);
     }
   }
-  if (!typed.empty() && nameBox) SendMessageA(nameBox, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed.c_str()));
+  if (!typed.empty() && nameBox) {
+    const std::wstring wide = Utf8ToWide(typed);
+    SendMessageW(nameBox, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+  }
   Press(dialog, cancel ? IDCANCEL : IDOK);
   if (answer != 0) {
     HWND box = WaitForDialog(dialog);
@@ -212,8 +214,7 @@ class JobHostSaveDialog : public testing::Test {
 
   std::pair<std::optional<std::string>, DialogView> Ask(const std::string& proposed, const std::string& typed,
                                                         bool cancel = false, int answer = 0) {
-    MarkingCodepage codepage;
-    Win32JobHost host(codepage);
+    Win32JobHost host;
     DialogView view;
     auto chosen = WithUser([&] { view = UseSaveDialog(owner_, typed, cancel, answer); },
                            [&] { return host.AskSavePath(reinterpret_cast<WindowId>(owner_), kHtmlFilter, proposed); });
@@ -235,6 +236,17 @@ TEST_F(JobHostSaveDialog, IsOwnedResizableExplorerStyleAndGivesThePathAsTypedWit
   EXPECT_TRUE(view.explorer);
   EXPECT_FALSE(view.readOnlyBoxShown);
   EXPECT_EQ(chosen, folder_ + "typed name");
+}
+
+// Letters of any script pass both ways; the proposed name's cut at 261 UTF-16 units would fall
+// inside the surrogate pair of the emoji, so the emoji goes whole.
+TEST_F(JobHostSaveDialog, ProposesAndGivesNamesOutsideTheCodePage) {
+  std::string page;
+  for (int i = 0; i < 260; ++i) page += "\xE9\xA1\xB5";  // 页, one unit each
+  const auto [chosen, view] = Ask(page + "\xF0\x9F\x94\xA5.html", folder_ + "\xE6\x96\xB0\xE9\x97\xBB \xCE\x91.html");
+  ASSERT_TRUE(view.found);
+  EXPECT_EQ(view.nameBox, page);
+  EXPECT_EQ(chosen, folder_ + "\xE6\x96\xB0\xE9\x97\xBB \xCE\x91.html");
 }
 
 TEST_F(JobHostSaveDialog, GivesNothingWhenCancelled) {
@@ -281,8 +293,7 @@ std::string Digits(const SYSTEMTIME& when) {
 }
 
 TEST(JobHostClock, TimeStampIsTheLocalMomentAsFourteenDigits) {
-  MarkingCodepage codepage;
-  Win32JobHost host(codepage);
+  Win32JobHost host;
   SYSTEMTIME before, after;
   GetLocalTime(&before);
   const std::string stamp = host.LocalTimeStamp();
@@ -292,9 +303,8 @@ TEST(JobHostClock, TimeStampIsTheLocalMomentAsFourteenDigits) {
                                                                   << Digits(after);
 }
 
-TEST(JobHostClock, HistoryTextsAreTodaysAndConvertThroughTheCodepage) {
-  MarkingCodepage codepage;
-  Win32JobHost host(codepage);
+TEST(JobHostClock, HistoryTextsAreTodays) {
+  Win32JobHost host;
   const HistoryEnvironment env = host.HistoryNow();
   EXPECT_EQ(env.templateText, LoadHistoryTemplate().value_or(std::string()));
   EXPECT_EQ(env.date, LocalHistoryDate());

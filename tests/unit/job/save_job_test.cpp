@@ -366,6 +366,35 @@ TEST(SaveJob, NamesFromTheEdgeCases) {
   });
 }
 
+// Every letter of a title reaches the name typed, the file and the history title, in any
+// script; an escaped run reads as UTF-8, or in the ANSI code page (here 1252) when it is none.
+TEST(SaveJob, TitlesInAnyScriptKeepTheirLetters) {
+  const std::string chinese = "\xE6\x96\xB0\xE9\x97\xBB \xE4\xBB\x8A\xE6\x97\xA5";  // 新闻 今日
+  const std::string russian = "Новости дня — обзор";
+  const std::string emoji = "Deals \xF0\x9F\x94\xA5 today";
+  const std::string escapedName = "\xE4\xB8\xAD\xE6\x96\x87";  // 中文
+  const struct {
+    const char* name;
+    std::string title;
+    std::string file;  // and the history title
+  } cases[] = {
+      {"Chinese", chinese, chinese},
+      {"Cyrillic with a dash outside 1252", russian, russian},
+      {"an emoji", emoji, emoji},
+      {"an escaped UTF-8 run", "%E4%B8%AD%E6%96%87", escapedName},
+      {"an escaped ANSI run", "Caf%E9", "Caf\xC3\xA9"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SaveJobRun run({.name = c.name, .title = c.title, .dialogs = {{Opens::Now, 0, Dialog("")}}});
+    EXPECT_EQ(run.Run().end, JobEnd::Done);
+    EXPECT_EQ(run.world.transcript.Lines(), Sleeps(100, 1) + Name(c.file) + Types(1) + Press(kQuick + c.file + ".html"))
+        << run.world.Describe();
+    EXPECT_EQ(run.Files(), std::vector<std::string>{c.file + ".html"});
+    EXPECT_EQ(HistoryTitle(run.codepage, " " + c.title + "_"), c.file);
+  }
+}
+
 TEST(SaveJob, DescriptionLineAfterASingleSave) {
   SaveJobRun run({.name = "description", .description = true, .dialogs = {{Opens::Now, 0, Dialog("a b.html")}}});
   EXPECT_EQ(run.Run().end, JobEnd::Done);

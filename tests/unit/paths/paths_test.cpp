@@ -48,7 +48,7 @@ TEST(PathParts, SmallTextHelpers) {
   EXPECT_EQ(WithTrailingBackslash(""), "\\");
   EXPECT_EQ(WithTrailingBackslash("C:\\web"), "C:\\web\\");
   EXPECT_EQ(WithTrailingBackslash("C:\\web\\"), "C:\\web\\");
-  EXPECT_EQ(LowerCaseAscii("AbC\xC0\xDFZ"), "abc\xC0\xDFz");  // only ASCII letters change
+  EXPECT_EQ(LowerCaseAscii("AbC\xC3\x80\xC3\x9FZ"), "abc\xC3\x80\xC3\x9Fz");  // only ASCII letters change
   EXPECT_EQ(DropLastChars("abcdef", 2), "abcd");
   EXPECT_EQ(DropLastChars("ab", 2), "");
   EXPECT_EQ(DropLastChars("a", 2), "");
@@ -81,7 +81,7 @@ TEST(NormalisedAbsolutePath, ResolvesDotsAndSlashesOfAnAbsolutePathOnly) {
       {"\\\\host\\\\a", std::nullopt},                     // no share
       {"\\rooted\\only", std::nullopt},
       {"", std::nullopt},
-      {"C:\\\xC0\xE9\xA0 .x\\y z", "C:\\\xC0\xE9\xA0 .x\\y z"},  // ANSI letters and blanks pass
+      {"C:\\\xC3\x80\xC3\xA9\xC2\xA0 .x\\y z", "C:\\\xC3\x80\xC3\xA9\xC2\xA0 .x\\y z"},  // letters and blanks pass
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/desktop_world.h"
+#include "support/window_text_cuts.h"
 
 namespace kembro {
 namespace {
@@ -189,6 +190,21 @@ TEST(MemoryDesktop, OpensDialogsOnCtrlSAndOnCtrlClickOnly) {
   EXPECT_TRUE(d.IsKeyDown(InputKey::Control));
   d.SendInput(InputKey::S, false);
   EXPECT_NE(d.Foreground(), browser);
+}
+
+// Texts and class names are read as through the system's buffer of 256 UTF-16 units; a
+// window's whole text is read whole.
+TEST(MemoryDesktop, ReadsTextsAndClassNamesCutToTheBufferInUtf16Units) {
+  for (const WindowTextCut& row : WindowTextCuts()) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(CutToWindowTextBuffer(row.text), row.read);
+    DesktopWorld world;
+    MemoryDesktop& d = world.desktop;
+    const WindowId window = d.AddWindow({.className = row.text, .text = row.text});
+    EXPECT_EQ(d.ClassName(window), row.read);
+    EXPECT_EQ(d.ControlText(window, kBound), row.read);
+    EXPECT_EQ(d.Text(window), row.text);
+  }
 }
 
 TEST(MemoryDesktop, FailsLoudlyOnAWindowNeverMade) {

@@ -12,6 +12,9 @@
 
 #include "platform/win32/desktop_win32.h"
 #include "platform/win32/scoped_win32.h"
+#include "platform/win32/wide_text_win32.h"
+#include "support/foreign_texts.h"
+#include "support/window_text_cuts.h"
 
 namespace kembro {
 namespace {
@@ -223,11 +226,73 @@ TEST_F(DesktopWindows, ReadsStateClassTextAndProcess) {
 TEST_F(DesktopWindows, ReadsAWholeWindowTextButAControlTextOf255BytesAtMost) {
   const std::string longText(300, 'x');
   SetWindowTextA(top_, (longText + "\xE9").c_str());
-  EXPECT_EQ(desktop_.Text(Id(top_)), longText + "\xE9");
+  EXPECT_EQ(desktop_.Text(Id(top_)), longText + (GetACP() == 1251 ? "\xD0\xB9" : "\xC3\xA9"));  // й or é
   SetWindowTextA(edit_, longText.c_str());
   EXPECT_EQ(desktop_.ControlText(Id(edit_), kAnswerMs), longText.substr(0, 255));
   SetWindowTextA(edit_, "");
   EXPECT_EQ(desktop_.ControlText(Id(edit_), kAnswerMs), "");
+}
+
+// Unicode windows, as the browser's are: a window of a class whose name holds letters that no
+// ANSI code page has, with such a caption, and an edit box in it.
+class UnicodeWindows : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    className_ = "Kembro " + kChineseText + " " + kGreekText + " " + kEmojiText;
+    const std::wstring wideClass = Utf8ToWide(className_);
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = wideClass.c_str();
+    RegisterClassW(&windowClass);
+    top_ = CreateWindowExW(0, wideClass.c_str(), L"", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr,
+                           GetModuleHandleW(nullptr), nullptr);
+    edit_ = CreateWindowExW(0, L"Edit", L"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 10, 10, 200, 20, top_,
+                            reinterpret_cast<HMENU>(11), GetModuleHandleW(nullptr), nullptr);
+  }
+  static void TearDownTestSuite() {
+    DestroyWindow(top_);
+    Pump();
+  }
+  void SetUp() override {
+    ASSERT_NE(top_, nullptr);
+    ASSERT_NE(edit_, nullptr);
+  }
+
+  Win32Desktop desktop_;
+  static inline std::string className_;
+  static inline HWND top_ = nullptr, edit_ = nullptr;
+};
+
+TEST_F(UnicodeWindows, CaptionsClassNamesAndControlTextsKeepEveryLetter) {
+  for (const ForeignText& row : ForeignTexts()) {
+    SCOPED_TRACE(row.name);
+    const std::string caption = row.text + " - Opera";
+    SetWindowTextW(top_, Utf8ToWide(caption).c_str());
+    EXPECT_EQ(desktop_.Text(Id(top_)), caption);
+    EXPECT_EQ(desktop_.ClassName(Id(top_)), className_);
+    EXPECT_EQ(desktop_.FindTopLevel(className_, caption), Id(top_));
+    EXPECT_EQ(desktop_.FindTopLevel(className_, row.text), 0u);
+    EXPECT_EQ(desktop_.FindChild(0, className_), Id(top_));
+    EXPECT_EQ(desktop_.FindChild(Id(top_), "Edit"), Id(edit_));
+
+    const std::string path = "C:\\" + row.text + "\\" + row.text + ".html";
+    EXPECT_TRUE(desktop_.SetControlText(Id(edit_), path, kAnswerMs));
+    wchar_t typed[256] = {};
+    GetWindowTextW(edit_, typed, 256);
+    EXPECT_EQ(WideToUtf8(typed), path);
+    EXPECT_EQ(desktop_.ControlText(Id(edit_), kAnswerMs), path);
+  }
+}
+
+TEST_F(UnicodeWindows, ControlTextsAreCutAt255Utf16UnitsAndCaptionsAreWhole) {
+  for (const WindowTextCut& row : WindowTextCuts()) {
+    SCOPED_TRACE(row.name);
+    SetWindowTextW(edit_, Utf8ToWide(row.text).c_str());
+    EXPECT_EQ(desktop_.ControlText(Id(edit_), kAnswerMs), row.read);
+    SetWindowTextW(top_, Utf8ToWide(row.text).c_str());
+    EXPECT_EQ(desktop_.Text(Id(top_)), row.text);
+  }
 }
 
 TEST_F(DesktopWindows, SendsEachMessageToItsWindowAndReturnsOnceHandled) {

@@ -1,5 +1,7 @@
-// What every Environment must do with %NAME% references, as ExpandEnvironmentStringsA does.
+// What every Environment must do with %NAME% references, as ExpandEnvironmentStringsW does.
 #include "platform/environment_contract.h"
+
+#include "support/foreign_texts.h"
 
 namespace kembro {
 namespace {
@@ -24,12 +26,23 @@ TEST_P(EnvironmentContract, ExpandsDefinedVariables) {
       {"lone percent stays", "50% off", "50% off"},
       {"unclosed reference stays", "a %KEMBRO_TEST_HOME", "a %KEMBRO_TEST_HOME"},
       {"no variables", "C:\\web", "C:\\web"},
-      {"ANSI bytes pass", "C:\\\xCF\xE0\xEF\xEA\xE0", "C:\\\xCF\xE0\xEF\xEA\xE0"},
+      {"letters beyond ASCII pass", "C:\\\xD0\x9F\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0", "C:\\\xD0\x9F\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0"},
       {"empty text", "", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(env().environment().ExpandVariables(c.text), c.expanded);
+  }
+}
+
+// Values, names around them and the text itself in scripts the ANSI code page lacks.
+TEST_P(EnvironmentContract, ExpandsTextsInAnyScript) {
+  for (const ForeignText& row : ForeignTexts()) {
+    SCOPED_TRACE(row.name);
+    env().SetVariable("KEMBRO_TEST_FOREIGN", "C:\\" + row.text);
+    EXPECT_EQ(env().environment().ExpandVariables("%KEMBRO_TEST_FOREIGN%\\" + row.text + " %KEMBRO_TEST_NOPE%"),
+              "C:\\" + row.text + "\\" + row.text + " %KEMBRO_TEST_NOPE%");
+    EXPECT_EQ(env().environment().ExpandVariables(row.text), row.text);
   }
 }
 

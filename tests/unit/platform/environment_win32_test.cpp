@@ -9,6 +9,7 @@
 #include "platform/environment_contract.h"
 #include "platform/win32/environment_win32.h"
 #include "platform/win32/scoped_win32.h"
+#include "platform/win32/wide_text_win32.h"
 
 namespace kembro {
 namespace {
@@ -16,10 +17,10 @@ namespace {
 class Win32EnvironmentUnderTest : public EnvironmentUnderTest {
  public:
   ~Win32EnvironmentUnderTest() override {
-    for (const auto& name : names_) SetEnvironmentVariableA(name.c_str(), nullptr);
+    for (const auto& name : names_) SetEnvironmentVariableW(Utf8ToWide(name).c_str(), nullptr);
   }
   void SetVariable(const std::string& name, const std::string& value) override {
-    ASSERT_TRUE(SetEnvironmentVariableA(name.c_str(), value.c_str()));
+    ASSERT_TRUE(SetEnvironmentVariableW(Utf8ToWide(name).c_str(), Utf8ToWide(value).c_str()));
     names_.push_back(name);
   }
   Environment& environment() override { return env_; }
@@ -62,6 +63,11 @@ class ShellFoldersTest : public testing::Test {
                              static_cast<DWORD>(text.size() + 1)),
               ERROR_SUCCESS);
   }
+  void SetWideValue(const wchar_t* name, const std::wstring& text) {
+    ASSERT_EQ(RegSetValueExW(key_.get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                             static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t))),
+              ERROR_SUCCESS);
+  }
   void DeleteValue(const char* name) { RegDeleteValueA(key_.get(), name); }
 
  private:
@@ -92,6 +98,15 @@ TEST_F(ShellFoldersTest, PlainStringValuesAreRead) {
   const ShellFolders folders = Win32Environment().ReadShellFolders();
   EXPECT_EQ(folders.desktop, "C:\\Users\\Ann\\Desktop\\");
   EXPECT_EQ(folders.personal, "C:\\Users\\Ann\\Documents");
+}
+
+TEST_F(ShellFoldersTest, FoldersInAnyScriptKeepTheirLetters) {
+  // "C:\中文\Ελ\" and "C:\Кир 🔥".
+  SetWideValue(L"Desktop", L"C:\\\u4E2D\u6587\\\u0395\u03BB\\");
+  SetWideValue(L"Personal", L"C:\\\u041A\u0438\u0440 \U0001F525");
+  const ShellFolders folders = Win32Environment().ReadShellFolders();
+  EXPECT_EQ(folders.desktop, "C:\\\xE4\xB8\xAD\xE6\x96\x87\\\xCE\x95\xCE\xBB\\");
+  EXPECT_EQ(folders.personal, "C:\\\xD0\x9A\xD0\xB8\xD1\x80 \xF0\x9F\x94\xA5");
 }
 
 TEST_F(ShellFoldersTest, OtherTypesAndMissingValuesReadAsEmpty) {

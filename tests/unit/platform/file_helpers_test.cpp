@@ -116,5 +116,33 @@ TEST(RemoveLeftoverTemporaries, AFullSetOfLeftoversGoesAndReplacesWorkAgain) {
   EXPECT_EQ(fs.ReadWhole("C:\\q\\d.txt"), "new");
 }
 
+// The folder path limit counts UTF-16 units, as CreateDirectoryW does: 247 Cyrillic letters
+// fit in their 494 bytes, and one emoji more than fits is too long by a whole pair.
+TEST(CreateFolderTree, CountsThePathInUtf16Units) {
+  const auto times = [](const std::string& piece, size_t n) {
+    std::string text;
+    for (size_t i = 0; i < n; ++i) text += piece;
+    return text;
+  };
+  const std::string base = "C:\\S\\";  // 5 units
+  const struct {
+    const char* what;
+    std::string folder;
+    bool made;
+  } cases[] = {
+      {"247 units of Cyrillic", base + times("\xD0\x96", 242), true},
+      {"248 units of Cyrillic", base + times("\xD0\x96", 243), false},
+      {"247 units with pairs", base + "a" + times("\xF0\x9F\x94\xA5", 120) + "b", true},
+      {"a pair that ends at unit 248", base + "ab" + times("\xF0\x9F\x94\xA5", 120) + "c", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryFileSystem fs;
+    fs.AddFolder("C:\\S");
+    EXPECT_EQ(CreateFolderTree(fs, c.folder), c.made);
+    EXPECT_EQ(fs.IsFolder(c.folder), c.made);
+  }
+}
+
 }  // namespace
 }  // namespace kembro

@@ -1,6 +1,7 @@
 #include "platform/file_system_contract.h"
 #include "platform/file_helpers.h"
 #include "paths/paths.h"
+#include "support/foreign_texts.h"
 
 #include <algorithm>
 #include <optional>
@@ -48,6 +49,33 @@ TEST_P(FileSystemContract, NamesCompareWithoutRegardToCase) {
   EXPECT_EQ(fs().ReadWhole(At("PAGE.html")), "x");
   ASSERT_TRUE(fs().WriteWhole(At("page.html"), "y"));  // the same file
   EXPECT_EQ(ListingOf(fs(), At("")), (Listing{{"Page.HTML", false}}));
+}
+
+// As NTFS compares names: the letters of Latin-1, Greek and Cyrillic fold as ASCII ones do;
+// letters without case compare exactly.
+TEST_P(FileSystemContract, NamesInOtherScriptsCompareWithoutRegardToCase) {
+  struct Case {
+    const char* name;
+    std::string created;
+    std::string other;  // the same name in other case
+  };
+  const Case cases[] = {
+      {"Latin-1", "Caf\xC3\xA9 \xC3\x85", "CAF\xC3\x89 \xC3\xA5"},                       // Café Å, CAFÉ å
+      {"Greek", kGreekText, "\xCE\xB5\xCE\x9B\xCE\x9B\xCE\x97\xCE\x9D\xCE\x99\xCE\x9A\xCE\x86"},  // εΛΛΗΝΙΚΆ
+      {"Cyrillic", kCyrillicText, "\xD0\xBA\xD0\x98\xD0\xA0\xD0\x98\xD0\x9B\xD0\x9B\xD0\x98\xD0\xA6\xD0\x90"},  // кИРИЛЛИЦА
+      {"Cyrillic beyond the basic letters", "\xD0\x81\xD0\x86", "\xD1\x91\xD1\x96"},   // ЁІ, ёі
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(fs().WriteWhole(At(c.created), "x"));
+    EXPECT_TRUE(fs().IsFile(At(c.other)));
+    ASSERT_TRUE(fs().WriteWhole(At(c.other), "y"));  // the same file
+    EXPECT_EQ(fs().ReadWhole(At(c.created)), "y");
+    EXPECT_EQ(ListingOf(fs(), At("")), (Listing{{c.created, false}}));
+    EXPECT_TRUE(fs().Delete(At(c.other)));
+  }
+  ASSERT_TRUE(fs().WriteWhole(At(kChineseText), "x"));
+  EXPECT_FALSE(fs().IsFile(At("\xE6\x96\x87\xE4\xBB\xB6")));  // 文件: another name
 }
 
 TEST_P(FileSystemContract, AFolderIsNotAFile) {
@@ -323,6 +351,51 @@ TEST_P(FileSystemContract, LeftoverTemporariesOfAReplaceAreDeletedFoldersAndOthe
             (Listing{{"descript.ion", false}, {"descript.ion.2.~tmp", true}, {"other.~tmp", false}}));
   EXPECT_EQ(fs().ReadWhole(list), "lines");
   fs().RemoveFolder(list + ".2.~tmp");
+}
+
+// Names in any script, on every code page: each operation takes such a path and gives back the
+// very letters (a name listed, a folder's free space).
+TEST_P(FileSystemContract, NamesInAnyScriptKeepTheirLetters) {
+  for (const ForeignText& row : ForeignTexts()) {
+    SCOPED_TRACE(row.name);
+    const std::string folder = At(row.text);
+    const std::string file = folder + "\\" + row.text + ".txt";
+    const std::string bytes = "content of " + row.text;
+    ASSERT_TRUE(fs().CreateFolder(folder));
+    EXPECT_TRUE(fs().IsFolder(folder + "\\"));
+    ASSERT_TRUE(fs().WriteWhole(file, bytes));
+    EXPECT_TRUE(fs().IsFile(file));
+    EXPECT_EQ(fs().ReadWhole(file), bytes);
+    EXPECT_EQ(fs().Size(file), bytes.size());
+    EXPECT_EQ(ListingOf(fs(), At("")), (Listing{{row.text, true}}));
+    EXPECT_EQ(ListingOf(fs(), folder), (Listing{{row.text + ".txt", false}}));
+
+    const std::string copy = folder + "\\copy " + row.text + ".txt";
+    EXPECT_TRUE(fs().Copy(file, copy, false));
+    EXPECT_FALSE(fs().Copy(file, copy, false));
+    EXPECT_EQ(fs().ReadWhole(copy), bytes);
+    const std::string moved = folder + "\\" + row.text + " moved.txt";
+    EXPECT_TRUE(fs().MoveReplacing(copy, moved));
+    EXPECT_FALSE(fs().Exists(copy));
+    EXPECT_TRUE(SafeReplaceFile(fs(), moved, "replaced"));
+    EXPECT_EQ(fs().ReadWhole(moved), "replaced");
+    EXPECT_EQ(ListingOf(fs(), folder), (Listing{{row.text + ".txt", false}, {row.text + " moved.txt", false}}));
+
+    ASSERT_TRUE(fs().SetAttributes(moved, attr::Hidden));
+    EXPECT_EQ(*fs().Attributes(moved) & kVisibleBits, attr::Hidden);
+    EXPECT_EQ(*fs().Attributes(folder) & kVisibleBits, attr::Directory);
+    const auto free = fs().FreeBytes(folder + "\\");
+    ASSERT_TRUE(free.has_value());
+    EXPECT_GT(*free, 0u);
+
+    EXPECT_TRUE(fs().Delete(moved));
+    EXPECT_TRUE(fs().Delete(file));
+    EXPECT_FALSE(fs().Exists(file));
+    EXPECT_TRUE(fs().RemoveFolder(folder));
+    EXPECT_FALSE(fs().Exists(folder));
+  }
+  EXPECT_TRUE(CreateFolderTree(fs(), At(kGreekText + "\\" + kChineseText + "\\" + kEmojiText)));
+  EXPECT_TRUE(fs().IsFolder(At(kGreekText + "\\" + kChineseText + "\\" + kEmojiText)));
 }
 
 }  // namespace

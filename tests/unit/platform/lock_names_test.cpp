@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "paths/utf8.h"
 #include "platform/memory/memory_locks.h"
 
 namespace kembro {
@@ -20,6 +21,14 @@ TEST(FolderLockName, EverySpellingOfOneFolderGivesOneName) {
     SCOPED_TRACE(spelling);
     EXPECT_EQ(FolderLockName(spelling), name);
   }
+}
+
+// Letters of other scripts fold as NTFS folds them, so both spellings of one folder lock it.
+TEST(FolderLockName, EveryCaseOfALetterThatNtfsFoldsGivesOneName) {
+  const std::string name = FolderLockName("C:\\\xD0\x9F\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0\\\xCE\x95\xCE\xBB");  // C:\Папка\Ελ
+  EXPECT_EQ(name, "Local\\Kembro folder c:/\xD0\xBF\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0/\xCE\xB5\xCE\xBB");
+  EXPECT_EQ(FolderLockName("c:\\\xD0\x9F\xD0\x90\xD0\x9F\xD0\x9A\xD0\x90\\\xCE\xB5\xCE\x9B\\"), name);  // c:\ПАПКА\εΛ
+  EXPECT_NE(FolderLockName("C:\\\xE4\xB8\xAD"), FolderLockName("C:\\\xE6\x96\x87"));  // 中, 文
 }
 
 TEST(FolderLockName, OtherFoldersGetOtherNamesWithoutABackslashAfterTheNamespace) {
@@ -60,6 +69,35 @@ TEST(FolderLockName, ALongPathIsHashedWithinTheLongestName) {
   const std::string fits = "C:\\" + std::string(kMaxLockNameLength - 23, 'b');
   EXPECT_EQ(FolderLockName(fits).size(), kMaxLockNameLength);
   EXPECT_EQ(FolderLockName(fits).find('#'), std::string::npos);
+}
+
+std::string Times(const std::string& piece, int n) {
+  std::string text;
+  for (int i = 0; i < n; ++i) text += piece;
+  return text;
+}
+
+// CreateMutexW counts the name in UTF-16 units; the part of the path a hashed name keeps
+// begins at a whole character.
+TEST(FolderLockName, CountsUtf16UnitsAndKeepsWholeCharacters) {
+  const std::string zhe = "\xD0\xB6";          // one unit, two bytes (a small letter: no case to fold)
+  const std::string zhong = "\xE4\xB8\xAD";   // one unit, three bytes
+  const std::string fire = "\xF0\x9F\x94\xA5";  // two units, four bytes
+  const std::string head = "Local\\Kembro folder ";  // 20 units
+  // 20 + 3 + 236 units: the longest that fits, though it is 495 bytes.
+  const std::string fits = FolderLockName("C:\\" + Times(zhe, 236));
+  EXPECT_EQ(fits, head + "c:/" + Times(zhe, 236));
+  EXPECT_EQ(FolderLockName("C:\\" + Times(zhe, 237)).find('#'), head.size());
+  // Hashed: 38 units of head and hash, then the path's last 221 units.
+  const std::string letters = FolderLockName("C:\\" + Times(zhong, 300));
+  EXPECT_EQ(letters.substr(38), Times(zhong, 221));
+  EXPECT_EQ(Utf16Length(letters), kMaxLockNameLength);
+  // 221 units hold 110 pairs; the half of the 111th is not taken.
+  const std::string pairs = FolderLockName("C:\\" + Times(fire, 150));
+  EXPECT_EQ(pairs.substr(38), Times(fire, 110));
+  EXPECT_TRUE(IsValidUtf8(pairs));
+  EXPECT_EQ(Utf16Length(pairs), kMaxLockNameLength - 1);
+  EXPECT_NE(FolderLockName("C:\\a" + Times(fire, 150)), pairs);
 }
 
 TEST(DialogLockName, NamesTheHandlesThirtyTwoBitsInHex) {

@@ -2,6 +2,7 @@
 #include "platform/locks_contract.h"
 
 #include "platform/lock_names.h"
+#include "support/foreign_texts.h"
 
 namespace kembro {
 namespace {
@@ -51,6 +52,22 @@ TEST_P(LocksContract, EveryFolderAndDialogNameCanBeALock) {
     SCOPED_TRACE(name);
     const HeldLock held = locks().Acquire(name, 0);
     EXPECT_NE(held, nullptr);
+  }
+}
+
+// Names that differ only in letters the ANSI code page lacks are locks of their own: none of
+// them stands for another (as it would once every such letter became "?").
+TEST_P(LocksContract, NamesInAnyScriptAreLocksOfTheirOwn) {
+  const std::string other = "\xE6\x96\x87\xE4\xBB\xB6";  // 文件, as long as the Chinese row
+  for (const ForeignText& row : ForeignTexts()) {
+    SCOPED_TRACE(row.name);
+    const std::string name = FolderLockName("C:\\" + row.text);
+    const std::string otherName = FolderLockName("C:\\" + other);
+    under().HoldElsewhere(name);
+    EXPECT_EQ(locks().Acquire(name, 0), nullptr);
+    EXPECT_NE(locks().Acquire(otherName, 0), nullptr);
+    under().ReleaseElsewhere(name);
+    EXPECT_NE(locks().Acquire(name, 0), nullptr);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "platform/locks_contract.h"
 #include "platform/win32/locks_win32.h"
 #include "platform/win32/scoped_win32.h"
+#include "platform/win32/wide_text_win32.h"
 
 namespace kembro {
 namespace {
@@ -37,7 +38,7 @@ class OtherHolder {
  private:
   static DWORD WINAPI Run(void* self) {
     auto* holder = static_cast<OtherHolder*>(self);
-    holder->mutex_.Reset(CreateMutexA(nullptr, FALSE, holder->name_.c_str()));
+    holder->mutex_.Reset(CreateMutexW(nullptr, FALSE, Utf8ToWide(holder->name_).c_str()));
     WaitForSingleObject(holder->mutex_.get(), 10000);
     SetEvent(holder->taken_.get());
     if (holder->abandon_) return 0;

@@ -1,6 +1,9 @@
 // What every Profile must do, as the Windows private-profile functions do it.
 #include "platform/profile_contract.h"
 
+#include "paths/utf8.h"
+#include "support/foreign_texts.h"
+
 namespace kembro {
 namespace {
 
@@ -9,7 +12,27 @@ struct TextCase {
   std::string file;
   std::string key;
   std::string expected;  // with fallback "fallback"
+  std::optional<std::string> expected1251 = std::nullopt;  // where code page 1251 reads the file otherwise
 };
+
+// The bytes of a UTF-16LE settings file holding the UTF-8 `text`, byte-order mark first.
+std::string Utf16LeFile(const std::string& text) {
+  std::string bytes = "\xFF\xFE";
+  auto unit = [&bytes](char32_t u) {
+    bytes += static_cast<char>(u & 0xFF);
+    bytes += static_cast<char>(u >> 8);
+  };
+  for (size_t at = 0; at < text.size();) {
+    const char32_t code = NextUtf8Character(text, at);
+    if (code >= 0x10000) {
+      unit(0xD800 + ((code - 0x10000) >> 10));
+      unit(0xDC00 + ((code - 0x10000) & 0x3FF));
+    } else {
+      unit(code);
+    }
+  }
+  return bytes;
+}
 
 TEST_P(ProfileContract, ReadsTextValues) {
   const TextCase cases[] = {
@@ -41,14 +64,16 @@ TEST_P(ProfileContract, ReadsTextValues) {
       {"carriage returns alone end lines", "[Main]\rKey=V\rNext=W\r", "Next", "W"},
       {"no line end after the last line", "[Main]\r\nKey=V", "Key", "V"},
       {"blank lines between", "\r\n\r\n[Main]\r\n\r\nKey=V\r\n\r\n", "Key", "V"},
-      {"ANSI bytes pass", "[Main]\r\nKey=caf\xE9 \xC0\xFF\r\n", "Key", "caf\xE9 \xC0\xFF"},
+      {"ANSI bytes pass", "[Main]\r\nKey=caf\xE9 \xC0\xFF\r\n", "Key", "caf\xC3\xA9 \xC3\x80\xC3\xBF",
+       "caf\xD0\xB9 \xD0\x90\xD1\x8F"},  // "café Àÿ" in 1252, "cafй Ая" in 1251
       {"empty file", "", "Key", "fallback"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto fresh = GetParam().make();
     fresh->Create(c.file);
-    EXPECT_EQ(fresh->profile().ReadText("Main", c.key, "fallback"), c.expected);
+    EXPECT_EQ(fresh->profile().ReadText("Main", c.key, "fallback"),
+              ansiCodePage() == 1251 && c.expected1251 ? *c.expected1251 : c.expected);
   }
 }
 
@@ -58,6 +83,16 @@ TEST_P(ProfileContract, FallbackLosesItsTrailingBlanksOnly) {
   EXPECT_EQ(profile().ReadText("Main", "Key", ""), "");
   EXPECT_EQ(profile().ReadText("Main", "Key", "<LinkOptions><FollowOffsite value=\"no\"/></LinkOptions>"),
             "<LinkOptions><FollowOffsite value=\"no\"/></LinkOptions>");
+}
+
+// A built-in text kept in a code page of its own (the settings window's Russian texts, in
+// Windows-1251) is a fallback of bytes that are no UTF-8: they come back as they are.
+TEST_P(ProfileContract, AFallbackThatIsNoUtf8ComesBackByteForByte) {
+  const std::string cancel1251 = "\xce\xf2\xec\xe5\xed\xe0";  // "Отмена" in Windows-1251
+  file().Create("[Language]\r\nOther=1\r\n");
+  EXPECT_EQ(profile().ReadText("Language", "Missing", cancel1251 + "  "), cancel1251);
+  EXPECT_EQ(profile().ReadText("Section", "Missing", cancel1251), cancel1251);
+  EXPECT_EQ(profile().ReadText("Language", "Other", cancel1251), "1");
 }
 
 TEST_P(ProfileContract, TextIsCutAt4095Bytes) {
@@ -172,6 +207,99 @@ TEST_P(ProfileContract, WrittenNumbersReadBack) {
   EXPECT_FALSE(ReadBoolean(profile(), "Main", "History", true));
   EXPECT_TRUE(ReadBoolean(profile(), "Main", "English", false));
   EXPECT_EQ(profile().ReadText("Main", "History", ""), "0");
+}
+
+// A value whose letters the ANSI code page lacks turns the file into UTF-16LE once, every
+// key, comment and letter of the ANSI file kept; the file then stays UTF-16LE.
+TEST_P(ProfileContract, AValueTheCodePageCannotHoldMakesTheFileUtf16) {
+  const std::string folder = "C:\\" + kChineseText + " " + kEmojiText;
+  // "; caf\xE9" reads as "café" in 1252, as "cafй" in 1251.
+  const std::string cafe = ansiCodePage() == 1251 ? "caf\xD0\xB9" : "caf\xC3\xA9";
+  file().Create("; caf\xE9\r\n[Main]\r\nQuickSaveDir=C:\\Pages\r\nHistory=1\r\n[Position]\r\nLeft=3\r\n");
+  EXPECT_TRUE(profile().WriteText("Main", "QuickSaveDir", folder));
+  EXPECT_EQ(file().Bytes(), Utf16LeFile("; " + cafe + "\r\n[Main]\r\nQuickSaveDir=" + folder +
+                                        "\r\nHistory=1\r\n[Position]\r\nLeft=3\r\n"));
+  EXPECT_EQ(profile().ReadText("Main", "QuickSaveDir", ""), folder);
+  EXPECT_EQ(profile().ReadInteger("Position", "Left", 0), 3);
+
+  EXPECT_TRUE(profile().WriteText("Main", "History", "0"));
+  EXPECT_TRUE(profile().WriteText("Main", "QuickSaveImgDir", kGreekText));
+  EXPECT_EQ(file().Bytes(), Utf16LeFile("; " + cafe + "\r\n[Main]\r\nQuickSaveDir=" + folder +
+                                        "\r\nHistory=0\r\nQuickSaveImgDir=" + kGreekText +
+                                        "\r\n[Position]\r\nLeft=3\r\n"));
+  EXPECT_EQ(profile().ReadText("Main", "QuickSaveImgDir", ""), kGreekText);
+  EXPECT_FALSE(ReadBoolean(profile(), "Main", "History", true));
+}
+
+TEST_P(ProfileContract, AFirstWriteTheCodePageCannotHoldMakesAUtf16File) {
+  EXPECT_TRUE(profile().WriteText("Main", "QuickSaveDir", kGreekText));
+  EXPECT_EQ(file().Bytes(), Utf16LeFile("[Main]\r\nQuickSaveDir=" + kGreekText + "\r\n"));
+  EXPECT_EQ(profile().ReadText("Main", "QuickSaveDir", ""), kGreekText);
+}
+
+// What the code page holds is written in it: the file stays ANSI byte for byte.
+TEST_P(ProfileContract, AValueTheCodePageHoldsKeepsTheFileAnsi) {
+  struct Case {
+    const char* name;
+    std::string value;
+    std::optional<std::string> ansi1252;  // the value's bytes in the file; nothing: UTF-16LE
+    std::optional<std::string> ansi1251;
+  };
+  const Case cases[] = {
+      {"ASCII", "C:\\Saved pages", "C:\\Saved pages", "C:\\Saved pages"},
+      {"Latin", "Caf\xC3\xA9", "Caf\xE9", std::nullopt},
+      {"Cyrillic", kCyrillicText, std::nullopt, "\xCA\xE8\xF0\xE8\xEB\xEB\xE8\xF6\xE0"},
+      {"Greek", kGreekText, std::nullopt, std::nullopt},
+  };
+  const std::string before = "; caf\xE9\r\n[Main]\r\nA=1\r\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto fresh = GetParam().make();
+    fresh->Create(before);
+    EXPECT_TRUE(fresh->profile().WriteText("Main", "Dir", c.value));
+    const std::optional<std::string> ansi = ansiCodePage() == 1251 ? c.ansi1251 : c.ansi1252;
+    const std::optional<std::string> bytes = fresh->Bytes();
+    ASSERT_TRUE(bytes.has_value());
+    if (ansi) {
+      EXPECT_EQ(*bytes, before + "Dir=" + *ansi + "\r\n");
+    } else {
+      EXPECT_EQ(bytes->substr(0, 2), "\xFF\xFE");
+    }
+    EXPECT_EQ(fresh->profile().ReadText("Main", "Dir", ""), c.value);
+    EXPECT_EQ(fresh->profile().ReadInteger("Main", "A", 0), 1);
+  }
+}
+
+// A file saved as UTF-16LE with its byte-order mark (by an editor) reads in every script, and
+// writes keep it so.
+TEST_P(ProfileContract, AUtf16FileReadsAndWritesInAnyScript) {
+  std::string lines = "[Main]\r\nTimeOut=7\r\n";
+  for (const ForeignText& row : ForeignTexts()) lines += std::string(row.name) + "=" + row.text + "\r\n";
+  file().Create(Utf16LeFile(lines));
+  EXPECT_EQ(profile().ReadInteger("Main", "TimeOut", 4), 7);
+  for (const ForeignText& row : ForeignTexts()) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(profile().ReadText("Main", row.name, ""), row.text);
+  }
+  EXPECT_TRUE(profile().WriteText("Main", "TimeOut", "9"));
+  EXPECT_EQ(file().Bytes(), Utf16LeFile("[Main]\r\nTimeOut=9\r\n" + lines.substr(std::string("[Main]\r\nTimeOut=7\r\n").size())));
+}
+
+// The text limit counts UTF-16 units, as the system's buffer does, and a cut never leaves half
+// a character: an emoji that the 4095th unit would split is left out whole.
+TEST_P(ProfileContract, TextIsCutAt4095Utf16Units) {
+  const std::string chinese = [] {
+    std::string text;
+    for (int i = 0; i < 4100; ++i) text += kChineseText.substr(0, 3);  // 中, one unit of three bytes
+    return text;
+  }();
+  const std::string splitPair = std::string(4094, 'x') + kEmojiText + "tail";
+  const std::string wholePair = std::string(4093, 'x') + kEmojiText + "tail";
+  file().Create(Utf16LeFile("[Main]\r\nChinese=" + chinese + "\r\nSplit=" + splitPair + "\r\nWhole=" + wholePair +
+                            "\r\n"));
+  EXPECT_EQ(profile().ReadText("Main", "Chinese", ""), chinese.substr(0, 4095 * 3));
+  EXPECT_EQ(profile().ReadText("Main", "Split", ""), std::string(4094, 'x'));
+  EXPECT_EQ(profile().ReadText("Main", "Whole", ""), std::string(4093, 'x') + kEmojiText);
 }
 
 }  // namespace

@@ -21,6 +21,8 @@ class ProfileFile {
   // The file's bytes; nothing when there is no file.
   virtual std::optional<std::string> Bytes() = 0;
   virtual Profile& profile() = 0;
+  // The ANSI code page the file is read in: 1252 or 1251, which expectations hold.
+  virtual unsigned ansiCodePage() const = 0;
 };
 
 struct ProfileImplementation {
@@ -33,6 +35,7 @@ class ProfileContract : public testing::TestWithParam<ProfileImplementation> {
   void SetUp() override { file_ = GetParam().make(); }
   ProfileFile& file() { return *file_; }
   Profile& profile() { return file_->profile(); }
+  unsigned ansiCodePage() const { return file_->ansiCodePage(); }
 
  private:
   std::unique_ptr<ProfileFile> file_;

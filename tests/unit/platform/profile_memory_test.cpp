@@ -9,17 +9,27 @@ namespace {
 
 class MemoryProfileFile : public ProfileFile {
  public:
-  void Create(const std::string& bytes) override { profile_ = MemoryProfile(bytes); }
+  explicit MemoryProfileFile(MemoryCodepage::Table table) : table_(table), profile_(table) {}
+  void Create(const std::string& bytes) override { profile_ = MemoryProfile(bytes, table_); }
   std::optional<std::string> Bytes() override { return profile_.Text(); }
   Profile& profile() override { return profile_; }
+  unsigned ansiCodePage() const override { return table_ == MemoryCodepage::Table::Windows1251 ? 1251 : 1252; }
 
  private:
+  MemoryCodepage::Table table_;
   MemoryProfile profile_;
 };
 
-std::unique_ptr<ProfileFile> MakeMemoryProfileFile() { return std::make_unique<MemoryProfileFile>(); }
+std::unique_ptr<ProfileFile> MakeMemoryProfileFile1252() {
+  return std::make_unique<MemoryProfileFile>(MemoryCodepage::Table::Windows1252);
+}
+std::unique_ptr<ProfileFile> MakeMemoryProfileFile1251() {
+  return std::make_unique<MemoryProfileFile>(MemoryCodepage::Table::Windows1251);
+}
 
-INSTANTIATE_TEST_SUITE_P(Memory, ProfileContract, testing::Values(ProfileImplementation{"Memory", &MakeMemoryProfileFile}),
+INSTANTIATE_TEST_SUITE_P(Memory, ProfileContract,
+                         testing::Values(ProfileImplementation{"Memory", &MakeMemoryProfileFile1252},
+                                         ProfileImplementation{"Memory1251", &MakeMemoryProfileFile1251}),
                          ProfileImplementationName);
 
 TEST(MemoryProfile, FailedWritesChangeNothing) {

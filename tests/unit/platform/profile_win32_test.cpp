@@ -31,6 +31,7 @@ class Win32ProfileFile : public ProfileFile {
     return fs_.ReadWhole(path_);
   }
   Profile& profile() override { return profile_; }
+  unsigned ansiCodePage() const override { return GetACP(); }
 
  private:
   std::string path_;

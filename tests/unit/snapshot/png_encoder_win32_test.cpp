@@ -7,12 +7,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/win32/file_system_win32.h"
 #include "platform/win32/scoped_gdi.h"
 #include "platform/win32/scoped_win32.h"
+#include "platform/win32/wide_text_win32.h"
 #include "support/file_tree.h"
 #include "support/png_reader.h"
 
@@ -360,6 +362,83 @@ TEST_F(PngFileTest, ACompleteStreamReplacesTheFileAndNothingElse) {
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
     DeleteFileA(path.c_str());
     RemoveDirectoryA(path.c_str());
+  }
+}
+
+// The names of a folder's entries as the wide listing gives them, in UTF-8.
+std::vector<std::string> WideNames(const std::string& folder) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAW data;
+  const ScopedFind find(FindFirstFileW(Utf8ToWide(folder + "*").c_str(), &data));
+  if (!find) return names;
+  do {
+    const std::string name = WideToUtf8(data.cFileName);
+    if (name != "." && name != "..") names.push_back(name);
+  } while (FindNextFileW(find.get(), &data));
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The bytes of a file opened by its wide name; nothing when it cannot be opened.
+std::optional<Bytes> ReadWide(const std::string& path) {
+  const ScopedFileHandle file(CreateFileW(Utf8ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return std::nullopt;
+  Bytes bytes;
+  uint8_t buffer[65536];
+  DWORD got = 0;
+  while (ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.insert(bytes.end(), buffer, buffer + got);
+  return bytes;
+}
+
+// The picture's file and its temporary file are opened by their wide names: a name in any
+// script is written, replaced and refused exactly as an ASCII one, in a folder of any script.
+TEST_F(PngFileTest, NamesInAnyScriptAreWrittenUnderTheirOwnName) {
+  struct Case {
+    const char* name;
+    std::string subfolder;  // UTF-8, made with its wide name
+    std::string file;       // UTF-8
+  };
+  const Case cases[] = {
+      {"Chinese", "", "\xE4\xB8\xAD\xE6\x96\x87.png"},                                        // 中文
+      {"Cyrillic", "", "\xD0\x9D\xD0\xBE\xD0\xB2\xD0\xBE\xD1\x81\xD1\x82\xD0\xB8.png"},       // Новости
+      {"Greek", "", "\xCE\x9D\xCE\xAD\xCE\xB1.png"},                                          // Νέα
+      {"an emoji", "", "Deals \xF0\x9F\x94\xA5 today.png"},
+      {"a Western letter", "", "Caf\xC3\xA9.png"},
+      {"in a Chinese folder", "\xE4\xB8\xAD\\", "\xCE\x9D\xCE\xAD\xCE\xB1 \xF0\x9F\x94\xA5.png"},
+  };
+  ScopedBitmap bitmap(PatternDib(24, 5, 3));
+  PngEncoder encoder;
+  TakeBitmap(encoder, bitmap.get());
+  ASSERT_FALSE(encoder.empty());
+  const Bytes stream = StreamOf(encoder);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = folder_ + c.subfolder;
+    if (!c.subfolder.empty()) {
+      ASSERT_TRUE(CreateDirectoryW(Utf8ToWide(folder).c_str(), nullptr));
+    }
+    const std::string path = folder + c.file;
+
+    EXPECT_TRUE(SaveToFile(encoder, path));
+    EXPECT_EQ(ReadWide(path), stream);
+    EXPECT_EQ(WideNames(folder), std::vector<std::string>{c.file}) << "nothing else, no temporary file";
+
+    // Saved again over itself: replaced through a temporary file of the same script.
+    const Bytes other(100, 'x');
+    EXPECT_TRUE(ReplaceFileFromStream(path, [&other](PngSink& sink) { return sink.Write(other.data(), other.size()); }));
+    EXPECT_EQ(ReadWide(path), other);
+    EXPECT_EQ(WideNames(folder), std::vector<std::string>{c.file});
+
+    // A read-only file of that name is kept, and the temporary file removed.
+    const std::wstring wide = Utf8ToWide(path);
+    ASSERT_TRUE(SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_FALSE(SaveToFile(encoder, path));
+    EXPECT_EQ(ReadWide(path), other);
+    EXPECT_EQ(WideNames(folder), std::vector<std::string>{c.file});
+    SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileW(wide.c_str());
+    if (!c.subfolder.empty()) RemoveDirectoryW(Utf8ToWide(folder).c_str());
   }
 }
 

@@ -7,20 +7,18 @@
 namespace kembro {
 namespace {
 
-// The built-in Russian texts in Windows-1251.
+// The built-in Russian texts, in UTF-8.
 const std::string kWriteHistoryRu =
-    "\xc2\xe5\xf1\xf2\xe8 \xe8\xf1\xf2\xee\xf0\xe8\xfe \xf1\xee\xf5\xf0\xe0\xed\xe5\xed\xe8\xe9";
+    "Вести историю сохранений";
 const std::string kForPagesRu =
-    "\xcf\xe0\xef\xea\xe0 \xe4\xeb\xff \xe1\xfb\xf1\xf2\xf0\xee\xe3\xee \xf1\xee\xf5\xf0\xe0\xed\xe5\xed\xe8\xff "
-    "\xf1\xf2\xf0\xe0\xed\xe8\xf6";
+    "Папка для быстрого сохранения страниц";
 const std::string kForImagesRu =
-    "\xcf\xe0\xef\xea\xe0 \xe4\xeb\xff \xe1\xfb\xf1\xf2\xf0\xee\xe3\xee \xf1\xee\xf5\xf0\xe0\xed\xe5\xed\xe8\xff "
-    "\xe8\xe7\xee\xe1\xf0\xe0\xe6\xe5\xed\xe8\xe9";
-const std::string kCancelRu = "\xce\xf2\xec\xe5\xed\xe0";
+    "Папка для быстрого сохранения изображений";
+const std::string kCancelRu = "Отмена";
 
 struct Shown {
   const char* text;
-  bool windows1251;
+  bool cyrillic;
 };
 
 struct Case {
@@ -44,7 +42,7 @@ TEST_P(LanguageTexts, ShowEachKeyWithItsAppendedText) {
     SCOPED_TRACE(LanguageTable()[i].key);
     EXPECT_EQ(texts[i].control, LanguageTable()[i].control);
     EXPECT_EQ(texts[i].text, c.expected[i].text);
-    EXPECT_EQ(texts[i].windows1251, c.expected[i].windows1251);
+    EXPECT_EQ(texts[i].cyrillic, c.expected[i].cyrillic);
   }
   EXPECT_EQ(profile.Text(), c.ini);  // reading writes nothing
 }
@@ -53,12 +51,10 @@ const std::string kWriteHistoryRuDot = kWriteHistoryRu + ".";
 const std::string kForPagesRuColon = kForPagesRu + ":";
 const std::string kForImagesRuColon = kForImagesRu + ":";
 const char* const kWriteDescriptionRu =
-    "\xc7\xe0\xef\xe8\xf1\xfb\xe2\xe0\xf2\xfc \xe0\xe4\xf0\xe5\xf1 \xf1\xf2\xf0\xe0\xed\xe8\xf6\xfb \xe2 "
-    "\xf4\xe0\xe9\xeb descript.ion";
+    "Записывать адрес страницы в файл descript.ion";
 const char* const kNewestRu =
-    "\xc4\xee\xe1\xe0\xe2\xeb\xff\xf2\xfc \xed\xee\xe2\xfb\xe5 \xe7\xe0\xef\xe8\xf1\xe8 \xe2 \xed\xe0\xf7\xe0\xeb\xee "
-    "\xe8\xf1\xf2\xee\xf0\xe8\xe8";
-const char* const kOpenHistoryRu = "\xce\xf2\xea\xf0\xfb\xf2\xfc \xe8\xf1\xf2\xee\xf0\xe8\xfe";
+    "Добавлять новые записи в начало истории";
+const char* const kOpenHistoryRu = "Открыть историю";
 
 const std::array<Shown, kLanguageKeyCount> kEnglishBuiltIn = {{
     {"Write down history of saving.", false},
@@ -103,6 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"EmptyTextWithNothingAppendedStaysEmpty", "[Language]\r\nOpenHistory=\r\nForImages=Bilder\r\n", false,
              With(With(kRussianBuiltIn, 6, {"", false}), 5, {"Bilder:", false})},
         Case{"ALineWithoutEqualsIsNoKey", "[English]\r\nCancel\r\n", true, kEnglishBuiltIn},
+        Case{"ARussianTextFromTheFileHasCyrillicLetters", "[Language]\r\nCancel=Закрыть\r\nForPages=Pages\r\n", false,
+             With(With(kRussianBuiltIn, 3, {"Закрыть", true}), 4, {"Pages:", false})},
         Case{"TheBuiltInRussianBytesInTheFileCountAsBuiltIn", "[Language]\r\nCancel=" + kCancelRu + "\r\n", false,
              kRussianBuiltIn}),
     [](const testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
