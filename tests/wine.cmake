@@ -41,8 +41,9 @@ kembro_wine_test(e2e tests/e2e/kembro_e2e.exe E2E)
 # Saves that run at one moment into one folder, and two runs for one Save dialog.
 kembro_wine_test(e2e_concurrent tests/e2e/kembro_concurrent_saves.exe E2E)
 # The settings window's language cases once more in the Cyrillic code page, and its cases of
-# names that neither code page can write.
+# names that neither code page can write; titles in any script, with the stand-in's Unicode mode.
 set(KEMBRO_E2E_RU_CASES "SettingsWindow.WithoutASettingsFile*:SettingsWindow.EnglishSwitches*")
 string(APPEND KEMBRO_E2E_RU_CASES ":Sections/SettingsWindowLanguage.*")
 string(APPEND KEMBRO_E2E_RU_CASES ":SettingsWindow.AFolderNameOutsideTheCodePage*:SettingsWindowInAWideFolder.*")
+string(APPEND KEMBRO_E2E_RU_CASES ":UnicodeTitles.*:StandInBrowser.InUnicodeMode*")
 kembro_wine_test(e2e_ru tests/e2e/kembro_e2e.exe E2E ENV LC_ALL=ru_RU.UTF-8 ARGS --gtest_filter=${KEMBRO_E2E_RU_CASES})

@@ -5,12 +5,15 @@
 // the messages Kembro sends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "lib/e2e.h"
 #include "lib/standin.h"
+#include "lib/wide_files.h"
 #include "platform/win32/scoped_gdi.h"
+#include "platform/win32/wide_text_win32.h"
 
 namespace kembro::e2e {
 namespace {
@@ -462,6 +465,74 @@ TEST(StandInBrowser, EndsAtItsBoundOrWhenKembroCannotStart) {
     EXPECT_EQ(result.exitCode, row.exitCode);
     EXPECT_EQ(result.log, row.log) << Joined(result.log);
   }
+}
+
+// The Unicode mode: texts of several scripts, none of which one ANSI code page holds all of,
+// go into the windows, through the Save dialog and into the names on the disk unchanged.
+TEST(StandInBrowser, InUnicodeModeSetsItsTextsWideAndSavesUnderTheWideName) {
+  const std::string title = "\xE6\x96\xB0\xE9\x97\xBB \xD0\x9D\xD0\xBE\xD0\xB2\xD0\xBE\xD1\x81\xD1\x82\xD0\xB8 "
+                            "\xCE\x95\xCE\xBB\xCE\xBB\xCE\xAC\xCE\xB4\xCE\xB1 \xF0\x9F\x94\xA5";  // 新闻 Новости Ελλάδα 🔥
+  const std::string name = title + ".html";
+  StandInFolder run("standin-unicode");
+  const std::string dir = run.folder.path();
+  auto standIn = StartStandIn(run.folder, run.With({{"Unicode", "1"}, {"Title", title}, {"Caption", "\xD0\xA1\xD0\xBE\xD1\x85\xD1\x80\xD0\xB0\xD0\xBD\xD0\xB8\xD1\x82\xD1\x8C"}}));
+  ASSERT_TRUE(standIn.has_value());
+  HWND main = WaitForWindow(standIn->id(), "OpWindow", nullptr, kBoundMs);
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(run.ChildCommandLine().has_value());
+  wchar_t caption[512] = {};
+  GetWindowTextW(main, caption, 512);
+  EXPECT_EQ(WideToUtf8(caption), title + " - Opera");
+  EXPECT_TRUE(IsWindowUnicode(main));
+  HWND page = GetWindow(main, GW_CHILD);
+  ASSERT_NE(page, nullptr);
+  wchar_t pageText[512] = {};
+  SendMessageW(page, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(pageText));
+  EXPECT_EQ(WideToUtf8(pageText), title);
+
+  PressCtrlS();
+  HWND dialog = WaitForForegroundDialog(standIn->id());
+  ASSERT_NE(dialog, nullptr) << Joined(StandInLog(run.folder));
+  const std::string opened = "dialog \"\xD0\xA1\xD0\xBE\xD1\x85\xD1\x80\xD0\xB0\xD0\xBD\xD0\xB8\xD1\x82\xD1\x8C\"";
+  ASSERT_TRUE(WaitForLogLine(run.folder, opened)) << Joined(StandInLog(run.folder));
+  const DialogView view = ViewOf(dialog);
+  ASSERT_NE(view.nameBox, nullptr) << TreeOf(dialog);
+  SelectType(view, 1);
+  const std::wstring typed = Utf8ToWide(dir + name);
+  SendMessageW(view.nameBox, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed.c_str()));
+  wchar_t saveText[64] = {};
+  GetWindowTextW(view.save, saveText, 64);  // "Save" in the system's language
+  std::string pressed = WideToUtf8(saveText);
+  std::erase(pressed, '&');
+  SendMessageA(view.save, BM_CLICK, 0, 0);
+  ASSERT_TRUE(WaitForLogLine(run.folder, "saved " + dir + name)) << Joined(StandInLog(run.folder));
+  ASSERT_TRUE(run.EndChild(0));
+  EXPECT_EQ(standIn->WaitExit(kBoundMs), 0u);
+  const std::vector<std::string> expected = {"key ctrl+s",
+                                             opened,
+                                             "select 0",
+                                             "notify selchange",
+                                             "notify selendok",
+                                             "select 1",
+                                             "notify selchange",
+                                             "notify selendok",
+                                             "name \"" + dir + name + "\"",
+                                             "press " + pressed,
+                                             "saved " + dir + name,
+                                             "kembro exit 0"};
+  EXPECT_EQ(StandInLog(run.folder), expected) << Joined(StandInLog(run.folder));
+  const std::vector<std::string> names = NamesInW(dir);
+  for (const std::string& made : {name, title + "_files"}) {
+    EXPECT_NE(std::find(names.begin(), names.end(), made), names.end()) << made << " is not in\n" << Joined(names);
+  }
+  const auto saved = ReadFileW(dir + name);
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_EQ(saved->substr(0, 19 + title.size()), "<html><head><title>" + title);
+  EXPECT_TRUE(PathExistsW(dir + title + "_files\\page.css"));
+  // The name on the disk, as Linux sees it: the UTF-8 of every letter.
+  const std::string unixFolder = UnixPathOf(dir);
+  ASSERT_FALSE(unixFolder.empty());
+  EXPECT_EQ(UnixPathOf(dir + name), unixFolder + "/" + name);
 }
 
 }  // namespace

@@ -22,7 +22,9 @@ std::string StandInExePath();
 std::string StandInChildExePath();
 
 // Writes <folder>standin.ini with `settings`. Unless they say otherwise the stand-in then
-// starts <folder>Kembro.exe and logs to <folder>standin.log.
+// starts <folder>Kembro.exe and logs to <folder>standin.log. Settings that hold Unicode=1 (the
+// stand-in's Unicode mode) are given as UTF-8 and written as UTF-16LE with its byte-order mark;
+// all others as they are, in ANSI bytes.
 bool WriteStandInSettings(const ProgramFolder& folder, const StandInSettings& settings);
 // Writes the settings and starts the stand-in with them, in the folder.
 std::optional<Process> StartStandIn(const ProgramFolder& folder, const StandInSettings& settings);

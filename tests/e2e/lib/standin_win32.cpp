@@ -1,5 +1,7 @@
 #include "lib/standin.h"
 
+#include "lib/wide_files.h"
+
 namespace kembro::e2e {
 namespace {
 
@@ -17,8 +19,12 @@ std::string StandInChildExePath() { return RunnerFolder() + "kembro_standin_chil
 
 bool WriteStandInSettings(const ProgramFolder& folder, const StandInSettings& settings) {
   std::string ini = "[StandIn]\r\n";
-  for (const auto& [key, value] : settings) ini += key + "=" + value + "\r\n";
-  return folder.Write("standin.ini", ini);
+  bool unicode = false;
+  for (const auto& [key, value] : settings) {
+    ini += key + "=" + value + "\r\n";
+    if (key == "Unicode" && value == "1") unicode = true;
+  }
+  return folder.Write("standin.ini", unicode ? Utf16FileBytes(ini) : ini);
 }
 
 std::optional<Process> StartStandIn(const ProgramFolder& folder, const StandInSettings& settings) {

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "platform/win32/scoped_win32.h"
+#include "platform/win32/wide_text_win32.h"
 #include "standin/standin_slow_write.h"
+#include "standin/standin_text.h"
 
 namespace kembro::standin {
 namespace {
@@ -49,15 +51,6 @@ enum class Role { Dialog, NameBox, TypeBox, Button };
 constexpr char kOldProc[] = "kembro.standin.proc";
 constexpr char kRole[] = "kembro.standin.role";
 
-std::string TextOf(HWND window) {
-  const int length = GetWindowTextLengthA(window);
-  if (length <= 0) return "";
-  std::string text(static_cast<size_t>(length) + 1, '\0');
-  const int n = GetWindowTextA(window, &text[0], length + 1);
-  text.resize(n > 0 ? n : 0);
-  return text;
-}
-
 std::string WithoutAmpersands(const std::string& text) {
   std::string out;
   for (char c : text) {
@@ -96,7 +89,7 @@ void LogFromOutside(Role role, HWND window, UINT message, WPARAM wParam, LPARAM 
       }
       break;
     case Role::NameBox:
-      if (message == WM_SETTEXT) Note("name \"" + std::string(lParam ? reinterpret_cast<const char*>(lParam) : "") + "\"");
+      if (message == WM_SETTEXT) Note("name \"" + SetTextParameter(lParam) + "\"");
       break;
     case Role::TypeBox:
       if (message == CB_SETCURSEL) Note("select " + std::to_string(static_cast<int>(wParam)));
@@ -116,7 +109,7 @@ std::optional<std::string> HangLine(Role role, HWND window, UINT message, WPARAM
       break;
     case Hang::NameSet:
       if (role == Role::NameBox && message == WM_SETTEXT) {
-        return "name \"" + std::string(lParam ? reinterpret_cast<const char*>(lParam) : "") + "\"";
+        return "name \"" + SetTextParameter(lParam) + "\"";
       }
       break;
     case Hang::TypeSelect:
@@ -166,12 +159,12 @@ LRESULT CALLBACK Subclassed(HWND window, UINT message, WPARAM wParam, LPARAM lPa
   if (HangsAt(role, window, message, wParam, lParam)) return 0;
   LogFromOutside(role, window, message, wParam, lParam);
   if (message == WM_NCDESTROY) {
-    SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(oldProc));
+    SetWindowProc(window, oldProc);
     RemovePropA(window, kOldProc);
     RemovePropA(window, kRole);
   }
   ++g_handling;
-  const LRESULT result = CallWindowProcA(oldProc, window, message, wParam, lParam);
+  const LRESULT result = CallOldProc(oldProc, window, message, wParam, lParam);
   --g_handling;
   return result;
 }
@@ -179,8 +172,8 @@ LRESULT CALLBACK Subclassed(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 void Subclass(HWND window, Role role) {
   if (!window || GetPropA(window, kOldProc)) return;
   SetPropA(window, kRole, reinterpret_cast<HANDLE>(static_cast<uintptr_t>(role) + 1));
-  SetPropA(window, kOldProc, reinterpret_cast<HANDLE>(GetWindowLongPtrA(window, GWLP_WNDPROC)));
-  SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Subclassed));
+  SetPropA(window, kOldProc, reinterpret_cast<HANDLE>(WindowProcOf(window)));
+  SetWindowProc(window, &Subclassed);
 }
 
 HWND FirstEditBelow(HWND parent) {
@@ -211,14 +204,21 @@ std::string ReplacedExtension(const std::string& name, const std::string& extens
   return addWhenNone && !name.empty() ? name + "." + extension : name;
 }
 
-void OnTypeChange(const OPENFILENAMEA& ofn) {
+// What the hook reads of the dialog's OPENFILENAMEA or OPENFILENAMEW: the type chosen (1-based)
+// and the path in the file buffer.
+struct DialogChoice {
+  DWORD filterIndex = 0;
+  std::string file;
+};
+
+void OnTypeChange(const DialogChoice& ofn) {
   if (!g_open || !g_open->ready || !g_open->nameBox || g_open->settings->typeChange == TypeChange::Keep) return;
-  const DWORD index = ofn.nFilterIndex;
+  const DWORD index = ofn.filterIndex;
   if (index < 1 || index > g_open->types.size()) return;
   const std::string name = TextOf(g_open->nameBox);
   const std::string changed =
       ReplacedExtension(name, g_open->types[index - 1].extension, g_open->settings->typeChange == TypeChange::Set);
-  if (changed != name) SetWindowTextA(g_open->nameBox, changed.c_str());
+  if (changed != name) SetText(g_open->nameBox, changed);
 }
 
 void OnInitDone(HWND hookDialog) {
@@ -239,15 +239,32 @@ void OnInitDone(HWND hookDialog) {
   Note("dialog \"" + TextOf(explorer) + "\"");
 }
 
-void OnFileOk(const OPENFILENAMEA& ofn);
+void OnFileOk(const DialogChoice& ofn);
+
+DialogChoice ChoiceOf(const OFNOTIFYA& notify) {
+  const OPENFILENAMEA& ofn = *notify.lpOFN;
+  return {ofn.nFilterIndex, ofn.lpstrFile ? std::string(ofn.lpstrFile) : std::string()};
+}
+
+DialogChoice ChoiceOf(const OFNOTIFYW& notify) {
+  const OPENFILENAMEW& ofn = *notify.lpOFN;
+  return {ofn.nFilterIndex, WideToUtf8(ofn.lpstrFile)};
+}
+
+// The notifications of GetSaveFileNameA carry OFNOTIFYA, those of GetSaveFileNameW OFNOTIFYW;
+// the header and its code are the same in both.
+DialogChoice ChoiceOf(LPARAM lParam) {
+  return UnicodeMode() ? ChoiceOf(*reinterpret_cast<const OFNOTIFYW*>(lParam))
+                       : ChoiceOf(*reinterpret_cast<const OFNOTIFYA*>(lParam));
+}
 
 UINT_PTR CALLBACK Hook(HWND hookDialog, UINT message, WPARAM, LPARAM lParam) {
   if (message != WM_NOTIFY) return 0;
-  const auto* notify = reinterpret_cast<const OFNOTIFYA*>(lParam);
-  switch (notify->hdr.code) {
+  const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+  switch (header->code) {
     case CDN_INITDONE: OnInitDone(hookDialog); break;
-    case CDN_TYPECHANGE: OnTypeChange(*notify->lpOFN); break;
-    case CDN_FILEOK: OnFileOk(*notify->lpOFN); break;
+    case CDN_TYPECHANGE: OnTypeChange(ChoiceOf(lParam)); break;
+    case CDN_FILEOK: OnFileOk(ChoiceOf(lParam)); break;
     default: break;
   }
   return 0;
@@ -270,8 +287,7 @@ std::string WithoutExtension(const std::string& path) {
 // (a reader in another process sees the bytes as soon as WriteFile returns). False when the
 // file could not be written.
 bool WriteFileWhole(const std::string& path, const std::string& bytes) {
-  ScopedFileHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+  ScopedFileHandle file(CreateFileFor(path, GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS));
   if (!file) return false;
   DWORD wrote = 0;
   return WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &wrote, nullptr) &&
@@ -287,7 +303,7 @@ bool WriteSaved(const Settings& s, const FileType& type, const std::string& path
     const std::string page = "<html><head><title>" + s.title + "</title><link rel=\"stylesheet\" href=\"" + files +
                              "/page.css\"></head><body>" + s.title + "</body></html>\r\n";
     if (!WriteFileWhole(path, page)) return false;
-    CreateDirectoryA((base + "_files").c_str(), nullptr);
+    MakeFolder(base + "_files");
     const std::string css = base + "_files\\page.css";
     if (!WriteFileWhole(css, "body { color: black; }\r\n")) return false;
     return s.writeSlowlyMs <= 0 || AppendSlowly(css, s.writeSlowlyMs);
@@ -317,15 +333,15 @@ void WriteAndLog(OpenDialog& open, const FileType& type, const std::string& path
 // name: by the time the sender of that press goes on, the page is there, and only a save told to
 // write slowly keeps growing afterwards. A save told to write nothing, or to write later, writes
 // nothing here.
-void OnFileOk(const OPENFILENAMEA& ofn) {
-  if (g_open == nullptr || ofn.lpstrFile == nullptr || ofn.lpstrFile[0] == '\0') return;
+void OnFileOk(const DialogChoice& ofn) {
+  if (g_open == nullptr || ofn.file.empty()) return;
   if (!g_open->settings->writeSaves) {
-    g_open->log->Line(std::string("wrote nothing ") + ofn.lpstrFile);
+    g_open->log->Line("wrote nothing " + ofn.file);
     g_open->written = true;
   } else if (g_open->settings->writeAfterMs > 0) {
     g_open->writeLater = true;
   } else {
-    WriteAndLog(*g_open, ChosenType(*g_open, ofn.nFilterIndex), ofn.lpstrFile);
+    WriteAndLog(*g_open, ChosenType(*g_open, ofn.filterIndex), ofn.file);
   }
 }
 
@@ -350,6 +366,49 @@ HWND OwnedBox(HWND dialog) {
   BoxSearch search{dialog};
   EnumThreadWindows(GetCurrentThreadId(), NoteOwnedBox, reinterpret_cast<LPARAM>(&search));
   return search.found;
+}
+
+constexpr DWORD kDialogFlags = OFN_EXPLORER | OFN_ENABLEHOOK | OFN_HIDEREADONLY;
+
+// GetSaveFileNameA of the filter (its parts NUL-separated, ending in two NULs), the caption and
+// the proposed name; what was chosen, or nothing when the dialog was cancelled.
+std::optional<DialogChoice> RunAnsi(HWND owner, const std::string& filter, const std::string& caption,
+                                    const std::string& proposedName) {
+  char file[MAX_PATH * 4] = {};
+  lstrcpynA(file, proposedName.c_str(), sizeof(file));
+  OPENFILENAMEA ofn{};
+  ofn.lStructSize = sizeof(ofn);
+  ofn.hwndOwner = owner;
+  ofn.lpstrFilter = filter.c_str();
+  ofn.nFilterIndex = 1;
+  ofn.lpstrFile = file;
+  ofn.nMaxFile = sizeof(file);
+  ofn.lpstrTitle = caption.c_str();
+  ofn.Flags = kDialogFlags;
+  ofn.lpfnHook = Hook;
+  if (!GetSaveFileNameA(&ofn)) return std::nullopt;
+  return DialogChoice{ofn.nFilterIndex, file};
+}
+
+// The same dialog through GetSaveFileNameW, its texts UTF-8 on this side.
+std::optional<DialogChoice> RunWide(HWND owner, const std::string& filter, const std::string& caption,
+                                    const std::string& proposedName) {
+  const std::wstring wideFilter = Utf8ToWide(filter);
+  const std::wstring wideCaption = Utf8ToWide(caption);
+  wchar_t file[MAX_PATH * 4] = {};
+  lstrcpynW(file, Utf8ToWide(proposedName).c_str(), MAX_PATH * 4);
+  OPENFILENAMEW ofn{};
+  ofn.lStructSize = sizeof(ofn);
+  ofn.hwndOwner = owner;
+  ofn.lpstrFilter = wideFilter.c_str();
+  ofn.nFilterIndex = 1;
+  ofn.lpstrFile = file;
+  ofn.nMaxFile = MAX_PATH * 4;
+  ofn.lpstrTitle = wideCaption.c_str();
+  ofn.Flags = kDialogFlags;
+  ofn.lpfnHook = Hook;
+  if (!GetSaveFileNameW(&ofn)) return std::nullopt;
+  return DialogChoice{ofn.nFilterIndex, WideToUtf8(file)};
 }
 
 }  // namespace
@@ -381,31 +440,19 @@ void RunSaveDialog(HWND owner, const Settings& settings, DialogKind kind, const 
     filter += type.description + '\0' + "*." + type.extension + '\0';
   }
   filter += '\0';
-  char file[MAX_PATH * 4] = {};
-  lstrcpynA(file, proposedName.c_str(), sizeof(file));
-
-  OPENFILENAMEA ofn{};
-  ofn.lStructSize = sizeof(ofn);
-  ofn.hwndOwner = owner;
-  ofn.lpstrFilter = filter.c_str();
-  ofn.nFilterIndex = 1;
-  ofn.lpstrFile = file;
-  ofn.nMaxFile = sizeof(file);
-  ofn.lpstrTitle = caption.c_str();
-  ofn.Flags = OFN_EXPLORER | OFN_ENABLEHOOK | OFN_HIDEREADONLY;
-  ofn.lpfnHook = Hook;
 
   g_open = &open;
-  const BOOL confirmed = GetSaveFileNameA(&ofn);
+  const std::optional<DialogChoice> chosen =
+      settings.unicode ? RunWide(owner, filter, caption, proposedName) : RunAnsi(owner, filter, caption, proposedName);
   g_open = nullptr;
-  if (!confirmed) {
+  if (!chosen) {
     log.Line("cancelled");
     return;
   }
   if (!open.written) {
-    const DWORD index = ofn.nFilterIndex >= 1 && ofn.nFilterIndex <= open.types.size() ? ofn.nFilterIndex : 1;
+    const DWORD index = chosen->filterIndex >= 1 && chosen->filterIndex <= open.types.size() ? chosen->filterIndex : 1;
     if (open.writeLater) Sleep(static_cast<DWORD>(settings.writeAfterMs));
-    WriteAndLog(open, open.types[index - 1], file);
+    WriteAndLog(open, open.types[index - 1], chosen->file);
   }
 }
 

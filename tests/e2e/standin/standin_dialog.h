@@ -1,6 +1,6 @@
-// The stand-in's Save dialog: the system's own (GetSaveFileNameA, explorer style, with a hook)
-// with the browser's types, which logs the messages Kembro sends it and, when confirmed,
-// writes what the browser would save.
+// The stand-in's Save dialog: the system's own (GetSaveFileNameA, or GetSaveFileNameW in the
+// Unicode mode; explorer style, with a hook) with the browser's types, which logs the messages
+// Kembro sends it and, when confirmed, writes what the browser would save.
 #pragma once
 
 #include <windows.h>

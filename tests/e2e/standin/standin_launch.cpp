@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include "platform/win32/file_system_win32.h"
+#include "platform/win32/scoped_win32.h"
+#include "standin/standin_text.h"
 
 namespace kembro::standin {
 
@@ -59,21 +61,23 @@ bool WritePageFile(const Settings& s) {
     if (!source) return false;
     bytes = *source;
   }
-  return fs.WriteWhole(s.pageFile, bytes);
+  if (!s.unicode) return fs.WriteWhole(s.pageFile, bytes);
+  ScopedFileHandle file(CreateFileFor(s.pageFile, GENERIC_WRITE, 0, CREATE_ALWAYS));
+  DWORD wrote = 0;
+  return file && WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &wrote, nullptr) &&
+         wrote == bytes.size();
 }
 
 std::optional<ScopedHandle> StartKembro(const Settings& s) {
   if (s.start == StartMode::PageFile && !WritePageFile(s)) return std::nullopt;
-  std::string line = KembroCommandLine(s);
-  STARTUPINFOA startup{};
-  startup.cb = sizeof(startup);
+  const std::string line = KembroCommandLine(s);
   PROCESS_INFORMATION info{};
   // Wine now and then refuses a start on a busy machine and takes the same one a moment later;
   // a program that cannot start at all still fails every try.
   bool started = false;
   for (int attempt = 0; attempt < 3 && !started; ++attempt) {
     if (attempt > 0) Sleep(300);
-    started = CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info) != 0;
+    started = StartProcess(line, info);
   }
   if (!started) return std::nullopt;
   const ScopedHandle thread(info.hThread);  // not waited for

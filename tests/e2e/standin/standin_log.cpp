@@ -1,10 +1,11 @@
 #include "standin/standin_log.h"
 
+#include "standin/standin_text.h"
+
 namespace kembro::standin {
 
 Log::Log(const std::string& path)
-    : file_(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+    : file_(CreateFileFor(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, CREATE_ALWAYS)) {}
 
 void Log::Line(const std::string& text) {
   if (!file_) return;

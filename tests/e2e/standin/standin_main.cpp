@@ -10,6 +10,7 @@
 #include "standin/standin_launch.h"
 #include "standin/standin_log.h"
 #include "standin/standin_settings.h"
+#include "standin/standin_text.h"
 #include "standin/standin_window.h"
 
 namespace kembro::standin {
@@ -133,7 +134,7 @@ LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     default:
       break;
   }
-  return DefWindowProcA(window, message, wParam, lParam);
+  return DefaultWindowProc(window, message, wParam, lParam);
 }
 
 // Handles the window's first messages until it is the active window with the keyboard focus

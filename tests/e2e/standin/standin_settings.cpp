@@ -4,12 +4,24 @@
 
 #include <vector>
 
+#include "platform/win32/wide_text_win32.h"
+#include "standin/standin_text.h"
+
 namespace kembro::standin {
 namespace {
 
 constexpr char kSection[] = "StandIn";
 
+// In the Unicode mode a value is read as UTF-16 (from a settings file in UTF-16 with its
+// byte-order mark, which the profile functions read natively) and given as UTF-8.
 std::string Read(const std::string& ini, const std::string& key, const char* fallback) {
+  if (UnicodeMode()) {
+    std::vector<wchar_t> value(32768);
+    const DWORD n = GetPrivateProfileStringW(Utf8ToWide(kSection).c_str(), Utf8ToWide(key).c_str(),
+                                             Utf8ToWide(fallback).c_str(), value.data(),
+                                             static_cast<DWORD>(value.size()), Utf8ToWide(ini).c_str());
+    return WideToUtf8(std::wstring_view(value.data(), n));
+  }
   std::vector<char> value(32768);
   const DWORD n = GetPrivateProfileStringA(kSection, key.c_str(), fallback, value.data(),
                                            static_cast<DWORD>(value.size()), ini.c_str());
@@ -43,6 +55,8 @@ std::string Settings::ProposedName(int n) const {
 Settings ReadSettings(const std::string& iniPath) {
   Settings s;
   s.iniPath = iniPath;
+  s.unicode = ReadNumber(iniPath, "Unicode", 0) != 0;
+  UseUnicode(s.unicode);
   const std::string folder = FolderOf(iniPath);
   s.className = Read(iniPath, "Class", "OpWindow");
   s.title = Read(iniPath, "Title", "Stand-in page");

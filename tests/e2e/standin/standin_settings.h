@@ -10,6 +10,19 @@
 // GetPrivateProfileStringA (so a value is one line, blanks around it trimmed). Every key is
 // optional; the default follows the "=".
 //
+//   Unicode=0               1: the Unicode mode, a browser whose windows and Save dialog are
+//                           Unicode ones. Every other value is then read with
+//                           GetPrivateProfileStringW (the file may be UTF-16LE with its byte-order
+//                           mark) and every text is UTF-8 inside; the windows are registered and
+//                           made with the wide functions, the main window's caption and the page
+//                           view's text are set with SetWindowTextW; the Save dialog is
+//                           GetSaveFileNameW (the same flags and types); what it saves, the
+//                           "_files" folder, the page file and the log are made with the wide
+//                           file functions, Kembro is started with CreateProcessW, and the log is
+//                           UTF-8 (a "name" line gives the WM_SETTEXT text Kembro sent as UTF-16,
+//                           a "dialog" line the caption read back with GetWindowTextW). With 0
+//                           every text is ANSI and the "A" functions take it, as described below.
+//
 //   Class=OpWindow          class of the main window, used as given ("OpWindow" or
 //                           "OperaWindowClass" for a browser Kembro accepts)
 //   Title=Stand-in page     page title: the main window's caption is Title + " - Opera", the
@@ -89,9 +102,9 @@
 // keyboard focus, and the mouse pointer is put on the page's centre when the window shows, so
 // that Kembro's synthetic Ctrl+S and Ctrl+click (no movement) land where a user's would.
 //
-// Save dialogs: GetSaveFileNameA, OFN_EXPLORER | OFN_ENABLEHOOK | OFN_HIDEREADONLY, owned by the
-// main window, no default extension, filter index 1, the title Caption and the file name
-// ProposedName. Types (description, pattern):
+// Save dialogs: GetSaveFileNameA (GetSaveFileNameW in the Unicode mode), OFN_EXPLORER |
+// OFN_ENABLEHOOK | OFN_HIDEREADONLY, owned by the main window, no default extension, filter
+// index 1, the title Caption and the file name ProposedName. Types (description, pattern):
 //   page, current: "HTML file (*.htm)" *.htm, "HTML file (*.html)" *.html,
 //                  "Web archive (*.mht)" *.mht, "Text file (*.txt)" *.txt
 //   page, older:   "HTML file (*.htm)" *.htm, "HTML file (*.html)" *.html, "Text file (*.txt)" *.txt
@@ -160,6 +173,7 @@ enum class TypeChange { Keep, Replace, Set };
 enum class Hang { None, NameRead, NameSet, TypeSelect, Press };
 
 struct Settings {
+  bool unicode = false;
   std::string className;
   std::string title;
   bool olderBrowser = false;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/win32/scoped_win32.h"
+#include "standin/standin_text.h"
 
 namespace kembro::standin {
 namespace {
@@ -18,8 +19,7 @@ DWORD WINAPI Writer(void* parameter) {
   const std::unique_ptr<SlowWrite> job(static_cast<SlowWrite*>(parameter));
   for (int i = 0; i < job->steps; ++i) {
     Sleep(kSlowStepMs);
-    ScopedFileHandle file(CreateFileA(job->path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                      nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ScopedFileHandle file(CreateFileFor(job->path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_ALWAYS));
     if (!file) continue;
     DWORD wrote = 0;
     WriteFile(file.get(), kSlowLine, sizeof(kSlowLine) - 1, &wrote, nullptr);

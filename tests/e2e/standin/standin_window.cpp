@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/win32/scoped_gdi.h"
+#include "standin/standin_text.h"
 
 namespace kembro::standin {
 namespace {
@@ -36,7 +37,7 @@ void PaintPicture(HWND window) {
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   const Role role = RoleOf(window);
   if (role == Role::Main) return g_mainProc(window, message, wParam, lParam);
-  if (role == Role::None) return DefWindowProcA(window, message, wParam, lParam);
+  if (role == Role::None) return DefaultWindowProc(window, message, wParam, lParam);
   switch (message) {
     case WM_PAINT:
       if (role == Role::Innermost) {
@@ -53,23 +54,14 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     default:
       break;
   }
-  return DefWindowProcA(window, message, wParam, lParam);
+  return DefaultWindowProc(window, message, wParam, lParam);
 }
 
-bool Register(const std::string& className) {
-  WNDCLASSA windowClass{};
-  windowClass.style = CS_HREDRAW | CS_VREDRAW;
-  windowClass.lpfnWndProc = WindowProc;
-  windowClass.hInstance = GetModuleHandleA(nullptr);
-  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  windowClass.lpszClassName = className.c_str();
-  return RegisterClassA(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-}
+bool Register(const std::string& className) { return RegisterWindowClass(className, WindowProc); }
 
 HWND Child(HWND parent, const char* className, const std::string& text, Role role) {
-  HWND child = CreateWindowExA(0, className, text.c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, kPageWidth,
-                               kPageHeight, parent, nullptr, GetModuleHandleA(nullptr), nullptr);
+  HWND child = CreateWindowWithText(className, text, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, kPageWidth,
+                                    kPageHeight, parent);
   if (child) SetWindowLongPtrA(child, GWLP_USERDATA, static_cast<LONG_PTR>(role));
   return child;
 }
@@ -83,8 +75,8 @@ HWND CreateBrowserWindow(const Settings& settings, WNDPROC mainProc) {
   RECT frame{0, 0, kPageWidth, kPageHeight};
   AdjustWindowRectEx(&frame, style, FALSE, 0);
   const std::string caption = settings.title + " - Opera";
-  HWND main = CreateWindowExA(0, settings.className.c_str(), caption.c_str(), style, 40, 40, frame.right - frame.left,
-                              frame.bottom - frame.top, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  HWND main = CreateWindowWithText(settings.className, caption, style, 40, 40, frame.right - frame.left,
+                                   frame.bottom - frame.top, nullptr);
   if (!main) return nullptr;
   SetWindowLongPtrA(main, GWLP_USERDATA, static_cast<LONG_PTR>(Role::Main));
   HWND page = Child(main, "OperaWindowClass", settings.title, Role::PageView);

@@ -16,7 +16,7 @@ constexpr int kPageWidth = 400;
 constexpr int kPageHeight = 300;
 
 // Creates and shows the windows; messages of the main window go to `mainProc` (which hands
-// what it does not handle to DefWindowProcA). Null when a window could not be made.
+// what it does not handle to DefaultWindowProc). Null when a window could not be made.
 HWND CreateBrowserWindow(const Settings& settings, WNDPROC mainProc);
 
 }  // namespace kembro::standin
