@@ -29,7 +29,7 @@ WindowId ForegroundDialog(Desktop& desktop, uint32_t browserProcess, bool allCur
   return window;
 }
 
-// FindWindowA("#32770", caption) among the windows of the browser's process only, `passedOver`
+// FindWindowW("#32770", caption) among the windows of the browser's process only, `passedOver`
 // excepted.
 WindowId FindBrowserDialog(Desktop& desktop, const std::string& caption, uint32_t browserProcess,
                            WindowId passedOver) {

@@ -84,7 +84,7 @@ TEST(ReadPageFileRequest, KeepsTheBodysCharactersAndMarksEachMalformedByte) {
       {"full-width look-alikes", "\xEF\xBC\x8Fmethod=all /text=\xEF\xBC\x87\xEF\xBC\x87x",
        "\xEF\xBC\x8Fmethod=all /text=\xEF\xBC\x87\xEF\xBC\x87x"},
       {"malformed bytes, one mark each", "bad \xC3\x28\xFF\xFE\xE2\x82 end", "bad ?(???? end"},
-      {"an encoded surrogate and an overlong slash", "a\xED\xA0\x80b\xC0\xAFc", "a???b??c"},
+      {"an encoded surrogate and an overlong slash", "a\xED\xA0\x80" "b\xC0\xAF" "c", "a???b??c"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -123,7 +123,9 @@ TEST_F(SampleSettingsTest, NamesEveryKeyOfBothSections) {
   for (size_t i = 0; i < sample_->size(); ++i) {
     const unsigned char c = static_cast<unsigned char>((*sample_)[i]);
     ASSERT_TRUE(c < 0x80) << "byte " << i << " is not ASCII";
-    if (c == '\n') ASSERT_TRUE(i > 0 && (*sample_)[i - 1] == '\r') << "bare line feed at byte " << i;
+    if (c == '\n') {
+      ASSERT_TRUE(i > 0 && (*sample_)[i - 1] == '\r') << "bare line feed at byte " << i;
+    }
   }
 }
 
