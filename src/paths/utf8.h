@@ -37,4 +37,12 @@ size_t Utf8HeadBytes(std::string_view text, size_t units);
 // The head of `text` of at most `units` UTF-16 units, ending between two characters.
 std::string CutToUtf16Units(const std::string& text, size_t units);
 
+// `text` as UTF-16 code units of the given byte order, two bytes each, with no byte-order mark;
+// a byte that starts no well-formed sequence becomes U+FFFD.
+std::string Utf16Bytes(std::string_view text, bool bigEndian = false);
+
+// UTF-16LE bytes (no byte-order mark) as UTF-8: an unpaired surrogate becomes U+FFFD and an odd
+// last byte is left out.
+std::string Utf8FromUtf16LeBytes(std::string_view bytes);
+
 }  // namespace kembro

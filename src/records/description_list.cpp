@@ -28,30 +28,6 @@ ListForm FormOf(std::string_view content) {
   return ListForm::Ansi;
 }
 
-// The UTF-8 `text` as UTF-16 code units of the given byte order; a byte that starts no
-// well-formed sequence becomes U+FFFD.
-std::string Utf16Bytes(std::string_view text, bool bigEndian) {
-  std::string out;
-  out.reserve(text.size() * 2);
-  const auto unit = [&](char32_t u) {
-    const char high = static_cast<char>(u >> 8);
-    const char low = static_cast<char>(u & 0xFF);
-    out.push_back(bigEndian ? high : low);
-    out.push_back(bigEndian ? low : high);
-  };
-  for (size_t at = 0; at < text.size();) {
-    char32_t code = NextUtf8Character(text, at);
-    if (code == kMalformedUtf8) code = 0xFFFD;
-    if (code >= 0x10000) {
-      unit(0xD800 + ((code - 0x10000) >> 10));
-      unit(0xDC00 + ((code - 0x10000) & 0x3FF));
-    } else {
-      unit(code);
-    }
-  }
-  return out;
-}
-
 // An ANSI list's text in UTF-8, line by line, each line's end marker kept as the marker.
 std::string AnsiListAsUtf8(Codepage& codepage, std::string_view content) {
   std::string out;

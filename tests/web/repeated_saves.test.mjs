@@ -7,9 +7,9 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync, mkdirSync } from 'node:fs';
-import { join, resolve } from 'node:path';
-import { pathToFileURL } from 'node:url';
+import { join } from 'node:path';
 import { launchChromium } from './chromium.mjs';
+import { openHistory, shootWholePage } from './history_view.mjs';
 
 const pages = { inOrder: process.env.KEMBRO_REPEATS_PAGE, reverse: process.env.KEMBRO_REPEATS_REVERSE_PAGE };
 const outDir = process.env.KEMBRO_WEB_OUT ?? '.';
@@ -27,26 +27,14 @@ after(async () => {
   await browser?.close();
 });
 
-// Opens a page and waits until the notes are written (they follow the load in slices).
-async function open(path, { locale = 'en-US', viewport = { width: 1280, height: 900 } } = {}) {
-  const context = await browser.newContext({ locale, viewport, timezoneId: 'UTC' });
-  const page = await context.newPage();
-  await page.clock.setFixedTime(now);
-  await page.goto(pathToFileURL(path).href, { waitUntil: 'load' });
-  await page.waitForFunction(() => window.kembroPreparedAt !== undefined);
-  return page;
+// Opens a page and waits until the notes are written.
+function open(path, { locale = 'en-US', viewport = { width: 1280, height: 900 } } = {}) {
+  return openHistory(browser, path, { now, locale, viewport });
 }
 
-// A whole-page screenshot (the view made as tall as the page first, so that every day is laid
-// out), its path printed.
+// A whole-page screenshot, its path printed.
 async function shoot(page, name) {
-  const view = page.viewportSize();
-  const height = await page.evaluate(() => document.documentElement.scrollHeight);
-  await page.setViewportSize({ width: view.width, height: Math.max(view.height, height) });
-  const path = resolve(join(outDir, name));
-  await page.screenshot({ path, fullPage: true });
-  await page.setViewportSize(view);
-  console.log(`screenshot: ${path}`);
+  console.log(`screenshot: ${await shootWholePage(page, join(outDir, name))}`);
 }
 
 // Every row of the page, in page order: when it was saved, its note (or mark) and whether the

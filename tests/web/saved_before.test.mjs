@@ -8,6 +8,7 @@ import { existsSync, mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { launchChromium } from './chromium.mjs';
+import { openHistory, shootWholePage } from './history_view.mjs';
 
 const repeatsPage = process.env.KEMBRO_SAVED_BEFORE_PAGE;
 const plainPage = process.env.KEMBRO_HISTORY_PAGE;
@@ -26,22 +27,13 @@ after(async () => {
   await browser?.close();
 });
 
-// Opens a page and waits until the notes are written (they follow the load in slices).
-async function open(path = repeatsPage, { locale = 'en-US' } = {}) {
-  const context = await browser.newContext({ locale, viewport: { width: 1280, height: 900 }, timezoneId: 'UTC' });
-  const page = await context.newPage();
-  await page.clock.setFixedTime(now);
-  await page.goto(pathToFileURL(path).href, { waitUntil: 'load' });
-  await page.waitForFunction(() => window.kembroPreparedAt !== undefined);
-  return page;
+// Opens a page and waits until the notes are written.
+function open(path = repeatsPage, { locale = 'en-US' } = {}) {
+  return openHistory(browser, path, { now, locale });
 }
 
 async function shoot(page, name) {
-  const view = page.viewportSize();
-  const height = await page.evaluate(() => document.documentElement.scrollHeight);
-  await page.setViewportSize({ width: view.width, height: Math.max(view.height, height) });
-  await page.screenshot({ path: join(outDir, name), fullPage: true });
-  await page.setViewportSize(view);
+  await shootWholePage(page, join(outDir, name));
 }
 
 // Every row of the page: its time, day, title, the address its link shows, and its note.

@@ -7,49 +7,13 @@
 namespace kembro {
 namespace {
 
-// The UTF-8 text of a UTF-16LE file's bytes after its byte-order mark; an unpaired surrogate
-// reads as U+FFFD and an odd last byte is left out.
+// The UTF-8 text of a UTF-16LE file's bytes after its byte-order mark.
 std::string FromUtf16Le(const std::string& bytes) {
-  std::string text;
-  const size_t begin = sizeof(kUtf16LeByteOrderMark) - 1;
-  auto unitAt = [&bytes](size_t at) {
-    return static_cast<char32_t>(static_cast<unsigned char>(bytes[at]) |
-                                 (static_cast<unsigned char>(bytes[at + 1]) << 8));
-  };
-  for (size_t at = begin; at + 1 < bytes.size(); at += 2) {
-    char32_t code = unitAt(at);
-    if (code >= 0xD800 && code <= 0xDBFF && at + 3 < bytes.size()) {
-      const char32_t low = unitAt(at + 2);
-      if (low >= 0xDC00 && low <= 0xDFFF) {
-        code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-        at += 2;
-      }
-    }
-    AppendUtf8(text, code >= 0xD800 && code <= 0xDFFF ? 0xFFFD : code);
-  }
-  return text;
+  return Utf8FromUtf16LeBytes(std::string_view(bytes).substr(sizeof(kUtf16LeByteOrderMark) - 1));
 }
 
-// The bytes of a UTF-16LE file holding the UTF-8 `text`, byte-order mark first; a byte that
-// starts no well-formed sequence becomes U+FFFD.
-std::string ToUtf16Le(const std::string& text) {
-  std::string bytes(kUtf16LeByteOrderMark);
-  auto append = [&bytes](char32_t unit) {
-    bytes += static_cast<char>(unit & 0xFF);
-    bytes += static_cast<char>((unit >> 8) & 0xFF);
-  };
-  for (size_t at = 0; at < text.size();) {
-    char32_t code = NextUtf8Character(text, at);
-    if (code == kMalformedUtf8) code = 0xFFFD;
-    if (code >= 0x10000) {
-      append(0xD800 + ((code - 0x10000) >> 10));
-      append(0xDC00 + ((code - 0x10000) & 0x3FF));
-    } else {
-      append(code);
-    }
-  }
-  return bytes;
-}
+// The bytes of a UTF-16LE file holding the UTF-8 `text`, byte-order mark first.
+std::string ToUtf16Le(const std::string& text) { return kUtf16LeByteOrderMark + Utf16Bytes(text); }
 
 bool IsProfileBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r') || c == '\x1a'; }
 

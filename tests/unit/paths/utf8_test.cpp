@@ -72,5 +72,15 @@ TEST(Utf8Characters, DecodeAndEncodeRoundTrip) {
   }
 }
 
+TEST(Utf16Bytes, BothByteOrdersAndTheWayBack) {
+  const std::string text = "a\xD0\x96\xF0\x9F\x94\xA5";  // a, Zhe, a surrogate pair
+  EXPECT_EQ(Utf16Bytes(text), std::string("a\0\x16\x04\x3D\xD8\x25\xDD", 8));
+  EXPECT_EQ(Utf16Bytes(text, true), std::string("\0a\x04\x16\xD8\x3D\xDD\x25", 8));
+  EXPECT_EQ(Utf8FromUtf16LeBytes(Utf16Bytes(text)), text);
+  EXPECT_EQ(Utf16Bytes("\xFF"), "\xFD\xFF") << "a malformed byte is U+FFFD";
+  EXPECT_EQ(Utf8FromUtf16LeBytes(std::string("\x3D\xD8" "b\0", 4)), "\xEF\xBF\xBD" "b") << "an unpaired surrogate";
+  EXPECT_EQ(Utf8FromUtf16LeBytes(std::string("b\0c", 3)), "b") << "an odd last byte";
+}
+
 }  // namespace
 }  // namespace kembro

@@ -16,23 +16,7 @@ struct TextCase {
 };
 
 // The bytes of a UTF-16LE settings file holding the UTF-8 `text`, byte-order mark first.
-std::string Utf16LeFile(const std::string& text) {
-  std::string bytes = "\xFF\xFE";
-  auto unit = [&bytes](char32_t u) {
-    bytes += static_cast<char>(u & 0xFF);
-    bytes += static_cast<char>(u >> 8);
-  };
-  for (size_t at = 0; at < text.size();) {
-    const char32_t code = NextUtf8Character(text, at);
-    if (code >= 0x10000) {
-      unit(0xD800 + ((code - 0x10000) >> 10));
-      unit(0xDC00 + ((code - 0x10000) & 0x3FF));
-    } else {
-      unit(code);
-    }
-  }
-  return bytes;
-}
+std::string Utf16LeFile(const std::string& text) { return "\xFF\xFE" + Utf16Bytes(text); }
 
 TEST_P(ProfileContract, ReadsTextValues) {
   const TextCase cases[] = {
