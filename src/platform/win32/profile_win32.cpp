@@ -30,9 +30,9 @@ std::string Utf16LeFile(const std::wstring& text) {
 std::string Win32Profile::ReadText(const std::string& section, const std::string& key,
                                    const std::string& fallback) {
   if (!IsValidUtf8(fallback)) {
-    // The wide call would give U+FFFD for the bytes of a fallback in another encoding (the
-    // settings window's built-in Windows-1251 texts); asked with a fallback that no settings
-    // file holds, a missing key gives this one back byte for byte, less its trailing blanks.
+    // The wide call would give U+FFFD for the bytes of a fallback that is no UTF-8; asked
+    // with a fallback that no settings file holds, a missing key gives this one back byte for
+    // byte, less its trailing blanks, as the memory profile does.
     const std::string missing = "\xEF\xBF\xBF";  // U+FFFF, a noncharacter
     std::string read = ReadText(section, key, missing);
     if (read != missing) return read;
