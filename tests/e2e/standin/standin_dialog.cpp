@@ -3,6 +3,7 @@
 #include <commdlg.h>
 #include <dlgs.h>
 
+#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -42,6 +43,8 @@ struct OpenDialog {
   bool ready = false;  // set at CDN_INITDONE; type changes before it are the dialog's own
   bool written = false;  // what the confirmed dialog saves is written (at CDN_FILEOK)
   bool writeLater = false;  // WriteAfterMs: written once the dialog has closed
+  LONGLONG answeringTicks = 0;  // performance-counter ticks spent answering other threads
+  int answered = 0;             // the messages from other threads answered
 };
 
 OpenDialog* g_open = nullptr;
@@ -163,9 +166,20 @@ LRESULT CALLBACK Subclassed(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     RemovePropA(window, kOldProc);
     RemovePropA(window, kRole);
   }
+  // A message from another thread holds its sender until it is answered: that time, the
+  // dialog's own work included (a type change re-lists the folder, a Save press writes the
+  // files), is the browser's share of the sender's time.
+  const bool fromOutside = g_open && g_handling == 0 && InSendMessage();
+  LARGE_INTEGER start{}, end{};
+  if (fromOutside) QueryPerformanceCounter(&start);
   ++g_handling;
   const LRESULT result = CallOldProc(oldProc, window, message, wParam, lParam);
   --g_handling;
+  if (fromOutside && g_open) {
+    QueryPerformanceCounter(&end);
+    g_open->answeringTicks += end.QuadPart - start.QuadPart;
+    ++g_open->answered;
+  }
   return result;
 }
 
@@ -445,6 +459,15 @@ void RunSaveDialog(HWND owner, const Settings& settings, DialogKind kind, const 
   const std::optional<DialogChoice> chosen =
       settings.unicode ? RunWide(owner, filter, caption, proposedName) : RunAnsi(owner, filter, caption, proposedName);
   g_open = nullptr;
+  if (settings.timeAnswers) {
+    LARGE_INTEGER frequency{};
+    QueryPerformanceFrequency(&frequency);
+    char line[96];
+    std::snprintf(line, sizeof(line), "answered %.3f ms in %d messages",
+                  1000.0 * static_cast<double>(open.answeringTicks) / static_cast<double>(frequency.QuadPart),
+                  open.answered);
+    log.Line(line);
+  }
   if (!chosen) {
     log.Line("cancelled");
     return;

@@ -88,6 +88,14 @@
 //                           outside are then dropped unanswered and unlogged
 //   HangAt=1                the Hang message of this count (1: the first from Kembro) hangs
 //
+//   TimeAnswers=0           1: when a Save dialog has ended, the log gets "answered <ms> ms in <n>
+//                           messages": the time, in milliseconds with three decimals, that the
+//                           dialog's windows spent answering the n messages other threads sent
+//                           them (from the message's arrival in the window's procedure to its
+//                           return, the dialog's own work in answer and the files a Save press
+//                           writes included; the time a message takes to reach the dialog is
+//                           not in it). A sender waits that long for the browser in all.
+//
 //   Log=<INI path less its extension>.log    the log, made anew at the start
 //   TimeOutMs=60000         the bound: when Kembro has not ended by then, the stand-in logs
 //                           "timeout", ends Kembro and itself
@@ -146,6 +154,7 @@
 //   failed <path>           a dialog was confirmed but its file could not be written there
 //   wrote nothing <path>    a dialog was confirmed and, as WriteSaves=0 says, nothing written
 //   hang <line>             the message of Hang and HangAt came: the dialog stops answering
+//   answered <ms> ms in <n> messages    a Save dialog has ended (TimeAnswers=1 only)
 //   closed box "<caption>"  Kembro has ended while a box of the dialog's own was up (such as the
 //                           system dialog's "Invalid character(s) in path" about a name it
 //                           refuses); the stand-in closes it before it cancels the dialog
@@ -199,6 +208,7 @@ struct Settings {
   int writeAfterMs = 0;
   Hang hang = Hang::None;
   int hangAt = 1;
+  bool timeAnswers = false;
 
   std::string log;
   int timeOutMs = 60000;
