@@ -89,12 +89,13 @@
 //   HangAt=1                the Hang message of this count (1: the first from Kembro) hangs
 //
 //   TimeAnswers=0           1: when a Save dialog has ended, the log gets "answered <ms> ms in <n>
-//                           messages": the time, in milliseconds with three decimals, that the
-//                           dialog's windows spent answering the n messages other threads sent
-//                           them (from the message's arrival in the window's procedure to its
-//                           return, the dialog's own work in answer and the files a Save press
-//                           writes included; the time a message takes to reach the dialog is
-//                           not in it). A sender waits that long for the browser in all.
+//                           messages": how long, in milliseconds with three decimals, the dialog
+//                           kept the senders of the n messages from other threads waiting — its
+//                           handling of each and, before each but the first, the time its thread
+//                           was busy with its own work since the previous answer (how it is
+//                           counted: standin/standin_answer_clock.h). A sender that sends at once
+//                           waits that long for the browser in all. "answered unknown: ..." when
+//                           the dialog's thread gave no idle notice to count by.
 //
 //   Log=<INI path less its extension>.log    the log, made anew at the start
 //   TimeOutMs=60000         the bound: when Kembro has not ended by then, the stand-in logs
@@ -155,6 +156,7 @@
 //   wrote nothing <path>    a dialog was confirmed and, as WriteSaves=0 says, nothing written
 //   hang <line>             the message of Hang and HangAt came: the dialog stops answering
 //   answered <ms> ms in <n> messages    a Save dialog has ended (TimeAnswers=1 only)
+//   answered unknown: ...   the same, when the time could not be told
 //   closed box "<caption>"  Kembro has ended while a box of the dialog's own was up (such as the
 //                           system dialog's "Invalid character(s) in path" about a name it
 //                           refuses); the stand-in closes it before it cancels the dialog
