@@ -7,11 +7,14 @@
 // after the dialog, this runner does it, with CheckParent=0. In each run, once Kembro has
 // ended and while the browser's window is still there, the floor program
 // (program_floor_win32.cpp, beside this runner) is launched from the same folder and timed the
-// same way. After one run to warm up, prints
+// same way. The stand-in also tells how long its dialog took to answer Kembro's messages
+// (TimeAnswers=1): Kembro waits that long for the browser, as it would for a real one. After
+// one run to warm up, prints
 //   ms quick-save <median of Kembro's times>
+//   ms quick-save-browser <median of the dialog's answering times>
 //   ms program-floor <median of the floor program's times>
-// and ends with 1, printing neither, when a run did not save exactly as it should or the floor
-// program did not find the browser's window.
+// and ends with 1, printing none, when a run did not save exactly as it should, the stand-in
+// gave no answering time or the floor program did not find the browser's window.
 #include <windows.h>
 
 #include <algorithm>
@@ -80,8 +83,22 @@ std::optional<double> TimeFloor(const ProgramFolder& folder) {
 
 struct Times {
   double kembro = 0;
+  double browser = 0;
   double floor = 0;
 };
+
+// The milliseconds of the log's one "answered <ms> ms in <n> messages" line, or nothing.
+std::optional<double> AnsweringTime(const std::vector<std::string>& log) {
+  std::optional<double> found;
+  for (const std::string& line : log) {
+    double ms = 0;
+    int messages = 0;
+    if (std::sscanf(line.c_str(), "answered %lf ms in %d messages", &ms, &messages) != 2) continue;
+    if (found) return std::nullopt;  // one dialog, one line
+    found = ms;
+  }
+  return found;
+}
 
 // One save: Kembro's lifetime and the floor program's in milliseconds, or nothing when Kembro
 // did not save as it should or the floor program failed.
@@ -91,7 +108,7 @@ std::optional<Times> TimeOneSave() {
     return std::nullopt;
   }
   auto standIn = StartStandIn(folder, {{"Title", "Bench page"}, {"Start", "none"}, {"Dialogs", "1"}, {"DelayMs", "0"},
-                                       {"TimeOutMs", "20000"}});
+                                       {"TimeOutMs", "20000"}, {"TimeAnswers", "1"}});
   if (!standIn) return std::nullopt;
   HWND browser = WaitForWindow(standIn->id(), "OpWindow", "Bench page - Opera", kBoundMs);
   if (!browser || !WaitForForegroundDialog(standIn->id())) return std::nullopt;
@@ -108,8 +125,13 @@ std::optional<Times> TimeOneSave() {
     std::fprintf(stderr, "quick-save: the run did not save:\n%s", Joined(log).c_str());
     return std::nullopt;
   }
+  const std::optional<double> browserTime = AnsweringTime(log);
+  if (!browserTime || *browserTime > *kembroTime) {
+    std::fprintf(stderr, "quick-save: the stand-in gave no answering time within Kembro's:\n%s", Joined(log).c_str());
+    return std::nullopt;
+  }
   if (!floorTime) return std::nullopt;
-  return Times{*kembroTime, *floorTime};
+  return Times{*kembroTime, *browserTime, *floorTime};
 }
 
 double Median(std::vector<double> values) {
@@ -123,14 +145,16 @@ double Median(std::vector<double> values) {
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
   if (!kembro::e2e::TimeOneSave()) return 1;  // the first start of everything is slower
-  std::vector<double> kembroTimes, floorTimes;
+  std::vector<double> kembroTimes, browserTimes, floorTimes;
   for (int i = 0; i < runs; ++i) {
     const auto times = kembro::e2e::TimeOneSave();
     if (!times) return 1;
     kembroTimes.push_back(times->kembro);
+    browserTimes.push_back(times->browser);
     floorTimes.push_back(times->floor);
   }
   std::printf("ms quick-save %.0f\n", kembro::e2e::Median(kembroTimes));
+  std::printf("ms quick-save-browser %.1f\n", kembro::e2e::Median(browserTimes));
   std::printf("ms program-floor %.0f\n", kembro::e2e::Median(floorTimes));
   return 0;
 }

@@ -3,11 +3,13 @@
 #include <commdlg.h>
 #include <dlgs.h>
 
+#include <cstdio>
 #include <optional>
 #include <vector>
 
 #include "platform/win32/scoped_win32.h"
 #include "platform/win32/wide_text_win32.h"
+#include "standin/standin_answer_clock.h"
 #include "standin/standin_slow_write.h"
 #include "standin/standin_text.h"
 
@@ -42,6 +44,7 @@ struct OpenDialog {
   bool ready = false;  // set at CDN_INITDONE; type changes before it are the dialog's own
   bool written = false;  // what the confirmed dialog saves is written (at CDN_FILEOK)
   bool writeLater = false;  // WriteAfterMs: written once the dialog has closed
+  AnswerClock* answers = nullptr;  // with TimeAnswers
 };
 
 OpenDialog* g_open = nullptr;
@@ -163,9 +166,12 @@ LRESULT CALLBACK Subclassed(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     RemovePropA(window, kOldProc);
     RemovePropA(window, kRole);
   }
+  AnswerClock* answers = g_open && g_handling == 0 && InSendMessage() ? g_open->answers : nullptr;
+  if (answers) answers->Arrived();
   ++g_handling;
   const LRESULT result = CallOldProc(oldProc, window, message, wParam, lParam);
   --g_handling;
+  if (answers) answers->Answered();
   return result;
 }
 
@@ -413,6 +419,10 @@ std::optional<DialogChoice> RunWide(HWND owner, const std::string& filter, const
 
 }  // namespace
 
+void NoteDialogIdle() {
+  if (g_open && g_open->answers) g_open->answers->Idle();
+}
+
 HWND OpenSaveDialog() { return g_open ? g_open->explorer : nullptr; }
 
 bool CloseDialogsBox() {
@@ -441,10 +451,23 @@ void RunSaveDialog(HWND owner, const Settings& settings, DialogKind kind, const 
   }
   filter += '\0';
 
+  std::optional<AnswerClock> answers;
+  if (settings.timeAnswers) open.answers = &answers.emplace();
   g_open = &open;
   const std::optional<DialogChoice> chosen =
       settings.unicode ? RunWide(owner, filter, caption, proposedName) : RunAnsi(owner, filter, caption, proposedName);
   g_open = nullptr;
+  if (answers) {
+    // Without an idle notice the waits would hold the sender's own time: no figure then.
+    char line[96];
+    if (answers->IdleNotices() > 0) {
+      std::snprintf(line, sizeof(line), "answered %.3f ms in %d messages", answers->Milliseconds(),
+                    answers->Messages());
+    } else {
+      std::snprintf(line, sizeof(line), "answered unknown: the dialog never told it was idle");
+    }
+    log.Line(line);
+  }
   if (!chosen) {
     log.Line("cancelled");
     return;

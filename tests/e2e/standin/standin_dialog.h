@@ -19,6 +19,9 @@ namespace kembro::standin {
 void RunSaveDialog(HWND owner, const Settings& settings, DialogKind kind, const std::string& caption,
                    const std::string& proposedName, Log& log, HANDLE kembro);
 
+// Passes the open dialog's idle notice (WM_ENTERIDLE to its owner) to the clock of its answers.
+void NoteDialogIdle();
+
 // The explorer dialog shown now, or null.
 HWND OpenSaveDialog();
 

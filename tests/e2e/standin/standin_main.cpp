@@ -123,6 +123,9 @@ LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         PostMessageA(window, kOpenDialogMessage, static_cast<WPARAM>(g_app.settings.dialogKind), 1);
       }
       return 0;
+    case WM_ENTERIDLE:
+      if (wParam == MSGF_DIALOGBOX) NoteDialogIdle();
+      return 0;
     case WM_ACTIVATE:
       if (LOWORD(wParam) != WA_INACTIVE) SetFocus(window);
       return 0;

@@ -96,6 +96,7 @@ Settings ReadSettings(const std::string& iniPath) {
            : hang == "press"       ? Hang::Press
                                    : Hang::None;
   s.hangAt = ReadNumber(iniPath, "HangAt", 1);
+  s.timeAnswers = ReadNumber(iniPath, "TimeAnswers", 0) != 0;
 
   s.log = Read(iniPath, "Log", (WithoutExtension(iniPath) + ".log").c_str());
   s.timeOutMs = ReadNumber(iniPath, "TimeOutMs", 60000);

@@ -88,6 +88,15 @@
 //                           outside are then dropped unanswered and unlogged
 //   HangAt=1                the Hang message of this count (1: the first from Kembro) hangs
 //
+//   TimeAnswers=0           1: when a Save dialog has ended, the log gets "answered <ms> ms in <n>
+//                           messages": how long, in milliseconds with three decimals, the dialog
+//                           kept the senders of the n messages from other threads waiting — its
+//                           handling of each and, before each but the first, the time its thread
+//                           was busy with its own work since the previous answer (how it is
+//                           counted: standin/standin_answer_clock.h). A sender that sends at once
+//                           waits that long for the browser in all. "answered unknown: ..." when
+//                           the dialog's thread gave no idle notice to count by.
+//
 //   Log=<INI path less its extension>.log    the log, made anew at the start
 //   TimeOutMs=60000         the bound: when Kembro has not ended by then, the stand-in logs
 //                           "timeout", ends Kembro and itself
@@ -146,6 +155,8 @@
 //   failed <path>           a dialog was confirmed but its file could not be written there
 //   wrote nothing <path>    a dialog was confirmed and, as WriteSaves=0 says, nothing written
 //   hang <line>             the message of Hang and HangAt came: the dialog stops answering
+//   answered <ms> ms in <n> messages    a Save dialog has ended (TimeAnswers=1 only)
+//   answered unknown: ...   the same, when the time could not be told
 //   closed box "<caption>"  Kembro has ended while a box of the dialog's own was up (such as the
 //                           system dialog's "Invalid character(s) in path" about a name it
 //                           refuses); the stand-in closes it before it cancels the dialog
@@ -199,6 +210,7 @@ struct Settings {
   int writeAfterMs = 0;
   Hang hang = Hang::None;
   int hangAt = 1;
+  bool timeAnswers = false;
 
   std::string log;
   int timeOutMs = 60000;
