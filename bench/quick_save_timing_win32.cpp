@@ -100,8 +100,9 @@ std::optional<double> AnsweringTime(const std::vector<std::string>& log) {
   return found;
 }
 
-// One save: Kembro's lifetime and the floor program's in milliseconds, or nothing when Kembro
-// did not save as it should or the floor program failed.
+// One save: Kembro's lifetime, the stand-in's answering time and the floor program's lifetime
+// in milliseconds, or nothing when Kembro did not save as it should, the answering time is
+// missing or longer than Kembro's life, or the floor program failed.
 std::optional<Times> TimeOneSave() {
   ProgramFolder folder("bench-quick-save");
   if (!folder.Write("Kembro.ini", "[Main]\r\nQuickSaveDir=Saved\r\nTimeOut=1\r\nCheckParent=0\r\n")) {

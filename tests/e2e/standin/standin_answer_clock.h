@@ -14,8 +14,8 @@
 //   is busy meanwhile: a few tenths of a millisecond a message, to the browser's side.)
 // The thread is idle from the dialog's idle notice (WM_ENTERIDLE to its owner, sent when its
 // queue is empty, right before it waits; the owner's window procedure passes it on with Idle)
-// until it next takes a message from its queue (a thread hook on the taking: a hook on every
-// message sent within the thread would itself slow the dialog down several times over).
+// until it next takes a message from its queue (a thread hook on the taking; a hook on every
+// message sent within the thread would itself slow the dialog down).
 #pragma once
 
 #include <windows.h>
