@@ -214,12 +214,20 @@ DialogsEnd DriveSaveDialogs(SaveJob& job, TEnumData& data, const std::string& fo
       if (!desktop.SetControlText(data.EditBox, *text, bound())) return DialogsEnd::Unanswered;
     }
 
+    // A combo box notifies its own parent: where the type list lies deeper than the dialog
+    // (the Common Item dialog's lies in a sink of its own), the dialog's notifications are
+    // followed by the same ones to that parent, which is what takes the type there.
     const int comboId = desktop.ControlId(data.TypeCombo);
+    const WindowId listParent = data.TypeCombo != 0 ? desktop.Parent(data.TypeCombo) : 0;
+    std::vector<WindowId> notified = {dialog};
+    if (listParent != 0 && listParent != dialog) notified.push_back(listParent);
     for (int index : {0, job.FileTypeIndex}) {
-      if (!desktop.SelectIndex(data.TypeCombo, index, bound()) ||
-          !desktop.Command(dialog, comboId, kSelChange, data.TypeCombo, bound()) ||
-          !desktop.Command(dialog, comboId, kSelEndOk, data.TypeCombo, bound())) {
-        return DialogsEnd::Unanswered;
+      if (!desktop.SelectIndex(data.TypeCombo, index, bound())) return DialogsEnd::Unanswered;
+      for (WindowId window : notified) {
+        if (!desktop.Command(window, comboId, kSelChange, data.TypeCombo, bound()) ||
+            !desktop.Command(window, comboId, kSelEndOk, data.TypeCombo, bound())) {
+          return DialogsEnd::Unanswered;
+        }
       }
     }
     if (!job.AutoSave) return DialogsEnd::Done;  // left to the user
@@ -247,13 +255,18 @@ DialogsEnd DriveSaveDialogs(SaveJob& job, TEnumData& data, const std::string& fo
 
     if (!desktop.SetControlText(data.EditBox, job.SavedPath, bound())) return DialogsEnd::Unanswered;
     clock.Sleep(kBeforeSavePressMs);
-    const WindowId firstButton = desktop.FindChild(dialog, "Button");
-    const WindowId saveButton = firstButton != 0 ? desktop.NextWindow(firstButton) : 0;
-    // A press the dialog does not answer in time is a save that cannot be known to have
-    // happened (the browser may be showing a box about the path): nothing is recorded.
-    if (saveButton != 0 && !desktop.Click(saveButton, bound())) return DialogsEnd::Unanswered;
+    const WindowId saveButton = FindSaveButton(desktop, dialog);
+    // The press is a save in progress until it is answered: the browser writes the page, or
+    // asks something, while it handles it. It gets the whole time-out of its own, and a press
+    // still unanswered then goes on to AfterSave as an answered one does, whose wait for the
+    // saved file tells whether the save happened; no further message is sent to a dialog
+    // that keeps the press.
+    const bool answered =
+        saveButton == 0 ||
+        desktop.Click(saveButton, AnswerBound(clock.TickCount(), WaitDeadline(clock.TickCount(), job.TimeoutMs)));
     pressed = dialog;
     if (!afterSave(nameBoxText)) return DialogsEnd::Stopped;
+    if (!answered) return DialogsEnd::Unanswered;
 
     if (!job.MethodAll) return DialogsEnd::Done;
   }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "browser/save_job_state.h"
 #include "browser/window_search.h"
@@ -100,7 +101,8 @@ enum class DialogsEnd {
   TimedOut,  // no (further) dialog came in time (in method "all" the normal end), or the path
              // to save at was longer than a file path can be
   Unanswered,  // the dialog left a message unanswered within its bound (it hangs, or shows a
-               // box of its own while handling it): nothing more is sent, nothing recorded
+               // box of its own while handling it): nothing more is sent. Before the Save
+               // press nothing was saved; a press left unanswered went to AfterSave first
   Stopped,   // AfterSave asked to stop the job
 };
 
@@ -113,17 +115,18 @@ using AfterSaveStep = std::function<bool(const std::string& nameBoxText)>;
 using DialogClaim = std::function<HeldLock(WindowId dialog)>;
 
 // Runs the first wait, then the per-dialog steps once (or, in method "all", until a re-find
-// runs out), calling `afterSave` after each Save press that the dialog answered.
+// runs out), calling `afterSave` after each Save press, answered or not.
 // `data.BrowserWindow` is set; the dialog is looked for only among the windows of the browser
 // window's process. Every wait is bounded on `clock` by job.TimeoutMs (three times that for
 // the first wait of method "all" with the current browser), and so is every message: the
-// nudge of a re-find waits at most what is left of the re-find, the messages to a dialog
-// (the Save press among them) what is left of job.TimeoutMs from the moment the dialog was
-// taken, each at least kLeastAnswerMs (AnswerBound). The first message left unanswered ends
-// the run at once (Unanswered). With a `claim`, a dialog is handled (and, in method "all",
-// nudged) only once claimed: a dialog that another run drives is left alone, which ends every
-// method but "all" as when no dialog came (TimedOut), and counts as not found in the re-find
-// of "all".
+// nudge of a re-find waits at most what is left of the re-find, the messages that name and
+// type the save what is left of job.TimeoutMs from the moment the dialog was taken, and the
+// Save press job.TimeoutMs of its own, each at least kLeastAnswerMs (AnswerBound). The first
+// message before the press left unanswered ends the run at once (Unanswered); a press left
+// unanswered ends it (Unanswered) after `afterSave`. With a `claim`, a dialog is handled
+// (and, in method "all", nudged) only once claimed: a dialog that another run drives is left
+// alone, which ends every method but "all" as when no dialog came (TimedOut), and counts as
+// not found in the re-find of "all".
 DialogsEnd DriveSaveDialogs(SaveJob& job, TEnumData& data, const std::string& format,
                             const std::string& url, FileSystem& fs, Desktop& desktop, Clock& clock,
                             const AfterSaveStep& afterSave, const DialogClaim& claim = nullptr);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/desktop.h"
 
@@ -36,18 +37,56 @@ uint32_t GetParentProcessId(Desktop& desktop);
 // whole name, case-sensitive), of process ProcessId unless that is 0, becomes BrowserWindow and
 // ends the search (false). Texts and class names are read as 255 bytes at most.
 bool EnumBrowserWindowsProc(Desktop& desktop, WindowId window, TEnumData& data);
-// Per descendant of a Save dialog: an "Edit" becomes EditBox, a "ComboBox" TypeCombo. Always
-// true, so the last of each in enumeration order is kept.
-bool EnumDialogControlsProc(Desktop& desktop, WindowId window, TEnumData& data);
 // Per descendant of BrowserWindow: the first whose whole text equals Title exactly becomes
 // PageWindow and ends the search (false).
 bool EnumPageTitleProc(Desktop& desktop, WindowId window, TEnumData& data);
 
-// The three searches: EnumWindows with EnumBrowserWindowsProc; EnumChildWindows on `dialog`
-// with EnumDialogControlsProc; EnumChildWindows on BrowserWindow with EnumPageTitleProc.
+// One descendant of a Save dialog as the control search sees it.
+struct DialogWindow {
+  WindowId window = 0;
+  WindowId parent = 0;    // the dialog itself for a direct child
+  std::string className;  // as GetClassNameW reads it
+  int controlId = 0;
+};
+
+// The dialog's descendants in the order EnumChildWindows delivers them (each parent before its
+// children, siblings in window order).
+std::vector<DialogWindow> ReadDialogTree(Desktop& desktop, WindowId dialog);
+
+// The controls of a Save dialog that the driver acts on; 0 where the dialog has none.
+struct DialogControls {
+  WindowId nameBox = 0;
+  WindowId typeList = 0;
+};
+
+// Old layouts (the explorer dialog of Windows 2000 to XP and Wine, the plain one before it)
+// and the Common Item Save dialog of Windows Vista to 11 (its controls inside a
+// "DUIViewWndClassName", each in a "FloatNotifySink" of its own, behind an address band that
+// holds an "Edit" and "ComboBox" of its own) are told apart by what the controls are; their
+// order decides only in the last rule:
+//   name box:  the "Edit" inside the direct child of id 0x47C (a "ComboBox", or a
+//              "ComboBoxEx32" holding the "ComboBox"); else the first "Edit" in a "ComboBox"
+//              in a "FloatNotifySink"; else the direct child "Edit" of id 0x480; else the last
+//              "Edit".
+//   type list: the direct child "ComboBox" of id 0x470; else the first "ComboBox" in a
+//              "FloatNotifySink" that holds no "Edit"; else the last "ComboBox" that does not
+//              hold the name box.
+// No rule takes a control inside an address band or a search box (below a window of class
+// "Address Band Root", "ReBarWindow32", "WorkerW" or "UniversalSearchBand").
+DialogControls ChooseDialogControls(const std::vector<DialogWindow>& tree, WindowId dialog);
+
+// The button that saves: the direct child "Button" of id IDOK (1); else the window that follows
+// the first direct child "Button" in the window order; 0 when neither is there.
+WindowId ChooseSaveButton(const std::vector<DialogWindow>& tree, WindowId dialog);
+
+// The three searches: EnumWindows with EnumBrowserWindowsProc; the dialog's controls by
+// ChooseDialogControls, each found one set into EditBox and TypeCombo (a dialog without one
+// leaves the earlier handle in place); EnumChildWindows on BrowserWindow with EnumPageTitleProc.
 void FindBrowserWindow(Desktop& desktop, TEnumData& data);
 void FindDialogControls(Desktop& desktop, WindowId dialog, TEnumData& data);
 void FindPageWindow(Desktop& desktop, TEnumData& data);
+// ChooseSaveButton on the dialog as it is now.
+WindowId FindSaveButton(Desktop& desktop, WindowId dialog);
 
 // The window that the png format captures in client mode: after the page-window search, the
 // descent from PageWindow through the first children of classes "OperaWindowClass",

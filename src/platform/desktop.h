@@ -67,6 +67,9 @@ class Desktop {
   virtual WindowId FindChild(WindowId parent, const std::string& className) = 0;
   // GetWindow(window, GW_HWNDNEXT): the next window in the window order, or 0.
   virtual WindowId NextWindow(WindowId window) = 0;
+  // GetAncestor(window, GA_PARENT): the window a child window lies in; 0 for a top-level
+  // window and for no window.
+  virtual WindowId Parent(WindowId window) = 0;
   virtual WindowId Foreground() = 0;
 
   // Reading windows.

@@ -15,6 +15,10 @@ std::string Id(WindowId id) {
   return buffer;
 }
 
+constexpr int kModernNameComboId = 0x47C;
+constexpr int kModernNameEditId = 1001;
+constexpr int kAddressEditId = 0xA205;
+
 }  // namespace
 
 MemoryDesktop::MemoryDesktop(Transcript& transcript, MemoryClock& clock, FileSystem* files)
@@ -150,16 +154,85 @@ WindowId MemoryDesktop::OpenDialog(const DialogSetup& setup) {
   d.isDialog = true;
   d.dialog = setup;
   if (d.dialog.owner == 0) d.dialog.owner = browser_;
+  if (setup.layout == Layout::Modern) {
+    AddModernControls(dialog, setup, process);
+  } else {
+    AddExplorerControls(dialog, setup, process);
+  }
+  if (setup.takesForeground) foreground_ = dialog;
+  return dialog;
+}
+
+void MemoryDesktop::AddExplorerControls(WindowId dialog, const DialogSetup& setup, uint32_t process) {
   AddWindow({"Static", "File name:", process, dialog});
-  if (setup.nameBox) AddWindow({"Edit", setup.proposedName, process, dialog, true, false, kNameBoxId});
+  WindowId nameBox = 0, typeBox = 0;
+  if (setup.nameBox) nameBox = AddWindow({"Edit", setup.proposedName, process, dialog, true, false, kNameBoxId});
   AddWindow({"Static", "Save as type:", process, dialog});
-  if (setup.typeBox) AddWindow({"ComboBox", "", process, dialog, true, false, kTypeBoxId});
+  if (setup.typeBox) typeBox = AddWindow({"ComboBox", "", process, dialog, true, false, kTypeBoxId});
   // The browser's Save button follows the dialog's first "Button" child.
   AddWindow({"Button", "Read only", process, dialog, false, false, kReadOnlyId});
   AddWindow({"Button", "Save", process, dialog, true, false, kSaveId});
   AddWindow({"Button", "Cancel", process, dialog, true, false, kCancelId});
-  if (setup.takesForeground) foreground_ = dialog;
-  return dialog;
+  windows_[dialog].nameBox = nameBox;
+  windows_[dialog].typeBox = typeBox;
+}
+
+void MemoryDesktop::AddModernControls(WindowId dialog, const DialogSetup& setup, uint32_t process) {
+  WindowId nameBox = 0, typeBox = 0;
+  const auto child = [&](WindowId parent, const char* className, int id = 0, bool visible = true,
+                         const std::string& text = "") {
+    return AddWindow({className, text, process, parent, visible, false, id});
+  };
+  const auto addSinks = [&](WindowId view) {
+    const WindowId ui = child(view, "DirectUIHWND");
+    for (int i = 0; i < 2; ++i) {
+      const bool typeSink = (i == 0) == setup.typeSinkFirst;
+      const WindowId sink = child(ui, "FloatNotifySink");
+      if (typeSink) {
+        if (setup.typeBox) typeBox = child(sink, "ComboBox", kTypeBoxId);
+      } else if (setup.nameBox) {
+        nameBox = child(child(sink, "ComboBox", kModernNameComboId), "Edit", kModernNameEditId, true,
+                        setup.proposedName);
+      }
+    }
+  };
+  for (const std::string& part : setup.modernOrder) {
+    if (part == "band") {
+      const WindowId root = child(child(child(dialog, "WorkerW"), "ReBarWindow32"), "Address Band Root");
+      child(child(child(root, "msctls_progress32"), "Breadcrumb Parent"), "ToolbarWindow32");
+      child(child(child(root, "ComboBoxEx32", 0, false), "ComboBox", 0, false), "Edit", kAddressEditId, false);
+    } else if (part == "grip") {
+      child(dialog, "ScrollBar");
+    } else if (part == "cancel") {
+      child(dialog, "Button", kCancelId, true, "Cancel");
+    } else if (part == "save") {
+      child(dialog, "Button", kSaveId, true, "Save");
+    } else if (part == "toolbar") {
+      child(dialog, "ToolbarWindow32");
+    } else if (part == "view") {
+      addSinks(child(dialog, "DUIViewWndClassName"));
+    } else {
+      Fail("AddModernControls: no part \"" + part + "\"");
+    }
+  }
+  windows_[dialog].nameBox = nameBox;
+  windows_[dialog].typeBox = typeBox;
+}
+
+MemoryDesktop::Window* MemoryDesktop::DialogOf(WindowId window) {
+  for (WindowId id = window; id != 0;) {
+    auto it = windows_.find(id);
+    if (it == windows_.end() || it->second.destroyed) return nullptr;
+    if (it->second.isDialog) return &it->second;
+    id = it->second.parent;
+  }
+  return nullptr;
+}
+
+std::string MemoryDesktop::Elsewhere(const Window& w) const {
+  char id[16];
+  std::snprintf(id, sizeof id, "0x%x", static_cast<unsigned>(w.controlId));
+  return " at " + w.className + " " + id;
 }
 
 MemoryDesktop::Window* MemoryDesktop::Get(WindowId id, const char* call, bool allowNone) {
@@ -280,6 +353,12 @@ WindowId MemoryDesktop::NextWindow(WindowId window) {
   return it == siblings.end() || it + 1 == siblings.end() ? 0 : *(it + 1);
 }
 
+WindowId MemoryDesktop::Parent(WindowId window) {
+  Pump();
+  const Window* w = Get(window, "Parent");
+  return w == nullptr ? 0 : w->parent;
+}
+
 WindowId MemoryDesktop::Foreground() {
   Pump();
   return foreground_;
@@ -331,12 +410,9 @@ int MemoryDesktop::ControlId(WindowId control) {
 // Desktop: messages.
 
 bool MemoryDesktop::Unanswered(WindowId window, Hang kind, const std::string& line, uint32_t boundMs) {
-  const Window* w = Peek(window);
-  if (w == nullptr) return false;
-  const WindowId dialogId = w->isDialog ? window : w->parent;
-  auto found = windows_.find(dialogId);
-  if (found == windows_.end() || !found->second.isDialog) return false;
-  Window& dialog = found->second;
+  Window* found = DialogOf(window);
+  if (found == nullptr) return false;
+  Window& dialog = *found;
   if (!dialog.hung && kind != Hang::None && kind == dialog.dialog.hang) {
     dialog.hung = ++dialog.hangCount == dialog.dialog.hangAt;
   }
@@ -350,7 +426,8 @@ std::optional<std::string> MemoryDesktop::ControlText(WindowId control, uint32_t
   Pump();
   const Window* w = Get(control, "ControlText");
   if (w == nullptr) return std::string();
-  const bool nameBox = w->className == "Edit";
+  const Window* dialog = DialogOf(control);
+  const bool nameBox = dialog != nullptr ? dialog->nameBox == control : w->className == "Edit";
   if (Unanswered(control, nameBox ? Hang::ReadName : Hang::None, nameBox ? "read name" : "read text", boundMs)) {
     return std::nullopt;
   }
@@ -361,7 +438,8 @@ bool MemoryDesktop::SetControlText(WindowId control, const std::string& text, ui
   Pump();
   Window* w = Get(control, "SetControlText");
   if (w == nullptr) return true;
-  const bool nameBox = w->className == "Edit";
+  const Window* dialog = DialogOf(control);
+  const bool nameBox = dialog != nullptr ? dialog->nameBox == control : w->className == "Edit";
   const std::string line =
       nameBox ? "name \"" + text + "\"" : "text " + std::to_string(w->controlId) + " \"" + text + "\"";
   if (Unanswered(control, nameBox ? Hang::SetName : Hang::None, line, boundMs)) return false;
@@ -374,35 +452,61 @@ bool MemoryDesktop::SelectIndex(WindowId comboBox, int index, uint32_t boundMs) 
   Pump();
   Window* w = Get(comboBox, "SelectIndex");
   if (w == nullptr) return true;
-  const std::string line = "select " + std::to_string(index);
-  if (Unanswered(comboBox, Hang::SelectType, line, boundMs)) return false;
+  Window* dialog = DialogOf(comboBox);
+  const bool typeBox = dialog == nullptr || dialog->typeBox == comboBox;
+  const std::string line = "select " + std::to_string(index) + (typeBox ? "" : Elsewhere(*w));
+  if (Unanswered(comboBox, typeBox ? Hang::SelectType : Hang::None, line, boundMs)) return false;
   transcript_.Add(line);
-  Window* dialog = w->parent != 0 ? Get(w->parent, "SelectIndex") : nullptr;
-  if (dialog != nullptr && dialog->isDialog) {
-    const bool inRange = index >= 0 && static_cast<size_t>(index) < dialog->dialog.types.size();
-    dialog->selected = inRange ? index : -1;
+  if (dialog == nullptr) return true;
+  if (!typeBox) {
+    // A combo box whose list is empty selects nothing and empties its edit box (the name box,
+    // when this is the name's combo box).
+    for (WindowId child : w->children) windows_.at(child).text.clear();
+    return true;
   }
+  const bool inRange = index >= 0 && static_cast<size_t>(index) < dialog->dialog.types.size();
+  w->comboSelection = inRange ? index : -1;
+  // The explorer dialog reads its type list when it saves; the modern one takes the type only
+  // from the list's notification.
+  if (dialog->dialog.layout == Layout::Explorer) dialog->selected = w->comboSelection;
   return true;
+}
+
+void MemoryDesktop::TakeType(Window& dialog, int index) {
+  if (index < 0) return;
+  dialog.selected = index;
+  if (dialog.dialog.typeChange == TypeChange::Keep) return;
+  Window* nameBox = Get(dialog.nameBox, "TakeType");
+  if (nameBox == nullptr) return;
+  const std::string ext = FileExtension(nameBox->text);
+  if (!ext.empty() || dialog.dialog.typeChange == TypeChange::Set) {
+    nameBox->text = DropLastChars(nameBox->text, ext.size()) + dialog.dialog.types[index];
+  }
 }
 
 bool MemoryDesktop::Command(WindowId dialog, int controlId, int code, WindowId control, uint32_t boundMs) {
   Pump();
   Window* d = Get(dialog, "Command");
   if (d == nullptr) return true;
-  if (control != 0) Get(control, "Command");
-  const std::string line = code == 1   ? std::string("notify selchange")
-                           : code == 9 ? std::string("notify selendok")
-                                       : "command " + std::to_string(controlId) + " " + std::to_string(code);
+  const Window* from = control != 0 ? Get(control, "Command") : nullptr;
+  Window* owner = DialogOf(dialog);
+  const bool selection = code == 1 || code == 9;
+  // The type list's notification to the dialog, or (modern) to the list's sink.
+  const bool fromTypeBox = owner != nullptr && control != 0 && owner->typeBox == control;
+  const bool toSink = fromTypeBox && !d->isDialog && from != nullptr && from->parent == dialog;
+  std::string line = "command " + std::to_string(controlId) + " " + std::to_string(code);
+  if (selection && (d->isDialog || toSink)) line = std::string(code == 1 ? "selchange" : "selendok");
+  if (d->isDialog && selection) line = "notify " + line;
+  if (toSink) line = "sink " + line;
+  if (owner != nullptr && !d->isDialog && !toSink) line += Elsewhere(*d);
   if (Unanswered(dialog, Hang::None, line, boundMs)) return false;
   transcript_.Add(line);
-  if (code != 1 && code != 9) return true;
+  if (!selection || owner == nullptr) return true;
   // A type change: the browser may give the name the extension of the type chosen.
-  if (!d->isDialog || d->dialog.typeChange == TypeChange::Keep || d->selected < 0) return true;
-  Window* nameBox = Get(ControlOf(dialog, kNameBoxId), "Command");
-  if (nameBox == nullptr) return true;
-  const std::string ext = FileExtension(nameBox->text);
-  if (!ext.empty() || d->dialog.typeChange == TypeChange::Set) {
-    nameBox->text = DropLastChars(nameBox->text, ext.size()) + d->dialog.types[d->selected];
+  if (owner->dialog.layout == Layout::Explorer && d->isDialog) {
+    TakeType(*owner, owner->selected);
+  } else if (owner->dialog.layout == Layout::Modern && toSink) {
+    TakeType(*owner, from->comboSelection);
   }
   return true;
 }
@@ -419,17 +523,26 @@ bool MemoryDesktop::Click(WindowId button, uint32_t boundMs) {
   Pump();
   Window* w = Get(button, "Click");
   if (w == nullptr) return true;
-  const std::string line = "press " + w->text;
+  const Window* owner = DialogOf(button);
+  const bool isButton = w->className == "Button" || owner == nullptr;
+  const std::string line = "press " + w->text + (isButton ? "" : Elsewhere(*w));
   if (Unanswered(button, w->controlId == kSaveId ? Hang::PressSave : Hang::None, line, boundMs)) return false;
   transcript_.Add(line);
   const WindowId dialog = w->parent;
   const Window* d = Peek(dialog);
-  if (d == nullptr || !d->isDialog) return true;
+  if (d == nullptr || !d->isDialog || !isButton) return true;
+  const uint32_t answerMs = d->dialog.pressAnswerMs;
   if (w->controlId == kSaveId) {
     PressSave(dialog);
   } else if (w->controlId == kCancelId) {
     CloseDialog(dialog);
   }
+  // A press answered late: handled at once, its answer held back.
+  if (answerMs > boundMs) {
+    clock_.Advance(boundMs);
+    return false;
+  }
+  clock_.Advance(answerMs);
   return true;
 }
 
@@ -467,16 +580,18 @@ void MemoryDesktop::Enable(WindowId window, bool enable) {
 void MemoryDesktop::PressSave(WindowId dialog) {
   const Window& d = windows_.at(dialog);
   Save save;
-  save.path = TextOf(ControlOf(dialog, kNameBoxId));
+  save.path = TextOf(d.nameBox);
   save.caption = d.text;
   save.typeIndex = d.selected;
+  // The modern dialog does nothing on Save while its name box is empty.
+  const bool refused = d.dialog.layout == Layout::Modern && save.path.empty();
   const bool fullPath = RootLength(save.path) >= 3 || (save.path.size() > 2 && save.path.compare(0, 2, "\\\\") == 0);
-  if (files_ != nullptr && fullPath && d.dialog.closesOnSave && d.dialog.writesOnSave) {
+  if (files_ != nullptr && fullPath && d.dialog.closesOnSave && d.dialog.writesOnSave && !refused) {
     const std::string type = d.selected >= 0 ? d.dialog.types[d.selected] : std::string("none");
     save.written = files_->WriteWhole(save.path, "saved by the browser as type " + type);
   }
   saves_.push_back(save);
-  if (!d.dialog.closesOnSave) return;
+  if (!d.dialog.closesOnSave || refused) return;
   CloseDialog(dialog);
   Arm(Opens::AfterSavePress);
 }

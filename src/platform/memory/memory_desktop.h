@@ -75,8 +75,28 @@ class MemoryDesktop : public Desktop {
     PressSave,   // BM_CLICK on Save
   };
 
+  // The window tree of a Save dialog.
+  enum class Layout {
+    Explorer,  // the system's explorer dialog of Windows XP and Wine: every control a direct child
+    // The Common Item Save dialog of Windows Vista to 11: an address band (WorkerW ›
+    // ReBarWindow32 › Address Band Root, holding a hidden ComboBoxEx32 › ComboBox › Edit of id
+    // 0xA205), a size grip, Cancel (id 2), Save (id 1), a toolbar and the view
+    // (DUIViewWndClassName › DirectUIHWND) with two FloatNotifySink windows: the name's
+    // (ComboBox id 0x47C › Edit id 1001) and the type's (ComboBox id 0x470). A combo box
+    // notifies its own parent, so the type is taken only when the type list's notification
+    // reaches its sink; a CB_SETCURSEL to the name's combo box empties the name box, as it does
+    // in Wine; Save with an empty name box does nothing.
+    Modern,
+  };
+
   struct DialogSetup {
     std::string caption = "Save as";
+    Layout layout = Layout::Explorer;
+    // Modern only: the order of the dialog's direct children, by the words "band", "grip",
+    // "cancel", "save", "toolbar" and "view" (the default is Windows 11's), and whether the
+    // type's sink comes before the name's.
+    std::vector<std::string> modernOrder = {"band", "grip", "cancel", "save", "toolbar", "view"};
+    bool typeSinkFirst = false;
     uint32_t process = 0;   // 0: the browser's process
     WindowId owner = 0;     // gets the foreground back on close; 0: the browser
     std::string proposedName;
@@ -91,6 +111,9 @@ class MemoryDesktop : public Desktop {
     bool writesOnSave = true;  // false: closes on Save as confirmed, but writes nothing
     Hang hang = Hang::None;
     int hangAt = 1;            // the hang's message of this count (1: the first) hangs
+    // A click on a button is handled at once (the save written) and answered this long after:
+    // beyond the sender's bound it goes unanswered, the clock moved on by the bound.
+    uint32_t pressAnswerMs = 0;
   };
 
   enum class Opens { Now, AfterDelay, OnCtrlS, OnCtrlClick, AfterSavePress };
@@ -141,6 +164,7 @@ class MemoryDesktop : public Desktop {
   WindowId FindTopLevel(const std::string& className, const std::string& caption) override;
   WindowId FindChild(WindowId parent, const std::string& className) override;
   WindowId NextWindow(WindowId window) override;
+  WindowId Parent(WindowId window) override;
   WindowId Foreground() override;
   bool IsWindow(WindowId window) override;
   bool IsVisible(WindowId window) override;
@@ -175,10 +199,13 @@ class MemoryDesktop : public Desktop {
     bool destroyed = false;
     int controlId = 0;
     std::vector<WindowId> children;
+    int comboSelection = -1;  // a combo box's own selection
     // Save dialogs only.
     bool isDialog = false;
     DialogSetup dialog;
-    int selected = -1;
+    WindowId nameBox = 0;
+    WindowId typeBox = 0;
+    int selected = -1;  // the type the dialog has taken
     int hangCount = 0;  // messages of the hang's kind so far
     bool hung = false;
   };
@@ -194,6 +221,16 @@ class MemoryDesktop : public Desktop {
   void Pump();
   void Arm(Opens event);
   WindowId OpenDialog(const DialogSetup& setup);
+  // The controls of a dialog of each layout, made below `dialog`.
+  void AddExplorerControls(WindowId dialog, const DialogSetup& setup, uint32_t process);
+  void AddModernControls(WindowId dialog, const DialogSetup& setup, uint32_t process);
+  // The Save dialog that `window` is or lies in; null when none.
+  Window* DialogOf(WindowId window);
+  // " at <class> 0x<control id>": what a line gets when its message reached a window of a
+  // dialog other than the one the message is for.
+  std::string Elsewhere(const Window& w) const;
+  // The type change after the dialog took type `index`: the name box may get its extension.
+  void TakeType(Window& dialog, int index);
   // The window, or null after reporting: an id never made (0 is "no window" and is not
   // reported when `allowNone`).
   Window* Get(WindowId id, const char* call, bool allowNone = true);

@@ -87,6 +87,12 @@ WindowId Win32Desktop::FindChild(WindowId parent, const std::string& className) 
 
 WindowId Win32Desktop::NextWindow(WindowId window) { return Id(GetWindow(Handle(window), GW_HWNDNEXT)); }
 
+WindowId Win32Desktop::Parent(WindowId window) {
+  // GetParent would give a top-level window's owner; the desktop is no parent here.
+  HWND parent = GetAncestor(Handle(window), GA_PARENT);
+  return parent == GetDesktopWindow() ? 0 : Id(parent);
+}
+
 WindowId Win32Desktop::Foreground() { return Id(GetForegroundWindow()); }
 
 bool Win32Desktop::IsWindow(WindowId window) { return ::IsWindow(Handle(window)) != FALSE; }

@@ -18,6 +18,7 @@ class Win32Desktop : public Desktop {
   WindowId FindTopLevel(const std::string& className, const std::string& caption) override;
   WindowId FindChild(WindowId parent, const std::string& className) override;
   WindowId NextWindow(WindowId window) override;
+  WindowId Parent(WindowId window) override;
   WindowId Foreground() override;
 
   bool IsWindow(WindowId window) override;

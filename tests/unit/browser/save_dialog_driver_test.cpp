@@ -421,7 +421,7 @@ Lines operator+(Lines a, const Lines& b) {
   return a;
 }
 
-TEST(DriveSaveDialogs, AMessageLeftUnansweredEndsTheRunAtTheDialogsDeadlineWithoutAfterSave) {
+TEST(DriveSaveDialogs, AMessageBeforeThePressLeftUnansweredEndsTheRunAtTheDialogsDeadlineWithoutAfterSave) {
   using Hang = MemoryDesktop::Hang;
   struct Case {
     const char* name;
@@ -441,11 +441,8 @@ TEST(DriveSaveDialogs, AMessageLeftUnansweredEndsTheRunAtTheDialogsDeadlineWitho
        Lines{"sleep 100"} + Typing(1) + Lines{"hang read name"}, 2100},
       {"the path is not taken", Hang::SetName, 2, "", 1000,
        Lines{"sleep 100", "name \"Page\""} + Typing(1) + Lines{"hang " + path}, 2100},
-      {"the Save press is not answered", Hang::PressSave, 1, "", 1000,
-       Lines{"sleep 100", "name \"Page\""} + Typing(1) + Lines{path, "sleep 100", "hang press Save"}, 2100},
-      {"less left than the least answer: the press still gets it", Hang::PressSave, 1, "", 300,
-       Lines{"sleep 100", "name \"Page\""} + Typing(1) + Lines{path, "sleep 100", "hang press Save"},
-       1200 + kLeastAnswerMs},
+      {"less left than the least answer: the path still gets it", Hang::SetName, 2, "", 300,
+       Lines{"sleep 100", "name \"Page\""} + Typing(1) + Lines{"hang " + path}, 1100 + kLeastAnswerMs},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -465,9 +462,43 @@ TEST(DriveSaveDialogs, AMessageLeftUnansweredEndsTheRunAtTheDialogsDeadlineWitho
   }
 }
 
+// A press not answered is a save in progress: it has the whole time-out from the moment it is
+// sent (at 1200, after the pause before it), not what is left of the dialog's, and is then
+// handed to AfterSave, whose wait for the file tells whether the save happened. Nothing more is sent.
+TEST(DriveSaveDialogs, ASavePressLeftUnansweredHasTheWholeTimeOutAndGoesToAfterSave) {
+  struct Case {
+    const char* name;
+    uint32_t timeoutMs;
+    MemoryDesktop::Hang hang;
+    uint32_t pressAnswerMs;
+    bool saved;       // the dialog handled the press (and wrote the file)
+    uint32_t endsAt;
+  };
+  const Case cases[] = {
+      {"never handled", 1000, MemoryDesktop::Hang::PressSave, 0, false, 2200},
+      {"handled, answered after 1.5 time-outs", 1000, MemoryDesktop::Hang::None, 1500, true, 2200},
+      {"a time-out below the least answer", 300, MemoryDesktop::Hang::PressSave, 0, false, 1200 + kLeastAnswerMs},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DriverRun run;
+    run.job.TimeoutMs = c.timeoutMs;
+    MemoryDesktop::DialogSetup setup;
+    setup.hang = c.hang;
+    setup.pressAnswerMs = c.pressAnswerMs;
+    run.world.desktop.ScheduleDialog(MemoryDesktop::Opens::Now, setup);
+    EXPECT_EQ(run.Drive(), DialogsEnd::Unanswered);
+    EXPECT_EQ(run.afterSave, Lines{""});
+    EXPECT_EQ(run.world.transcript.Lines().back(), c.saved ? "press Save" : "hang press Save");
+    EXPECT_EQ(run.world.clock.TickCount(), c.endsAt);
+    EXPECT_EQ(run.world.fs.ReadWhole("C:\\S\\Page.html").has_value(), c.saved);
+  }
+}
+
 // The system's Save dialog shows a box of its own about a name it refuses while it handles the
-// press (so Wine's does for "\\?\", "\\.\" and a "/" in the path): the press goes unanswered.
-TEST(DriveSaveDialogs, APathTheDialogRefusesWithABoxOfItsOwnIsNeverHandedToAfterSave) {
+// press (so Wine's does for "\\?\", "\\.\" and a "/" in the path): the press goes unanswered,
+// and AfterSave finds no file there.
+TEST(DriveSaveDialogs, APathTheDialogRefusesWithABoxOfItsOwnEndsTheRunAfterThePress) {
   for (const std::string folder : {"\\\\?\\C:\\S\\", "\\\\.\\C:\\S\\", "C:\\S\\Out/Sub\\"}) {
     SCOPED_TRACE(folder);
     DriverRun run;
@@ -478,8 +509,9 @@ TEST(DriveSaveDialogs, APathTheDialogRefusesWithABoxOfItsOwnIsNeverHandedToAfter
     EXPECT_EQ(run.Drive(), DialogsEnd::Unanswered);
     EXPECT_EQ(run.world.transcript.Lines().back(), "hang press Save");
     EXPECT_NE(run.world.transcript.Text().find("name \"" + folder + "Page.html\""), std::string::npos);
-    EXPECT_TRUE(run.afterSave.empty());
-    EXPECT_EQ(run.world.clock.TickCount(), 2100u);
+    EXPECT_EQ(run.afterSave, Lines{""});
+    EXPECT_EQ(run.job.SavedPath, folder + "Page.html");
+    EXPECT_EQ(run.world.clock.TickCount(), 2200u);
   }
 }
 
@@ -492,7 +524,7 @@ TEST(DriveSaveDialogs, MethodAllEndsAtTheFirstDialogThatStopsAnswering) {
   run.world.desktop.ScheduleDialog(MemoryDesktop::Opens::AfterSavePress, second);
   run.world.desktop.ScheduleDialog(MemoryDesktop::Opens::AfterSavePress, third);
   EXPECT_EQ(run.Drive(), DialogsEnd::Unanswered);
-  EXPECT_EQ(run.afterSave, Lines{""});  // the first dialog's save alone
+  EXPECT_EQ(run.afterSave, (Lines{"", ""}));  // the first dialog's save and the pressed second's
   ASSERT_EQ(run.world.desktop.Saves().size(), 1u);
   EXPECT_EQ(run.world.desktop.Saves()[0].path, "C:\\S\\Page.html");
   const Lines& lines = run.world.transcript.Lines();

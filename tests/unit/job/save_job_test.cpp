@@ -442,7 +442,9 @@ MemoryDesktop::DialogSetup WritingNothing(const std::string& proposed = "") {
   return setup;
 }
 
-// The dialog is taken after the first poll, at 1100; its messages share the second after that.
+// The dialog is taken after the first poll, at 1100; the messages that name and type the save
+// share the second after that. The Save press, at 1200, has a second of its own, and a press
+// left unanswered is a save that may still come: the file is looked for another second.
 TEST(SaveJob, ADialogThatStopsAnsweringEndsTheJobAtItsDeadlineWithNothingRecorded) {
   using Hang = MemoryDesktop::Hang;
   const Lines typed = Sleeps(100, 1) + Name("News") + Types(1);
@@ -459,19 +461,52 @@ TEST(SaveJob, ADialogThatStopsAnsweringEndsTheJobAtItsDeadlineWithNothingRecorde
       {{.name = "nor WM_SETTEXT with the path", .dialogs = {{Opens::Now, 0, Hanging(Hang::SetName, 2)}}},
        JobEnd::TimedOut, typed + Lines{"hang " + path}, 2100, {}},
       {{.name = "the Save press never returns", .dialogs = {{Opens::Now, 0, Hanging(Hang::PressSave)}}},
-       JobEnd::TimedOut, typed + Lines{path, "sleep 100", "hang press Save"}, 2100, {}},
+       JobEnd::TimedOut, typed + Lines{path, "sleep 100", "hang press Save"} + kNoSavedFile, 3300, {}},
       {{.name = "the browser's own box about a path it refuses holds the press", .path = "Out/Sub",
         .dialogs = {{Opens::Now, 0, Hanging(Hang::PressSave)}}},
-       JobEnd::TimedOut, typed + Lines{"name \"" + kQuick + "Out/Sub\\News.html\"", "sleep 100", "hang press Save"},
-       2100, {"Out\\", "Out\\Sub\\"}},
-      {{.name = "TimeOut 4: four seconds", .timeOut = 4, .dialogs = {{Opens::Now, 0, Hanging(Hang::PressSave)}}},
-       JobEnd::TimedOut, typed + Lines{path, "sleep 100", "hang press Save"}, 5100, {}},
+       JobEnd::TimedOut,
+       typed + Lines{"name \"" + kQuick + "Out/Sub\\News.html\"", "sleep 100", "hang press Save"} + kNoSavedFile,
+       3300, {"Out\\", "Out\\Sub\\"}},
+      {{.name = "TimeOut 4: four seconds for the press, four for its file", .timeOut = 4,
+        .dialogs = {{Opens::Now, 0, Hanging(Hang::PressSave)}}},
+       JobEnd::TimedOut, typed + Lines{path, "sleep 100", "hang press Save"} + Sleeps(100, 41), 9300, {}},
       {{.name = "method all: the saves before the hung dialog stay recorded", .method = "all",
         .dialogs = {{Opens::Now, 0, Dialog("a.html")}, {Opens::AfterSavePress, 0, Hanging(Hang::PressSave, 1, "b.html")}}},
        JobEnd::TimedOut,
        Sleeps(100, 1) + Sleeps(400, 1) + Refound() + Types(1) + Press(kQuick + "a.html") + Refound() + Types(1) +
-           Lines{"name \"" + kQuick + "b.html\"", "sleep 100", "hang press Save"},
+           Lines{"name \"" + kQuick + "b.html\"", "sleep 100", "hang press Save"} + kNoSavedFile,
        std::nullopt, {"a.html"}, Day("a")},
+  });
+}
+
+MemoryDesktop::DialogSetup AnsweringLate(uint32_t answerMs, const std::string& proposed = "", bool writes = true) {
+  MemoryDesktop::DialogSetup setup = Dialog(proposed);
+  setup.pressAnswerMs = answerMs;
+  setup.writesOnSave = writes;
+  return setup;
+}
+
+// A browser that writes the page (or asks something) while it handles the Save press answers
+// the press late: the save is recorded when its file is there within the time-out after the
+// press's own bound, as for a press answered at once; nothing more is sent to that dialog.
+TEST(SaveJob, APressAnsweredLateIsRecordedWhenItsFileCame) {
+  const Lines typed = Sleeps(100, 1) + Name("News") + Types(1) + Press(kQuick + "News.html");
+  const Lines allTyped =
+      Sleeps(100, 1) + Sleeps(400, 1) + Refound() + Types(1) + Press(kQuick + "a.html");
+  RunUnsavedCases({
+      {{.name = "answered after 1.5 time-outs, the file written", .description = true,
+        .dialogs = {{Opens::Now, 0, AnsweringLate(1500)}}},
+       JobEnd::TimedOut, typed, 2200, {"News.html", "descript.ion"}, Day("News")},
+      {{.name = "answered after 1.5 time-outs, nothing written",
+        .dialogs = {{Opens::Now, 0, AnsweringLate(1500, "", false)}}},
+       JobEnd::TimedOut, typed + kNoSavedFile, 3300, {}},
+      {{.name = "never answered, the file written", .dialogs = {{Opens::Now, 0, AnsweringLate(0xFFFFFFFFu)}}},
+       JobEnd::TimedOut, typed, 2200, {"News.html", "descript.ion"}, Day("News")},
+      {{.name = "answered within the time-out", .dialogs = {{Opens::Now, 0, AnsweringLate(800)}}},
+       JobEnd::Done, typed, 2000, {"News.html", "descript.ion"}, Day("News")},
+      {{.name = "method all: recorded, and the next dialog is left alone", .method = "all",
+        .dialogs = {{Opens::Now, 0, AnsweringLate(1500, "a.html")}, {Opens::AfterSavePress, 0, Dialog("b.html")}}},
+       JobEnd::TimedOut, allTyped, std::nullopt, {"a.html"}, Day("a")},
   });
 }
 
