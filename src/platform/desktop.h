@@ -11,6 +11,8 @@
 // test and an end-to-end test state the same order the same way:
 //   select <index>               CB_SETCURSEL to a combo box
 //   notify selchange | selendok  WM_COMMAND to a dialog with CBN_SELCHANGE (1) / CBN_SELENDOK (9)
+//   sink selchange | selendok    the same to the type list's own parent where that is not the
+//                                dialog (the modern dialog's FloatNotifySink)
 //   command <id> <code>          any other WM_COMMAND
 //   name "<text>"                WM_SETTEXT to an edit box (the file-name box)
 //   text <id> "<text>"           WM_SETTEXT to any other window
@@ -23,6 +25,9 @@
 //   key <ctrl|s> <down|up>       keybd_event
 //   mouse left <down|up>         mouse_event
 //   restore | foreground         ShowWindow(SW_RESTORE) / SetForegroundWindow on the browser
+// A selection, command or press that reaches another window of a dialog than the one it is
+// meant for (the modern dialog's address band, its name's combo box) gets " at <class>
+// 0x<control id>" after its line.
 // The fake clock adds "sleep <ms>" to the same transcript.
 #pragma once
 

@@ -1,7 +1,8 @@
 // A browser that misbehaves, end to end: the stand-in's Save dialog stops answering one of the
 // messages the real Kembro.exe sends it, shows a box of its own about a path it refuses, or
 // saves nothing where it was told. Kembro must end within its time-out (measured from the
-// stand-in's log line of the hang or of the save that was not made) and record nothing: no
+// stand-in's log line of the hang or of the save that was not made; twice that after a Save
+// press it left unanswered) and record nothing: no
 // history page, no descript.ion. A method "all" that hung leaves the next one free to run.
 #include <windows.h>
 
@@ -33,8 +34,11 @@ struct MisbehavingCase {
   std::vector<std::string> before = {};  // empty files made first
   // The stand-in's log whole ({dir}: the program folder; {any}: any text).
   std::vector<std::string> log;
-  // The log line from which Kembro's end is timed: it must end within the time-out after it.
+  // The log line from which Kembro's end is timed: it must end within this many time-outs after
+  // it: one, or two after a Save press left unanswered (the press's own bound, then the wait for
+  // the file it may still have written).
   std::string from;
+  int timeOuts = 1;
   // Every file below the program folder afterwards but Kembro's and the stand-in's own.
   std::vector<std::string> files = {};
   std::vector<std::string> history = {};  // "title|link" entries; none: no history page
@@ -87,7 +91,7 @@ void RunMisbehaving(const ProgramFolder& folder, const MisbehavingCase& row) {
   EXPECT_TRUE(fromSeen) << "no line \"" << from << "\"\n" << Joined(logged);
   EXPECT_TRUE(HasKembroExit(logged)) << "Kembro did not end\n" << Joined(logged);
   if (fromSeen) {
-    EXPECT_LE(endTick - fromTick, static_cast<DWORD>(row.timeOut) * 1000 + kEndMarginMs)
+    EXPECT_LE(endTick - fromTick, static_cast<DWORD>(row.timeOuts * row.timeOut) * 1000 + kEndMarginMs)
         << "Kembro did not end within its time-out";
   }
   EXPECT_EQ(standIn->WaitExit(kBoundMs), 0u) << "the stand-in did not end as it should";
@@ -147,12 +151,14 @@ TEST(ABrowserThatStopsAnswering, KembroEndsWithinItsTimeOutAndRecordsNothing) {
       {.name = "the Save press never returns (TimeOut 2)", .timeOut = 2,
        .standIn = {{"Hang", "press"}},
        .log = Lines(kTyped, {"name \"" + kPage + "\"", "hang press Save", "kembro exit 0", "cancelled"}),
-       .from = "hang press Save"},
+       .from = "hang press Save",
+       .timeOuts = 2},
       {.name = "the system dialog's own box about a path it refuses holds the Save press",
        .arguments = "/format=html /method=quick /path=''Out/Sub''",
        .log = Lines(kTyped, {"name \"{dir}Saved\\Out/Sub\\Hang page.html\"", "press Save", "kembro exit 0",
                              "closed box \"{any}\"", "cancelled"}),
-       .from = "press Save"},
+       .from = "press Save",
+       .timeOuts = 2},
   });
 }
 

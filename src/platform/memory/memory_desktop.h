@@ -3,13 +3,14 @@
 // Transcript in the words of platform/desktop.h; reading windows writes nothing.
 //
 // A test adds the browser (main window, page view and its nested page windows) and Save
-// dialogs, each opened at once, after a delay, on Ctrl+S, on Ctrl + left click, or after the
-// previous dialog's Save press. A dialog keeps its file-type list; on a type change it may
-// replace the name's extension; "Save" writes a file at the full path in its name box into the
-// FileSystem given and closes the dialog, giving the foreground back to its owner. A dialog may
-// hang at a chosen message: that message and every later one to the dialog or its controls go
-// unanswered, each taking its whole bound (the clock is moved on by it, with no sleep) and
-// writing "hang <line>" instead of its line.
+// dialogs of the explorer or the modern layout, each opened at once, after a delay, on Ctrl+S,
+// on Ctrl + left click, or after the previous dialog's Save press. A dialog keeps its file-type
+// list; on a type change it may replace the name's extension; "Save" writes a file at the full
+// path in its name box into the FileSystem given and closes the dialog, giving the foreground
+// back to its owner. A dialog may hang at a chosen message: that message and every later one to
+// the dialog or its controls go unanswered, each taking its whole bound (the clock is moved on
+// by it, with no sleep) and writing "hang <line>" instead of its line; or answer its buttons'
+// clicks late, after handling them.
 //
 // Time comes from the clock given: scheduled dialogs open when the clock has passed their time,
 // looked at on every call. A call with a window id that was never made fails loudly through the

@@ -532,6 +532,68 @@ TEST(DriveSaveDialogs, MethodAllEndsAtTheFirstDialogThatStopsAnswering) {
   EXPECT_EQ(lines.back(), "hang press Save");
 }
 
+// The Common Item Save dialog of Windows Vista to 11, in each order of its parts: the path goes
+// into its name box, the type list's own parent (its sink) is told of the type chosen, which is
+// what takes it there, and its Save button is pressed, whatever comes first.
+TEST(DriveSaveDialogs, TheModernDialogSavesAtThePathWithTheTypeChosenInEveryOrder) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> order;
+    bool typeSinkFirst;
+  };
+  const Case cases[] = {
+      {"Windows 11's order", {"band", "grip", "cancel", "save", "toolbar", "view"}, false},
+      {"the view first", {"view", "band", "grip", "cancel", "save", "toolbar"}, false},
+      {"Save first", {"band", "grip", "save", "cancel", "toolbar", "view"}, false},
+      {"the type's sink first", {"band", "grip", "cancel", "save", "toolbar", "view"}, true},
+  };
+  const struct {
+    std::string format;
+    int index;
+    std::string extension;
+  } formats[] = {{"htm", 0, ".htm"}, {"html", 1, ".html"}, {"mht", 2, ".mht"}, {"txt", 3, ".txt"}};
+  for (const auto& c : cases) {
+    for (const auto& f : formats) {
+      SCOPED_TRACE(std::string(c.name) + ", " + f.format);
+      DriverRun run;
+      MemoryDesktop::DialogSetup setup;
+      setup.layout = MemoryDesktop::Layout::Modern;
+      setup.modernOrder = c.order;
+      setup.typeSinkFirst = c.typeSinkFirst;
+      run.world.desktop.ScheduleDialog(MemoryDesktop::Opens::Now, setup);
+      EXPECT_EQ(run.Drive(f.format), DialogsEnd::Done);
+      const std::string path = "C:\\S\\Page" + f.extension;
+      Lines expected = {"sleep 100", "name \"Page\""};
+      for (int index : {0, f.index}) {
+        expected = expected + Lines{"select " + std::to_string(index), "notify selchange", "notify selendok",
+                                    "sink selchange", "sink selendok"};
+      }
+      expected = expected + Lines{"name \"" + path + "\"", "sleep 100", "press Save"};
+      EXPECT_EQ(run.world.transcript.Lines(), expected) << run.world.Describe();
+      ASSERT_EQ(run.world.desktop.Saves().size(), 1u);
+      EXPECT_EQ(run.world.desktop.Saves()[0].typeIndex, f.index);
+      EXPECT_EQ(run.world.fs.ReadWhole(path).value_or(""), "saved by the browser as type " + f.extension);
+      EXPECT_EQ(run.afterSave, Lines{""});
+    }
+  }
+}
+
+// The same dialog with a name proposed and a browser that gives the name the chosen type's
+// extension: the re-read name is the one saved.
+TEST(DriveSaveDialogs, TheModernDialogsTypeChangeReachesTheNameBox) {
+  DriverRun run;
+  MemoryDesktop::DialogSetup setup;
+  setup.layout = MemoryDesktop::Layout::Modern;
+  setup.modernOrder = {"view", "band", "save", "cancel"};
+  setup.typeSinkFirst = true;
+  setup.proposedName = "Report.htm";  // typed as "Report" before the type is chosen
+  setup.typeChange = MemoryDesktop::TypeChange::Set;
+  run.world.desktop.ScheduleDialog(MemoryDesktop::Opens::Now, setup);
+  EXPECT_EQ(run.Drive("mht"), DialogsEnd::Done);
+  EXPECT_EQ(run.afterSave, Lines{"Report.mht"});
+  EXPECT_EQ(run.world.fs.ReadWhole("C:\\S\\Report.mht").value_or(""), "saved by the browser as type .mht");
+}
+
 TEST(DriveSaveDialogs, ATimeOutOfNothingStillGivesEachMessageTheLeastAnswer) {
   DriverRun run;
   run.job.TimeoutMs = 0;

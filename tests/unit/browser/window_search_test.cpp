@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -109,6 +111,126 @@ TEST(FindDialogControls, KeepsTheLastEditAndComboBoxInEnumerationOrder) {
     FindDialogControls(world.desktop, dialog, data);
     EXPECT_EQ(data.EditBox, c.edit < 0 ? 0x9990 : ids[c.edit]);
     EXPECT_EQ(data.TypeCombo, c.combo < 0 ? 0x9991 : ids[c.combo]);
+  }
+}
+
+// A dialog's window tree written as lines "<depth> <class> [<id>] [= <name>]": depth 1 is a
+// direct child; a name marks the window a row expects.
+struct Tree {
+  std::vector<DialogWindow> windows;
+  std::map<std::string, WindowId> named;
+};
+
+constexpr WindowId kDialog = 0x10;
+
+Tree Parse(const std::vector<std::string>& lines) {
+  Tree tree;
+  std::vector<WindowId> parents = {kDialog};
+  WindowId next = 0x100;
+  for (const std::string& line : lines) {
+    std::istringstream in(line);
+    size_t depth = 0;
+    in >> depth;
+    std::string rest;
+    std::getline(in, rest);
+    std::string name;
+    if (const size_t eq = rest.find(" = "); eq != std::string::npos) {
+      name = rest.substr(eq + 3);
+      rest = rest.substr(0, eq);
+    }
+    int id = 0;
+    // The class may hold blanks ("Address Band Root"); an id is a last word in hex.
+    if (const size_t blank = rest.rfind(' '); blank != std::string::npos && rest.compare(blank + 1, 2, "0x") == 0) {
+      id = std::stoi(rest.substr(blank + 1), nullptr, 16);
+      rest = rest.substr(0, blank);
+    }
+    rest.erase(0, rest.find_first_not_of(' '));
+    parents.resize(depth);
+    const WindowId window = next;
+    next += 0x10;
+    tree.windows.push_back({window, parents.back(), rest, id});
+    parents.push_back(window);
+    if (!name.empty()) tree.named[name] = window;
+  }
+  return tree;
+}
+
+// The Common Item Save dialog's parts, as public dumps of Windows 10 and 11 show them.
+const std::vector<std::string> kBand = {
+    "1 WorkerW",          "2 ReBarWindow32",      "3 Address Band Root",  "4 msctls_progress32",
+    "5 Breadcrumb Parent", "6 ToolbarWindow32",   "4 ComboBoxEx32",       "5 ComboBox",
+    "6 Edit 0xa205"};
+const std::vector<std::string> kNameSink = {"3 FloatNotifySink", "4 ComboBox 0x47c", "5 Edit 0x3e9 = name"};
+const std::vector<std::string> kTypeSink = {"3 FloatNotifySink", "4 ComboBox 0x470 = type"};
+
+std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
+  std::vector<std::string> out;
+  for (const auto& part : parts) out.insert(out.end(), part.begin(), part.end());
+  return out;
+}
+
+std::vector<std::string> View(bool typeFirst) {
+  return Join({{"1 DUIViewWndClassName", "2 DirectUIHWND"}, typeFirst ? kTypeSink : kNameSink,
+               typeFirst ? kNameSink : kTypeSink});
+}
+
+struct LayoutCase {
+  const char* name;
+  std::vector<std::string> tree;
+  // Expected, by name in the tree; empty: none found.
+  std::string nameBox, typeList, save;
+};
+
+TEST(ChooseDialogControls, TakesEachControlByWhatItIsOnEveryLayout) {
+  const std::vector<std::string> buttons = {"1 Button 0x2", "1 Button 0x1 = save"};
+  const std::vector<std::string> saveFirst = {"1 Button 0x1 = save", "1 Button 0x2"};
+  const LayoutCase cases[] = {
+      {"Wine's explorer dialog (a toolbar of id 1 after Save)",
+       {"1 Static 0x443", "1 ComboBox 0x471", "1 SHELLDLL_DefView 0x461", "2 SysListView32 0x1",
+        "1 Static 0x442", "1 ComboBoxEx32 0x47c", "2 ComboBox 0x47c", "3 Edit 0x47c = name", "1 Static 0x441",
+        "1 ComboBox 0x470 = type", "1 Button 0x410", "1 Button 0x1 = save", "1 Button 0x2", "1 Button 0x40e",
+        "1 ToolbarWindow32 0x1", "1 #32770"},
+       "name", "type", "save"},
+      {"an explorer template whose name box is a plain combo box",
+       {"1 ComboBox 0x47c", "2 Edit 0x3e9 = name", "1 ComboBox 0x470 = type", "1 Button 0x410",
+        "1 Button 0x1 = save"},
+       "name", "type", "save"},
+      {"the plain template: an edit box of its own",
+       {"1 Edit 0x480 = name", "1 ComboBox 0x470 = type", "1 Button 0x1 = save"}, "name", "type", "save"},
+      {"Windows 11's order", Join({kBand, {"1 ScrollBar"}, buttons, {"1 ToolbarWindow32"}, View(false)}), "name",
+       "type", "save"},
+      {"the view before the address band", Join({View(false), kBand, {"1 ScrollBar"}, buttons}), "name", "type",
+       "save"},
+      {"Save before Cancel", Join({kBand, {"1 ScrollBar"}, saveFirst, {"1 ToolbarWindow32"}, View(false)}), "name",
+       "type", "save"},
+      {"the type's sink first", Join({kBand, buttons, View(true)}), "name", "type", "save"},
+      {"the type's sink first, the view first", Join({View(true), kBand, saveFirst}), "name", "type", "save"},
+      {"a search box after the view",
+       Join({View(false), {"1 UniversalSearchBand", "2 Edit = search-edit", "2 ComboBox"}, buttons}), "name",
+       "type", "save"},
+      // No rule of its own matches: the last of each outside the bands, as before.
+      {"an unknown layout: the last ones",
+       {"1 Edit", "1 ComboBox", "1 Edit = name", "1 ComboBox = type", "1 Button", "1 Button = save"}, "name", "type",
+       "save"},
+      {"an unknown layout: never a control in a band or a search box",
+       {"1 Edit = name", "1 UniversalSearchBand", "2 Edit", "1 ComboBox = type", "1 WorkerW", "2 ComboBox"}, "name",
+       "type", ""},
+      {"an address band only: nothing to type into", kBand, "", "", ""},
+      {"the name's combo box is never the type list", {"1 ComboBox", "2 Edit = name"}, "name", "", ""},
+      {"no IDOK button: the window after the first button",
+       {"1 Button 0x410", "1 Button 0x3 = save", "1 Button 0x2"}, "", "", "save"},
+      {"a toolbar of id 1 is not Save", {"1 ToolbarWindow32 0x1", "1 Button 0x2", "1 Static = save"}, "", "", "save"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Tree tree = Parse(c.tree);
+    const auto expected = [&](const std::string& name) -> WindowId {
+      return name.empty() ? 0 : tree.named.at(name);
+    };
+    const DialogControls controls = ChooseDialogControls(tree.windows, kDialog);
+    EXPECT_EQ(controls.nameBox, expected(c.nameBox));
+    EXPECT_EQ(controls.typeList, expected(c.typeList));
+    EXPECT_EQ(ChooseSaveButton(tree.windows, kDialog), expected(c.save));
   }
 }
 

@@ -104,6 +104,55 @@ TEST(MemoryDesktop, ASaveDialogSavesAtTheTypedPathAndHandsTheForegroundBack) {
   EXPECT_EQ(d.ClassName(d.Foreground()), "#32770");
 }
 
+// The modern dialog behaves as its real controls do: the dialog ignores a notification from a
+// list that is not its child, the list's sink takes the type, the name's combo box empties its
+// edit box on a selection, and Save does nothing without a name.
+TEST(MemoryDesktop, TheModernDialogTakesItsTypeOnlyFromTheListsOwnParent) {
+  DesktopWorld world;
+  MemoryDesktop& d = world.desktop;
+  world.fs.AddFolder("C:\\S");
+  d.AddBrowser({});
+  MemoryDesktop::DialogSetup setup;
+  setup.layout = MemoryDesktop::Layout::Modern;
+  setup.proposedName = "page";
+  const WindowId dialog = d.ScheduleDialog(Opens::Now, setup);
+  WindowId name = 0, type = 0, nameCombo = 0, save = 0;
+  for (WindowId w : d.Descendants(dialog)) {
+    if (d.ControlId(w) == 1001) name = w;
+    if (d.ControlId(w) == 0x470) type = w;
+    if (d.ControlId(w) == 0x47C) nameCombo = w;
+    if (d.ClassName(w) == "Button" && d.ControlId(w) == MemoryDesktop::kSaveId) save = w;
+  }
+  ASSERT_NE(name, 0u);
+  ASSERT_NE(type, 0u);
+  EXPECT_EQ(d.Parent(name), nameCombo);
+  EXPECT_EQ(d.ClassName(d.Parent(type)), "FloatNotifySink");
+  EXPECT_EQ(d.Parent(dialog), 0u);
+
+  world.transcript.Clear();
+  d.SelectIndex(type, 2, kBound);
+  d.Command(dialog, 0x470, 1, type, kBound);
+  d.SetControlText(name, "", kBound);
+  d.Click(save, kBound);
+  ASSERT_EQ(d.Saves().size(), 1u);
+  EXPECT_EQ(d.Saves()[0].typeIndex, -1) << "the dialog's own notification takes no type";
+  EXPECT_FALSE(d.Saves()[0].written);
+  EXPECT_TRUE(d.IsOpen(dialog)) << "Save without a name does nothing";
+
+  d.Command(d.Parent(type), 0x470, 1, type, kBound);
+  d.SelectIndex(nameCombo, 0, kBound);
+  EXPECT_EQ(d.TextOf(name), "");
+  d.SetControlText(name, "C:\\S\\page.mht", kBound);
+  d.Click(save, kBound);
+  ASSERT_EQ(d.Saves().size(), 2u);
+  EXPECT_EQ(d.Saves()[1].typeIndex, 2);
+  EXPECT_EQ(world.fs.ReadWhole("C:\\S\\page.mht"), "saved by the browser as type .mht");
+  EXPECT_FALSE(d.IsOpen(dialog));
+  EXPECT_EQ(world.transcript.Lines(),
+            (std::vector<std::string>{"select 2", "notify selchange", "name \"\"", "press Save", "sink selchange",
+                                      "select 0 at ComboBox 0x47c", "name \"C:\\S\\page.mht\"", "press Save"}));
+}
+
 TEST(MemoryDesktop, AHungDialogAnswersNoMessageFromItsHangOnAndEachTakesItsWholeBound) {
   using Hang = MemoryDesktop::Hang;
   struct Case {

@@ -191,6 +191,10 @@ TEST_F(DesktopWindows, FindsByClassAndCaptionAndWalksTheWindowOrder) {
   EXPECT_EQ(desktop_.NextWindow(Id(edit_)), Id(combo_));
   EXPECT_EQ(desktop_.NextWindow(Id(button_)), Id(panel_));
   EXPECT_EQ(desktop_.NextWindow(Id(panel_)), 0u);
+  EXPECT_EQ(desktop_.Parent(Id(inner_)), Id(panel_));
+  EXPECT_EQ(desktop_.Parent(Id(edit_)), Id(top_));
+  EXPECT_EQ(desktop_.Parent(Id(top_)), 0u) << "the desktop is no parent";
+  EXPECT_EQ(desktop_.Parent(0), 0u);
 }
 
 TEST_F(DesktopWindows, ReadsStateClassTextAndProcess) {
