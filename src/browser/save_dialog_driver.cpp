@@ -218,7 +218,7 @@ DialogsEnd DriveSaveDialogs(SaveJob& job, TEnumData& data, const std::string& fo
     // (the Common Item dialog's lies in a sink of its own), the dialog's notifications are
     // followed by the same ones to that parent, which is what takes the type there.
     const int comboId = desktop.ControlId(data.TypeCombo);
-    const WindowId listParent = data.TypeCombo != 0 ? desktop.Parent(data.TypeCombo) : 0;
+    const WindowId listParent = desktop.Parent(data.TypeCombo);
     std::vector<WindowId> notified = {dialog};
     if (listParent != 0 && listParent != dialog) notified.push_back(listParent);
     for (int index : {0, job.FileTypeIndex}) {
@@ -261,9 +261,9 @@ DialogsEnd DriveSaveDialogs(SaveJob& job, TEnumData& data, const std::string& fo
     // still unanswered then goes on to AfterSave as an answered one does, whose wait for the
     // saved file tells whether the save happened; no further message is sent to a dialog
     // that keeps the press.
+    const uint32_t pressedAt = clock.TickCount();
     const bool answered =
-        saveButton == 0 ||
-        desktop.Click(saveButton, AnswerBound(clock.TickCount(), WaitDeadline(clock.TickCount(), job.TimeoutMs)));
+        saveButton == 0 || desktop.Click(saveButton, AnswerBound(pressedAt, WaitDeadline(pressedAt, job.TimeoutMs)));
     pressed = dialog;
     if (!afterSave(nameBoxText)) return DialogsEnd::Stopped;
     if (!answered) return DialogsEnd::Unanswered;
