@@ -206,7 +206,7 @@ DialogsEnd DriveSaveDialogs(SaveJob& job, TEnumData& data, const std::string& fo
     const auto bound = [&] { return AnswerBound(clock.TickCount(), answerDeadline); };
 
     job.FileTypeIndex = FileTypeIndexFor(format, job.OldBrowser, job.FileTypeIndex);
-    FindDialogControls(desktop, dialog, data);
+    const WindowId saveButton = FindDialogControls(desktop, dialog, data);
     const std::optional<std::string> proposed = desktop.ControlText(data.EditBox, bound());
     if (!proposed) return DialogsEnd::Unanswered;
     const std::string& proposedName = *proposed;
@@ -255,7 +255,6 @@ DialogsEnd DriveSaveDialogs(SaveJob& job, TEnumData& data, const std::string& fo
 
     if (!desktop.SetControlText(data.EditBox, job.SavedPath, bound())) return DialogsEnd::Unanswered;
     clock.Sleep(kBeforeSavePressMs);
-    const WindowId saveButton = FindSaveButton(desktop, dialog);
     // The press is a save in progress until it is answered: the browser writes the page, or
     // asks something, while it handles it. It gets the whole time-out of its own, and a press
     // still unanswered then goes on to AfterSave as an answered one does, whose wait for the

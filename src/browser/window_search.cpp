@@ -128,7 +128,8 @@ bool EnumBrowserWindowsProc(Desktop& desktop, WindowId window, TEnumData& data) 
 std::vector<DialogWindow> ReadDialogTree(Desktop& desktop, WindowId dialog) {
   std::vector<DialogWindow> tree;
   for (WindowId window : desktop.Descendants(dialog)) {
-    tree.push_back({window, desktop.Parent(window), desktop.ClassName(window), desktop.ControlId(window)});
+    const WindowId parent = desktop.Parent(window);
+    tree.push_back({window, parent, desktop.ClassName(window), parent == dialog ? desktop.ControlId(window) : 0});
   }
   return tree;
 }
@@ -166,14 +167,12 @@ void FindBrowserWindow(Desktop& desktop, TEnumData& data) {
   }
 }
 
-void FindDialogControls(Desktop& desktop, WindowId dialog, TEnumData& data) {
-  const DialogControls controls = ChooseDialogControls(ReadDialogTree(desktop, dialog), dialog);
+WindowId FindDialogControls(Desktop& desktop, WindowId dialog, TEnumData& data) {
+  const std::vector<DialogWindow> tree = ReadDialogTree(desktop, dialog);
+  const DialogControls controls = ChooseDialogControls(tree, dialog);
   if (controls.nameBox != 0) data.EditBox = controls.nameBox;
   if (controls.typeList != 0) data.TypeCombo = controls.typeList;
-}
-
-WindowId FindSaveButton(Desktop& desktop, WindowId dialog) {
-  return ChooseSaveButton(ReadDialogTree(desktop, dialog), dialog);
+  return ChooseSaveButton(tree, dialog);
 }
 
 void FindPageWindow(Desktop& desktop, TEnumData& data) {

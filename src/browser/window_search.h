@@ -46,11 +46,12 @@ struct DialogWindow {
   WindowId window = 0;
   WindowId parent = 0;    // the dialog itself for a direct child
   std::string className;  // as GetClassNameW reads it
-  int controlId = 0;
+  int controlId = 0;      // read for the direct children only, the only ones the rules ask
 };
 
 // The dialog's descendants in the order EnumChildWindows delivers them (each parent before its
-// children, siblings in window order).
+// children, siblings in window order). Each window of another process costs a call to the
+// system per fact, so only what the rules need is read.
 std::vector<DialogWindow> ReadDialogTree(Desktop& desktop, WindowId dialog);
 
 // The controls of a Save dialog that the driver acts on; 0 where the dialog has none.
@@ -81,12 +82,11 @@ WindowId ChooseSaveButton(const std::vector<DialogWindow>& tree, WindowId dialog
 
 // The three searches: EnumWindows with EnumBrowserWindowsProc; the dialog's controls by
 // ChooseDialogControls, each found one set into EditBox and TypeCombo (a dialog without one
-// leaves the earlier handle in place); EnumChildWindows on BrowserWindow with EnumPageTitleProc.
+// leaves the earlier handle in place), returning its Save button (ChooseSaveButton) from the
+// same reading; EnumChildWindows on BrowserWindow with EnumPageTitleProc.
 void FindBrowserWindow(Desktop& desktop, TEnumData& data);
-void FindDialogControls(Desktop& desktop, WindowId dialog, TEnumData& data);
+WindowId FindDialogControls(Desktop& desktop, WindowId dialog, TEnumData& data);
 void FindPageWindow(Desktop& desktop, TEnumData& data);
-// ChooseSaveButton on the dialog as it is now.
-WindowId FindSaveButton(Desktop& desktop, WindowId dialog);
 
 // The window that the png format captures in client mode: after the page-window search, the
 // descent from PageWindow through the first children of classes "OperaWindowClass",
