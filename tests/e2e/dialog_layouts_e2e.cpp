@@ -17,7 +17,9 @@
 #include "lib/expected_lines.h"
 #include "lib/standin.h"
 #include "lib/table_rows.h"
+#include "lib/wide_files.h"
 #include "lib/window_view.h"
+#include "platform/win32/wide_text_win32.h"
 
 namespace kembro::e2e {
 namespace {
@@ -235,6 +237,182 @@ TEST(DialogLayoutsStandIn, TheModernDialogsWindowTreeInEachOrder) {
     SendMessageA(r.cancel, BM_CLICK, 0, 0);
     EXPECT_TRUE(run.End(dialog));
     EXPECT_TRUE(SameLines("the stand-in's log", {"dialog \"Save As\"", "press Cancel", "cancelled"},
+                          StandInLog(run.folder)));
+  });
+}
+
+// The messages with which Kembro selects a type: CB_SETCURSEL to the type box, then its two
+// notifications, as the type box would send them, to `to`.
+void Select(const Replica& r, int index, HWND to) {
+  SendMessageA(r.typeBox, CB_SETCURSEL, index, 0);
+  for (int code : {CBN_SELCHANGE, CBN_SELENDOK}) {
+    SendMessageA(to, WM_COMMAND, MAKEWPARAM(kTypeComboId, code), reinterpret_cast<LPARAM>(r.typeBox));
+  }
+}
+
+void Press(HWND button) { SendMessageA(button, BM_CLICK, 0, 0); }
+
+struct DrivenCase {
+  const char* name;
+  StandInSettings settings;  // besides Layout=modern
+  void (*drive)(const Replica& r, const std::string& dir);
+  std::vector<std::string> log;  // whole; {dir}: the program folder
+  std::vector<std::pair<std::string, std::string>> files = {};  // below the folder: path, how it begins
+  std::vector<std::string> absent = {};                         // below the folder
+};
+
+TEST(DialogLayoutsStandIn, TheModernDialogTakesTheTypeOnlyFromItsSinkAndLogsWhereAMessageWent) {
+  const std::string cyrillic = "\xD0\xA1\xD0\xBE\xD1\x85\xD1\x80\xD0\xB0\xD0\xBD\xD0\xB8\xD1\x82\xD1\x8C";  // Сохранить
+  const std::string chinese = "\xE6\x96\xB0\xE9\x97\xBB";                                              // 新闻
+  const std::vector<DrivenCase> cases = {
+      {"the type sink's notifications choose the type",
+       {},
+       [](const Replica& r, const std::string& dir) {
+         Select(r, 2, r.typeSink);
+         SetControlText(r.nameBox, dir + "x.mht");
+         Press(r.save);
+       },
+       {"dialog \"Save As\"", "select 2", "sink selchange", "sink selendok", "name \"{dir}x.mht\"", "press Save",
+        "saved {dir}x.mht"},
+       {{"x.mht", "MIME-Version: 1.0\r\n"}},
+       {"x_files"}},
+      {"the notifications to the dialog alone leave type 0, whatever the type box shows",
+       {},
+       [](const Replica& r, const std::string& dir) {
+         Select(r, 3, r.dialog);
+         EXPECT_EQ(SendMessageA(r.typeBox, CB_GETCURSEL, 0, 0), 3);
+         SetControlText(r.nameBox, dir + "x.txt");
+         Press(r.save);
+       },
+       {"dialog \"Save As\"", "select 3", "notify selchange", "notify selendok", "name \"{dir}x.txt\"", "press Save",
+        "saved {dir}x.txt"},
+       {{"x.txt", "<html><head><title>Stand-in page</title>"}, {"x_files\\page.css", "body"}}},
+      {"a command of another control to the sink changes nothing; a bare name lies in the current folder",
+       {{"ProposedName", "page"}, {"TypeChange", "set"}},
+       [](const Replica& r, const std::string&) {
+         SendMessageA(r.typeBox, CB_SETCURSEL, 3, 0);
+         SendMessageA(r.typeSink, WM_COMMAND, MAKEWPARAM(kNameComboId, CBN_SELCHANGE), reinterpret_cast<LPARAM>(r.nameCombo));
+         EXPECT_EQ(ControlText(r.nameBox), "page");
+         Select(r, 3, r.typeSink);
+         EXPECT_EQ(ControlText(r.nameBox), "page.txt") << "TypeChange=set follows the type taken";
+         Press(r.save);
+       },
+       {"dialog \"Save As\"", "select 3", "sink command 1148 1", "select 3", "sink selchange", "sink selendok", "press Save",
+        "saved {dir}page.txt"},
+       {{"page.txt", "Stand-in page\r\n"}}},
+      {"messages that go astray are logged where they went, and an empty name box keeps the dialog open",
+       {{"ProposedName", "proposed.htm"}},
+       [](const Replica& r, const std::string& dir) {
+         SetControlText(r.address, dir + "a.htm");
+         SendMessageA(r.nameCombo, CB_SETCURSEL, 0, 0);
+         EXPECT_EQ(ControlText(r.nameBox), "") << "a combo box's empty selection empties its edit";
+         Select(r, 2, r.nameSink);
+         Press(r.save);
+         Sleep(300);
+         EXPECT_TRUE(IsWindowVisible(r.dialog)) << "the dialog closed with an empty name box";
+         Press(r.cancel);
+       },
+       {"dialog \"Save As\"", "text \"{dir}a.htm\" at Edit 0xa205", "select 0 at ComboBox 0x47c", "select 2",
+        "notify selchange at FloatNotifySink 0x0", "notify selendok at FloatNotifySink 0x0",
+        "press Save", "press Cancel", "cancelled"},
+       {},
+       {"a.htm", "proposed.htm"}},
+      {"the Unicode mode: a wide dialog, caption and name",
+       {{"Unicode", "1"}, {"Caption", cyrillic}, {"Title", chinese}},
+       [](const Replica& r, const std::string& dir) {
+         EXPECT_TRUE(IsWindowUnicode(r.dialog));
+         Select(r, 1, r.typeSink);
+         const std::wstring name = Utf8ToWide(dir + "\xE6\x96\xB0\xE9\x97\xBB.html");
+         SendMessageW(r.nameBox, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()));
+         Press(r.save);
+       },
+       {"dialog \"" + cyrillic + "\"", "select 1", "sink selchange", "sink selendok",
+        "name \"{dir}" + chinese + ".html\"", "press Save", "saved {dir}" + chinese + ".html"},
+       {{chinese + ".html", "<html><head><title>" + chinese + "</title>"}, {chinese + "_files\\page.css", "body"}}},
+  };
+  RunRows(cases, [&](const DrivenCase& row, int index) {
+    StandInSettings settings = {{"Layout", "modern"}};
+    settings.insert(settings.end(), row.settings.begin(), row.settings.end());
+    DrivenStandIn run(RowFolderName("layouts", index), settings);
+    const std::string dir = run.folder.path();
+    std::string caption = "Save As";
+    for (const auto& [key, value] : row.settings) {
+      if (key == "Caption") caption = value;
+    }
+    HWND dialog = nullptr;
+    if (caption == "Save As") {
+      dialog = run.Dialog();
+    } else {
+      // A caption outside the code page: the dialog's log line is UTF-8.
+      dialog = run.Dialog(caption);
+    }
+    ASSERT_NE(dialog, nullptr) << Joined(StandInLog(run.folder));
+    const Replica r = ReplicaOf(dialog);
+    ASSERT_TRUE(r.nameBox && r.typeBox && r.typeSink && r.nameSink && r.address && r.save && r.cancel) << TreeOf(dialog);
+    row.drive(r, dir);
+    EXPECT_TRUE(run.End(dialog));
+    EXPECT_TRUE(SameLines("the stand-in's log", WithDir(row.log, dir), StandInLog(run.folder)));
+    for (const auto& [path, begins] : row.files) {
+      const auto content = ReadFileW(dir + path);
+      ASSERT_TRUE(content.has_value()) << path;
+      EXPECT_EQ(content->substr(0, begins.size()), begins) << path;
+    }
+    for (const std::string& path : row.absent) EXPECT_FALSE(PathExistsW(dir + path)) << path;
+  });
+}
+
+// ---------------------------------------------------------------------------------------------
+// A press answered late, in both layouts, driven from the test: the press is handled at once
+// (the file is there, the dialog ended) while its sender still waits for the answer.
+
+struct LatePressCase {
+  const char* name;
+  StandInSettings settings;
+};
+
+// The name box, the type box and the Save button as Kembro finds them today in the explorer
+// dialog: the last "Edit" and the last "ComboBox" below it, and the window after its first
+// direct "Button".
+struct ExplorerView {
+  HWND nameBox = nullptr;
+  HWND save = nullptr;
+};
+
+BOOL CALLBACK NoteEdit(HWND window, LPARAM view) {
+  if (ClassName(window) == "Edit") reinterpret_cast<ExplorerView*>(view)->nameBox = window;
+  return TRUE;
+}
+
+TEST(DialogLayoutsStandIn, APressAnsweredLateIsHandledAtOnce) {
+  const std::vector<LatePressCase> cases = {
+      {"the explorer dialog", {{"PressAnswerMs", "1500"}}},
+      {"the modern dialog", {{"Layout", "modern"}, {"PressAnswerMs", "1500"}}},
+  };
+  RunRows(cases, [](const LatePressCase& row, int index) {
+    DrivenStandIn run(RowFolderName("layouts", index), row.settings);
+    const std::string dir = run.folder.path();
+    HWND dialog = run.Dialog();
+    ASSERT_NE(dialog, nullptr) << Joined(StandInLog(run.folder));
+    ExplorerView view;
+    if (ClassName(GetWindow(dialog, GW_CHILD)) == "WorkerW") {
+      const Replica r = ReplicaOf(dialog);
+      view = {r.nameBox, r.save};
+    } else {
+      EnumChildWindows(dialog, NoteEdit, reinterpret_cast<LPARAM>(&view));
+      view.save = GetWindow(FindWindowExA(dialog, nullptr, "Button", nullptr), GW_HWNDNEXT);
+    }
+    ASSERT_TRUE(view.nameBox && view.save) << TreeOf(dialog);
+    SetControlText(view.nameBox, dir + "late.htm");
+    DWORD_PTR answer = 0;
+    EXPECT_EQ(SendMessageTimeoutA(view.save, BM_CLICK, 0, 0, SMTO_NORMAL, 300, &answer), 0)
+        << "the press was answered within 300 ms";
+    // Handled already, answered later: the page is there and the dialog ends once it answers.
+    EXPECT_TRUE(HasLine(StandInLog(run.folder), "saved " + dir + "late.htm")) << Joined(StandInLog(run.folder));
+    EXPECT_TRUE(run.folder.Exists("late_files\\page.css"));
+    EXPECT_TRUE(IsWindow(dialog)) << "the dialog closed before its press was answered";
+    EXPECT_TRUE(run.End(dialog));
+    EXPECT_TRUE(SameLines("the stand-in's log",
+                          {"dialog \"Save As\"", "name \"" + dir + "late.htm\"", "press Save", "saved " + dir + "late.htm"},
                           StandInLog(run.folder)));
   });
 }
