@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@ namespace {
 
 constexpr DWORD kBoundMs = 30000;  // a first start after idle can take Wine seconds
 constexpr DWORD kPollMs = 20;
+// What Kembro may take beyond its time-out to end, on a busy machine under Wine.
+constexpr DWORD kEndMarginMs = 2500;
 
 constexpr int kAddressId = 0xA205;
 constexpr int kNameComboId = 0x47C;
@@ -415,6 +418,262 @@ TEST(DialogLayoutsStandIn, APressAnsweredLateIsHandledAtOnce) {
                           {"dialog \"Save As\"", "name \"" + dir + "late.htm\"", "press Save", "saved " + dir + "late.htm"},
                           StandInLog(run.folder)));
   });
+}
+
+// ---------------------------------------------------------------------------------------------
+// The real Kembro.exe through each layout.
+
+struct DialogLayout {
+  const char* name;
+  StandInSettings settings;
+  bool modern;
+};
+
+const DialogLayout kExplorer = {"explorer", {}, false};
+const DialogLayout kModern = {"modern, the Windows 11 order", {{"Layout", "modern"}}, true};
+const DialogLayout kLayouts[] = {
+    kExplorer,
+    kModern,
+    {"modern, the view first", {{"Layout", "modern"}, {"ModernOrder", kViewFirst}}, true},
+    {"modern, Save first", {{"Layout", "modern"}, {"ModernOrder", kSaveFirst}}, true},
+    {"modern, the type sink first", {{"Layout", "modern"}, {"SinkOrder", "type,name"}}, true},
+};
+
+// The stand-in's log of Kembro's type selection, type 0 and then type `index`: in the explorer
+// dialog the two notifications to the dialog; in the modern one the same pair to the type box's
+// parent after them, which is where the type is taken.
+std::vector<std::string> SelectingIn(const DialogLayout& layout, int index) {
+  if (!layout.modern) return Selecting(index);
+  std::vector<std::string> lines;
+  for (int selected : {0, index}) {
+    lines.insert(lines.end(), {"select " + std::to_string(selected), "notify selchange", "notify selendok",
+                               "sink selchange", "sink selendok"});
+  }
+  return lines;
+}
+
+// One run of the stand-in with Kembro: what is laid out, and what the run must leave. {dir} is
+// the program folder.
+struct KembroCase {
+  std::string name;
+  StandInSettings standIn;  // the layout's and the row's, before Title, Arguments and the defaults
+  std::string arguments;
+  int timeOut = 1;            // Kembro's TimeOut setting, in seconds
+  bool helpCompiler = false;  // the stand-in hhc.exe beside Kembro.exe
+  std::vector<std::string> log;     // the stand-in's log, whole
+  std::vector<std::string> orLog = {};  // another whole log the run may leave instead
+  std::vector<std::string> files = {};  // every file below Saved\ afterwards, in any order
+  std::vector<std::pair<std::string, std::string>> begins = {};  // below Saved\: a file, how it begins
+  std::vector<std::string> history = {};  // the history page's entries, "title|link"; none: no page
+  std::string description = {};          // the one line of Saved\descript.ion ({any}); empty: no list
+  // When set, the log line from which Kembro must end within twice its time-out.
+  std::string endsAfter = {};
+};
+
+const char kTitle[] = "Layout page";
+
+// Each expected entry matches a different actual one, and nothing is left over.
+bool SameSet(const std::vector<std::string>& expected, std::vector<std::string> actual) {
+  for (const std::string& want : expected) {
+    const auto found = std::find_if(actual.begin(), actual.end(), [&](const std::string& a) { return Matches(want, a); });
+    if (found == actual.end()) return false;
+    actual.erase(found);
+  }
+  return actual.empty();
+}
+
+std::string ConvertersFolder() {
+  char self[MAX_PATH];
+  const DWORD n = GetModuleFileNameA(nullptr, self, MAX_PATH);
+  const std::string path(self, n);
+  return path.substr(0, path.find_last_of('\\') + 1) + "converters\\";
+}
+
+// The lines of a text file that hold text (a list in UTF-8 may begin with its byte-order mark).
+std::vector<std::string> TextLines(const std::string& bytes) {
+  const std::string text = DecodedText(bytes);
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find("\r\n", at);
+    if (end == std::string::npos) end = text.size();
+    if (end > at) lines.push_back(text.substr(at, end - at));
+    at = end + 2;
+  }
+  return lines;
+}
+
+void RunKembroCase(const KembroCase& row, int index) {
+  ProgramFolder folder(RowFolderName("layouts", index));
+  const std::string dir = folder.path();
+  ASSERT_TRUE(folder.Write("Kembro.ini", Ini({"QuickSaveDir=Saved", "Description=1",
+                                              "TimeOut=" + std::to_string(row.timeOut)})));
+  if (row.helpCompiler) {
+    ASSERT_TRUE(CopyFileA((ConvertersFolder() + "hhc.exe").c_str(), (dir + "hhc.exe").c_str(), FALSE));
+  }
+  StandInSettings settings = WithDir(row.standIn, dir);
+  settings.insert(settings.end(), {{"Title", kTitle}, {"Arguments", row.arguments}});
+  auto standIn = StartStandIn(folder, WithDefaults(settings, 20000));
+  ASSERT_TRUE(standIn.has_value());
+
+  // Kembro's end, as the stand-in logs it, and the moment of the line the row times it from.
+  const std::string from = Replaced(row.endsAfter, "{dir}", dir);
+  DWORD fromTick = 0, endTick = 0;
+  for (DWORD start = GetTickCount(); GetTickCount() - start < kBoundMs && endTick == 0; Sleep(kPollMs)) {
+    const std::vector<std::string> logged = StandInLog(folder);
+    if (!from.empty() && fromTick == 0 && HasLine(logged, from)) fromTick = GetTickCount();
+    if (HasLine(logged, "kembro exit {any}")) endTick = GetTickCount();
+  }
+  EXPECT_NE(endTick, 0u) << "Kembro did not end\n" << Joined(StandInLog(folder));
+  if (!from.empty()) {
+    EXPECT_NE(fromTick, 0u) << "no line \"" << from << "\"";
+    if (fromTick != 0 && endTick != 0) {
+      EXPECT_LE(endTick - fromTick, 2u * static_cast<DWORD>(row.timeOut) * 1000 + kEndMarginMs)
+          << "Kembro did not end within twice its time-out";
+    }
+  }
+  EXPECT_EQ(standIn->WaitExit(kBoundMs), std::optional<DWORD>(0)) << "the stand-in did not end as it should";
+
+  const std::vector<std::string> logged = StandInLog(folder);
+  if (row.orLog.empty() || !LinesMatch(WithDir(row.orLog, dir), logged)) {
+    EXPECT_TRUE(SameLines("the stand-in's log", WithDir(row.log, dir), logged));
+  }
+  const std::vector<std::string> files = FilesBelow(dir + "Saved\\");
+  EXPECT_TRUE(SameSet(row.files, files)) << "expected below Saved:\n" << Joined(row.files) << "found:\n" << Joined(files);
+  for (const auto& [path, begins] : row.begins) {
+    const std::string content = folder.Read("Saved\\" + path).value_or("");
+    EXPECT_EQ(content.substr(0, begins.size()), begins) << path << " is not of its type";
+  }
+  const auto page = folder.Read("Saved\\KembroHistory.html");
+  EXPECT_TRUE(SameLines("the history entries", row.history, page ? HistoryEntries(*page) : std::vector<std::string>{}));
+  const auto list = folder.Read("Saved\\descript.ion");
+  if (row.description.empty()) {
+    EXPECT_FALSE(list.has_value()) << "a descript.ion";
+  } else {
+    EXPECT_TRUE(SameLines("the descript.ion lines", {row.description}, list ? TextLines(*list) : std::vector<std::string>{}));
+  }
+}
+
+// A page format of Kembro's, its type in the browser's list and what a save of that type writes.
+struct PageFormat {
+  const char* format;
+  int index;
+  const char* extension;
+  const char* begins;
+  bool pageFiles;  // the "_files" folder beside it
+};
+
+const PageFormat kFormats[] = {
+    {"htm", 0, ".htm", "<html><head><title>Layout page</title>", true},
+    {"html", 1, ".html", "<html><head><title>Layout page</title>", true},
+    {"mht", 2, ".mht", "MIME-Version: 1.0\r\n", false},
+    {"txt", 3, ".txt", "Layout page\r\n", false},
+};
+
+// The files a recorded quick save of `file` (below Saved\) leaves there.
+std::vector<std::string> Recorded(const std::string& file, bool pageFiles) {
+  std::vector<std::string> files = {file, "KembroHistory.html", "descript.ion"};
+  if (pageFiles) files.push_back(file.substr(0, file.find_last_of('.')) + kPageFiles);
+  return files;
+}
+
+std::string DescriptionLine(const std::string& file) { return "\"" + file + "\"{any}"; }
+
+std::string HistoryEntry(const std::string& file) { return std::string(kTitle) + "|" + Replaced(file, " ", "%20"); }
+
+TEST(DialogLayouts, EveryLayoutSavesAndRecordsOnce) {
+  std::vector<KembroCase> cases;
+  for (const DialogLayout& layout : kLayouts) {
+    for (const PageFormat& f : kFormats) {
+      const std::string file = std::string(kTitle) + f.extension;
+      cases.push_back({.name = std::string(layout.name) + ", " + f.format,
+                       .standIn = layout.settings,
+                       .arguments = std::string("/format=") + f.format + " /method=quick",
+                       .log = Start("dialog \"Save As\"") + ("name \"" + std::string(kTitle) + "\"") +
+                              SelectingIn(layout, f.index) + Saving("{dir}Saved\\" + file) + "kembro exit 0",
+                       .files = Recorded(file, f.pageFiles),
+                       .begins = {{file, f.begins}},
+                       .history = {HistoryEntry(file)},
+                       .description = DescriptionLine(file)});
+    }
+  }
+  RunRows(cases, RunKembroCase);
+}
+
+// A Save press whose answer comes after Kembro's time-out (TimeOut 1): the page written during
+// the press is recorded, a press that wrote nothing is not and Kembro still ends within about
+// twice its time-out, and a press that never returns is no different once the page is there.
+TEST(DialogLayouts, APressAnsweredLate) {
+  const std::string file = std::string(kTitle) + ".html";
+  const std::string path = "{dir}Saved\\" + file;
+  std::vector<KembroCase> cases;
+  for (const DialogLayout& layout : {kExplorer, kModern}) {
+    const auto with = [&](StandInSettings more) {
+      StandInSettings settings = layout.settings;
+      settings.insert(settings.end(), more.begin(), more.end());
+      return settings;
+    };
+    const Log typed = Start("dialog \"Save As\"") + ("name \"" + std::string(kTitle) + "\"") + SelectingIn(layout, 1);
+    const std::string html = "/format=html /method=quick";
+    cases.push_back({.name = std::string(layout.name) + ": answered 1.5 s late, the page written during the press",
+                     .standIn = with({{"PressAnswerMs", "1500"}}),
+                     .arguments = html,
+                     .log = Log(typed) + Saving(path) + "kembro exit 0",
+                     .files = Recorded(file, true),
+                     .history = {HistoryEntry(file)},
+                     .description = DescriptionLine(file)});
+    cases.push_back({.name = std::string(layout.name) + ": answered 1.5 s late, nothing written",
+                     .standIn = with({{"PressAnswerMs", "1500"}, {"WriteSaves", "0"}}),
+                     .arguments = html,
+                     .log = Log(typed) + ("name \"" + path + "\"") + "press Save" + ("wrote nothing " + path) +
+                            "kembro exit 0",
+                     .endsAfter = "press Save"});
+    cases.push_back({.name = std::string(layout.name) + ": never answered, the page written during the press",
+                     .standIn = with({{"PressAnswerMs", "-1"}}),
+                     .arguments = html,
+                     .log = Log(typed) + Saving(path) + "kembro exit 0",
+                     .files = Recorded(file, true),
+                     .history = {HistoryEntry(file)},
+                     .description = DescriptionLine(file)});
+  }
+  RunRows(cases, RunKembroCase);
+}
+
+// Method "all" whose first press is answered late: that save is recorded, and Kembro, whose
+// press went unanswered, sends the next dialog nothing (the stand-in opens it once the first
+// has closed, and cancels it when Kembro has ended; a Kembro that ends first never sees it).
+// The help format through the stand-in compiler: the converted document is recorded and the
+// staging folder removed.
+TEST(DialogLayouts, APressAnsweredLateInMethodAllAndTheHelpFormat) {
+  const std::vector<std::string> nudge = {"hotkey", "disable", "enable"};
+  const std::string file = std::string(kTitle) + ".html";
+  const std::string help = std::string(kTitle) + ".chm";
+  std::vector<KembroCase> cases;
+  for (const DialogLayout& layout : {kExplorer, kModern}) {
+    StandInSettings all = layout.settings;
+    all.insert(all.end(), {{"PressAnswerMs", "1500"}, {"Dialogs", "2"}});
+    const Log saved = Start("dialog \"Save As\"") + nudge + ("name \"" + std::string(kTitle) + "\"") +
+                      SelectingIn(layout, 1) + Saving("{dir}Saved\\" + file);
+    cases.push_back({.name = std::string(layout.name) + ": method all, the first press answered 1.5 s late",
+                     .standIn = all,
+                     .arguments = "/format=html /method=all",
+                     .log = Log(saved) + "kembro exit 0",
+                     .orLog = Log(saved) + "dialog \"Save As\"" + "kembro exit 0" + "cancelled",
+                     .files = Recorded(file, true),
+                     .history = {HistoryEntry(file)},
+                     .description = DescriptionLine(file)});
+    StandInSettings late = layout.settings;
+    late.insert(late.end(), {{"PressAnswerMs", "1500"}, {"DelayMs", "300"}});
+    cases.push_back({.name = std::string(layout.name) + ": chm, the press answered 1.5 s late",
+                     .standIn = late,
+                     .arguments = "/format=chm /method=quick",
+                     .helpCompiler = true,
+                     .log = Start("dialog \"Save As\"") + ("name \"" + std::string(kTitle) + "\"") +
+                            SelectingIn(layout, 1) + Saving("{dir}Saved\\_temp_\\index.htm") + "kembro exit 0",
+                     .files = {help, "KembroHistory.html", "descript.ion"},
+                     .history = {HistoryEntry(help)},
+                     .description = DescriptionLine(help)});
+  }
+  RunRows(cases, RunKembroCase);
 }
 
 }  // namespace
