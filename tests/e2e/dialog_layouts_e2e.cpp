@@ -166,6 +166,7 @@ struct TreeCase {
   const char* name;
   StandInSettings settings;
   std::vector<std::string> children;  // the dialog's direct children's classes, in child order
+  bool saveFirst = false;
   bool typeSinkFirst = false;
 };
 
@@ -181,7 +182,7 @@ TEST(DialogLayoutsStandIn, TheModernDialogsWindowTreeInEachOrder) {
       {"the Windows 11 order, by default", {}, in({band, grip, button, button, toolbar, view})},
       {"the view first", {{"ModernOrder", kViewFirst}}, in({view, band, grip, button, button, toolbar})},
       {"Save first, the type sink first", {{"ModernOrder", kSaveFirst}, {"SinkOrder", "type,name"}},
-       in({band, grip, button, button, toolbar, view}), true},
+       in({band, grip, button, button, toolbar, view}), true, true},
   };
   RunRows(cases, [](const TreeCase& row, int index) {
     StandInSettings settings = {{"Layout", "modern"}, {"ProposedName", "proposed.htm"}};
@@ -212,7 +213,7 @@ TEST(DialogLayoutsStandIn, TheModernDialogsWindowTreeInEachOrder) {
     ASSERT_NE(r.cancel, nullptr);
     EXPECT_EQ(WindowText(r.save), "&Save");
     EXPECT_EQ(WindowText(r.cancel), "Cancel");
-    EXPECT_EQ(GetWindow(r.save, GW_HWNDNEXT) == r.cancel, std::string(row.name).find("Save first") == 0);
+    EXPECT_EQ(GetWindow(row.saveFirst ? r.save : r.cancel, GW_HWNDNEXT), row.saveFirst ? r.cancel : r.save);
 
     HWND direct = Below(dialog, {"DUIViewWndClassName", "DirectUIHWND"});
     ASSERT_NE(direct, nullptr);
@@ -342,13 +343,7 @@ TEST(DialogLayoutsStandIn, TheModernDialogTakesTheTypeOnlyFromItsSinkAndLogsWher
     for (const auto& [key, value] : row.settings) {
       if (key == "Caption") caption = value;
     }
-    HWND dialog = nullptr;
-    if (caption == "Save As") {
-      dialog = run.Dialog();
-    } else {
-      // A caption outside the code page: the dialog's log line is UTF-8.
-      dialog = run.Dialog(caption);
-    }
+    HWND dialog = run.Dialog(caption);
     ASSERT_NE(dialog, nullptr) << Joined(StandInLog(run.folder));
     const Replica r = ReplicaOf(dialog);
     ASSERT_TRUE(r.nameBox && r.typeBox && r.typeSink && r.nameSink && r.address && r.save && r.cancel) << TreeOf(dialog);
@@ -373,9 +368,8 @@ struct LatePressCase {
   StandInSettings settings;
 };
 
-// The name box, the type box and the Save button as Kembro finds them today in the explorer
-// dialog: the last "Edit" and the last "ComboBox" below it, and the window after its first
-// direct "Button".
+// The explorer dialog's name box and Save button as Kembro finds them: the last "Edit" below
+// it, and the window after its first direct "Button".
 struct ExplorerView {
   HWND nameBox = nullptr;
   HWND save = nullptr;
