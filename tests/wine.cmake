@@ -36,8 +36,10 @@ endfunction()
 # Western code page and in the Cyrillic one (1251, which a Russian locale gives Wine).
 kembro_wine_test(wine_unit tests/kembro_wine_tests.exe)
 kembro_wine_test(wine_unit_ru tests/kembro_wine_tests.exe ENV LC_ALL=ru_RU.UTF-8)
-# The real Kembro.exe, driven from outside as the browser and the user would.
-kembro_wine_test(e2e tests/e2e/kembro_e2e.exe E2E)
+# The real Kembro.exe, driven from outside as the browser and the user would; the Save dialog's
+# layouts and its late presses in a run of their own.
+kembro_wine_test(e2e tests/e2e/kembro_e2e.exe E2E ARGS --gtest_filter=-DialogLayouts*)
+kembro_wine_test(e2e_layouts tests/e2e/kembro_e2e.exe E2E ARGS --gtest_filter=DialogLayouts*)
 # Saves that run at one moment into one folder, and two runs for one Save dialog.
 kembro_wine_test(e2e_concurrent tests/e2e/kembro_concurrent_saves.exe E2E)
 # The settings window's language cases once more in the Cyrillic code page, and its cases of

@@ -1,6 +1,7 @@
-// The stand-in's Save dialog: the system's own (GetSaveFileNameA, or GetSaveFileNameW in the
-// Unicode mode; explorer style, with a hook) with the browser's types, which logs the messages
-// Kembro sends it and, when confirmed, writes what the browser would save.
+// The stand-in's Save dialog, in the layout its settings choose: the system's own (explorer,
+// standin_explorer_dialog.h) or the replica of the modern one (standin_modern_dialog.h), with
+// the browser's types; it logs the messages Kembro sends it and, when confirmed, writes what
+// the browser would save.
 #pragma once
 
 #include <windows.h>
@@ -22,7 +23,7 @@ void RunSaveDialog(HWND owner, const Settings& settings, DialogKind kind, const 
 // Passes the open dialog's idle notice (WM_ENTERIDLE to its owner) to the clock of its answers.
 void NoteDialogIdle();
 
-// The explorer dialog shown now, or null.
+// The Save dialog shown now (its top-level window), or null.
 HWND OpenSaveDialog();
 
 // Asks a box that the open dialog shows (one of the system dialog's own, about the name it was

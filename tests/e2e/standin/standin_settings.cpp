@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "platform/win32/wide_text_win32.h"
@@ -42,6 +43,22 @@ std::string WithoutExtension(const std::string& path) {
   const size_t slash = path.find_last_of('\\');
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path;
   return path.substr(0, dot);
+}
+
+// The words of a comma-separated list, blanks around each trimmed, empty ones left out.
+std::vector<std::string> Words(const std::string& list) {
+  std::vector<std::string> words;
+  size_t start = 0;
+  while (start <= list.size()) {
+    size_t end = list.find(',', start);
+    if (end == std::string::npos) end = list.size();
+    std::string word = list.substr(start, end - start);
+    word.erase(0, word.find_first_not_of(" \t"));
+    word.erase(word.find_last_not_of(" \t") + 1);
+    if (!word.empty()) words.push_back(word);
+    start = end + 1;
+  }
+  return words;
 }
 
 }  // namespace
@@ -85,6 +102,9 @@ Settings ReadSettings(const std::string& iniPath) {
   s.typeChange = typeChange == "replace" ? TypeChange::Replace
                  : typeChange == "set"   ? TypeChange::Set
                                          : TypeChange::Keep;
+  s.layout = Read(iniPath, "Layout", "explorer") == "modern" ? Layout::Modern : Layout::Explorer;
+  s.modernOrder = Words(Read(iniPath, "ModernOrder", "band,grip,cancel,save,toolbar,view"));
+  s.typeSinkFirst = Read(iniPath, "SinkOrder", "name,type") == "type,name";
 
   s.writeSlowlyMs = ReadNumber(iniPath, "WriteSlowlyMs", 0);
   s.writeSaves = ReadNumber(iniPath, "WriteSaves", 1) != 0;
@@ -97,6 +117,8 @@ Settings ReadSettings(const std::string& iniPath) {
                                    : Hang::None;
   s.hangAt = ReadNumber(iniPath, "HangAt", 1);
   s.timeAnswers = ReadNumber(iniPath, "TimeAnswers", 0) != 0;
+  // Read as text: the profile functions give no negative numbers.
+  s.pressAnswerMs = std::atoi(Read(iniPath, "PressAnswerMs", "0").c_str());
 
   s.log = Read(iniPath, "Log", (WithoutExtension(iniPath) + ".log").c_str());
   s.timeOutMs = ReadNumber(iniPath, "TimeOutMs", 60000);

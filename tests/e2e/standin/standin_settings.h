@@ -68,6 +68,16 @@
 //                             replace   an extension the name has becomes the new type's
 //                             set       as replace, and a name without one gets it
 //
+//   Layout=explorer         the Save dialog's layout: "explorer", the system's own dialog (see
+//                           "Save dialogs" below); "modern", the stand-in's replica of the modern
+//                           Save dialog of Windows Vista to 11 (see "The modern Save dialog")
+//   ModernOrder=band,grip,cancel,save,toolbar,view
+//                           the modern dialog's direct children, in the order they are made (the
+//                           default is Windows 11's), by these words; a part left out is not made,
+//                           an unknown word is passed over
+//   SinkOrder=name,type     the order of the modern dialog's two FloatNotifySink windows: the
+//                           name's first ("name,type") or the type's ("type,name")
+//
 //   WriteSaves=1            0: a confirmed dialog writes nothing at all (logged "wrote nothing
 //                           <path>"), as a browser that closes its dialog with OK and saves
 //                           nothing
@@ -87,6 +97,13 @@
 //                           has ended (at most TimeOutMs); that message and every later one from
 //                           outside are then dropped unanswered and unlogged
 //   HangAt=1                the Hang message of this count (1: the first from Kembro) hangs
+//   PressAnswerMs=0         when above 0, a BM_CLICK from Kembro on a button of the dialog is
+//                           handled at once (the Save press writes its files during it, unless
+//                           WriteSaves or WriteAfterMs say otherwise, and ends the dialog), and
+//                           the answer is then held back PressAnswerMs more before the window
+//                           procedure returns, the dialog's thread busy meanwhile (a plain wait);
+//                           -1 holds it until Kembro has ended (at most TimeOutMs), as a press
+//                           that never returns. Nothing more is logged for it.
 //
 //   TimeAnswers=0           1: when a Save dialog has ended, the log gets "answered <ms> ms in <n>
 //                           messages": how long, in milliseconds with three decimals, the dialog
@@ -111,15 +128,44 @@
 // keyboard focus, and the mouse pointer is put on the page's centre when the window shows, so
 // that Kembro's synthetic Ctrl+S and Ctrl+click (no movement) land where a user's would.
 //
-// Save dialogs: GetSaveFileNameA (GetSaveFileNameW in the Unicode mode), OFN_EXPLORER |
-// OFN_ENABLEHOOK | OFN_HIDEREADONLY, owned by the main window, no default extension, filter
-// index 1, the title Caption and the file name ProposedName. Types (description, pattern):
+// Save dialogs (Layout=explorer): GetSaveFileNameA (GetSaveFileNameW in the Unicode mode),
+// OFN_EXPLORER | OFN_ENABLEHOOK | OFN_HIDEREADONLY, owned by the main window, no default
+// extension, filter index 1, the title Caption and the file name ProposedName. Types
+// (description, pattern), in both layouts:
 //   page, current: "HTML file (*.htm)" *.htm, "HTML file (*.html)" *.html,
 //                  "Web archive (*.mht)" *.mht, "Text file (*.txt)" *.txt
 //   page, older:   "HTML file (*.htm)" *.htm, "HTML file (*.html)" *.html, "Text file (*.txt)" *.txt
 //   image:         "Image (*.<ImageType>)" *.<ImageType>
 // Ctrl+S on the main window opens a page dialog, Ctrl + left click on the page an image dialog,
 // unless a dialog is open already (a dialog of its own then waits until that one has ended).
+//
+// The modern Save dialog (Layout=modern): a modal "#32770" made with DialogBoxIndirectParamA
+// (DialogBoxIndirectParamW in the Unicode mode) from an in-memory template, owned by the main
+// window, caption Caption, client area 600 x 420, shown as the foreground window. Its direct
+// children, made in the order of ModernOrder (">" marks a window's one child):
+//   band     WorkerW > ReBarWindow32 > Address Band Root > msctls_progress32 > Breadcrumb Parent >
+//            ToolbarWindow32; inside Address Band Root after the progress bar, hidden, the address
+//            box ComboBoxEx32 (CBS_DROPDOWN, id 0xA205) > ComboBox > Edit, as comctl32 makes them
+//            (under Wine both take the box's id, 0xA205: the real dialog's, once the address was
+//            edited)
+//   grip     ScrollBar, SBS_SIZEGRIP
+//   cancel   Button "Cancel", id 2 (IDCANCEL)
+//   save     Button "&Save", id 1 (IDOK)
+//   toolbar  ToolbarWindow32
+//   view     DUIViewWndClassName > DirectUIHWND > two FloatNotifySink windows in the order of
+//            SinkOrder: the name sink holds ComboBox (CBS_DROPDOWN, id 0x47C) > Edit (id 1001,
+//            0x3E9: the file-name box); the type sink holds ComboBox (CBS_DROPDOWNLIST, id 0x470:
+//            the file-type box) with the types listed below
+// WorkerW, Address Band Root, Breadcrumb Parent, DUIViewWndClassName, DirectUIHWND and
+// FloatNotifySink are the stand-in's own classes; the others are the system's and comctl32's.
+// When it opens, the name box holds ProposedName and type 0 is chosen. The type is taken only
+// where a real combo box's notification goes, to its parent: the type sink, on WM_COMMAND
+// CBN_SELCHANGE or CBN_SELENDOK whose lParam is the type box, takes the type box's selection as
+// the chosen type and changes the name box as TypeChange says; a WM_COMMAND to the dialog itself
+// changes no type. The Save press (IDOK) reads the name box: empty, nothing happens and the
+// dialog stays open; else its text is the path to save at (a name that is not a full path, with
+// no drive or "\\", lies in the INI file's folder, the dialog's current folder), written as
+// below by the chosen type, and the dialog ends. IDCANCEL cancels it.
 //
 // What a confirmed dialog saves at the chosen path, by the type chosen:
 //   htm, html   an HTML file naming the title, plus the folder "<name>_files" beside it (name:
@@ -154,6 +200,15 @@
 //                           WriteAfterMs writes only after it)
 //   failed <path>           a dialog was confirmed but its file could not be written there
 //   wrote nothing <path>    a dialog was confirmed and, as WriteSaves=0 says, nothing written
+//   sink selchange          WM_COMMAND CBN_SELCHANGE with the file-type box's id, to the modern
+//                           dialog's type sink
+//   sink selendok           the same, CBN_SELENDOK
+//   sink command <id> <code>    any other WM_COMMAND to the type sink
+//   <line> at <class> 0x<id>    in the modern dialog, a message of those above (WM_SETTEXT,
+//                           CB_SETCURSEL, WM_COMMAND, BM_CLICK) that reached another of its
+//                           windows: the line it has above, then that window's class and control
+//                           id in lower-case hex; a WM_SETTEXT is "text" there, not "name":
+//                           'text "C:\x.html" at Edit 0xa205', 'select 0 at ComboBox 0x47c'
 //   hang <line>             the message of Hang and HangAt came: the dialog stops answering
 //   answered <ms> ms in <n> messages    a Save dialog has ended (TimeAnswers=1 only)
 //   answered unknown: ...   the same, when the time could not be told
@@ -167,14 +222,15 @@
 // The dialog's messages are logged only when they come from another thread (InSendMessage),
 // that is from Kembro, and not while one of the logged windows is handling another message:
 // what the dialog does to its own controls, also in answer to Kembro's message, is not logged.
-// The file-name box is the edit control inside the dialog's name combo box (cmb13) where it
-// has one, else its edit control edt1; the file-type box is cmb1; every direct "Button" child
-// of the dialog is watched for BM_CLICK. When Kembro ends
+// In the explorer dialog the file-name box is the edit control inside the dialog's name combo
+// box (cmb13) where it has one, else its edit control edt1; the file-type box is cmb1. In both
+// layouts every direct "Button" child of the dialog is watched for BM_CLICK. When Kembro ends
 // while a dialog is open, the dialog is cancelled; dialogs not yet opened are not opened.
 // The stand-in's exit code is 0 once Kembro has ended.
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace kembro::standin {
 
@@ -182,6 +238,7 @@ enum class StartMode { Command, Data, PageFile, None };
 enum class DialogKind { Page, Image };
 enum class TypeChange { Keep, Replace, Set };
 enum class Hang { None, NameRead, NameSet, TypeSelect, Press };
+enum class Layout { Explorer, Modern };
 
 struct Settings {
   bool unicode = false;
@@ -205,12 +262,16 @@ struct Settings {
   std::string caption;
   std::string laterCaption;
   TypeChange typeChange = TypeChange::Keep;
+  Layout layout = Layout::Explorer;
+  std::vector<std::string> modernOrder;  // the modern dialog's parts, in the order they are made
+  bool typeSinkFirst = false;            // SinkOrder=type,name
   int writeSlowlyMs = 0;
   bool writeSaves = true;
   int writeAfterMs = 0;
   Hang hang = Hang::None;
   int hangAt = 1;
   bool timeAnswers = false;
+  int pressAnswerMs = 0;  // -1: held until Kembro has ended
 
   std::string log;
   int timeOutMs = 60000;

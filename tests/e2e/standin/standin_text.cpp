@@ -98,6 +98,29 @@ HWND CreateWindowWithText(const std::string& className, const std::string& text,
                          GetModuleHandleA(nullptr), nullptr);
 }
 
+HWND CreateControl(const std::string& className, const std::string& text, DWORD style, const RECT& place, HWND parent,
+                   int id) {
+  const auto menu = reinterpret_cast<HMENU>(static_cast<INT_PTR>(id));
+  const int width = place.right - place.left, height = place.bottom - place.top;
+  if (g_unicode) {
+    HWND window = CreateWindowExW(0, Utf8ToWide(className).c_str(), L"", style, place.left, place.top, width, height,
+                                  parent, menu, GetModuleHandleW(nullptr), nullptr);
+    if (window && !text.empty()) SetText(window, text);
+    return window;
+  }
+  return CreateWindowExA(0, className.c_str(), text.c_str(), style, place.left, place.top, width, height, parent, menu,
+                         GetModuleHandleA(nullptr), nullptr);
+}
+
+void AddComboItem(HWND combo, const std::string& text) {
+  if (g_unicode) {
+    const std::wstring wide = Utf8ToWide(text);
+    SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+  } else {
+    SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  }
+}
+
 HANDLE CreateFileFor(const std::string& path, DWORD access, DWORD share, DWORD disposition) {
   if (g_unicode) {
     return CreateFileW(Utf8ToWide(path).c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -34,6 +34,11 @@ bool RegisterWindowClass(const std::string& className, WNDPROC proc);
 // CreateWindowExA / CreateWindowExW of a window of `className`, its text set by SetText.
 HWND CreateWindowWithText(const std::string& className, const std::string& text, DWORD style, int x, int y,
                           int width, int height, HWND parent);
+// The same for a child window with a control id, at `place` in its parent's client pixels.
+HWND CreateControl(const std::string& className, const std::string& text, DWORD style, const RECT& place, HWND parent,
+                   int id);
+// CB_ADDSTRING of `text`, the mode's kind of string.
+void AddComboItem(HWND combo, const std::string& text);
 
 // CreateFileA / CreateFileW.
 HANDLE CreateFileFor(const std::string& path, DWORD access, DWORD share, DWORD disposition);
