@@ -632,9 +632,10 @@ TEST(DialogLayouts, APressAnsweredLate) {
   RunRows(cases, RunKembroCase);
 }
 
-// Method "all" whose first press is answered late: that save is recorded, and Kembro, whose
-// press went unanswered, sends the next dialog nothing (the stand-in opens it once the first
-// has closed, and cancels it when Kembro has ended; a Kembro that ends first never sees it).
+// Method "all" whose first press is answered late: that save is recorded (in the history, as
+// method "all" records), and Kembro, whose press went unanswered, sends the next dialog nothing
+// (the stand-in opens it once the first has closed, and cancels it when Kembro has ended; a
+// Kembro that ends first never sees it).
 // The help format through the stand-in compiler: the converted document is recorded and the
 // staging folder removed.
 TEST(DialogLayouts, APressAnsweredLateInMethodAllAndTheHelpFormat) {
@@ -652,9 +653,9 @@ TEST(DialogLayouts, APressAnsweredLateInMethodAllAndTheHelpFormat) {
                      .arguments = "/format=html /method=all",
                      .log = Log(saved) + "kembro exit 0",
                      .orLog = Log(saved) + "dialog \"Save As\"" + "kembro exit 0" + "cancelled",
-                     .files = Recorded(file, true),
-                     .history = {HistoryEntry(file)},
-                     .description = DescriptionLine(file)});
+                     // Method "all" keeps no description list.
+                     .files = {file, "KembroHistory.html", std::string(kTitle) + kPageFiles},
+                     .history = {HistoryEntry(file)}});
     StandInSettings late = layout.settings;
     late.insert(late.end(), {{"PressAnswerMs", "1500"}, {"DelayMs", "300"}});
     cases.push_back({.name = std::string(layout.name) + ": chm, the press answered 1.5 s late",
