@@ -52,23 +52,6 @@ bool WaitForLogLine(const ProgramFolder& folder, const std::string& line, DWORD 
   return WaitFor([&] { return HasLine(StandInLog(folder), line); }, timeoutMs);
 }
 
-// The window tree below `parent`, one window a line, for a failure message.
-void Describe(HWND parent, int depth, std::string& out) {
-  for (HWND child : Children(parent)) {
-    char line[300];
-    snprintf(line, sizeof(line), "%*s%s id=0x%x visible=%d text=%s\n", depth * 2, "", ClassName(child).c_str(),
-             static_cast<unsigned>(GetDlgCtrlID(child)), IsWindowVisible(child), WindowText(child).c_str());
-    out += line;
-    Describe(child, depth + 1, out);
-  }
-}
-
-std::string TreeOf(HWND window) {
-  std::string tree;
-  Describe(window, 0, tree);
-  return tree;
-}
-
 // The first child of `parent` of this class (and control id, unless -1), or null.
 HWND ChildOf(HWND parent, const std::string& className, int id = -1) {
   for (HWND child : Children(parent)) {
@@ -466,36 +449,6 @@ struct KembroCase {
 
 const char kTitle[] = "Layout page";
 
-// Each expected entry matches a different actual one, and nothing is left over.
-bool SameSet(const std::vector<std::string>& expected, std::vector<std::string> actual) {
-  for (const std::string& want : expected) {
-    const auto found = std::find_if(actual.begin(), actual.end(), [&](const std::string& a) { return Matches(want, a); });
-    if (found == actual.end()) return false;
-    actual.erase(found);
-  }
-  return actual.empty();
-}
-
-std::string ConvertersFolder() {
-  char self[MAX_PATH];
-  const DWORD n = GetModuleFileNameA(nullptr, self, MAX_PATH);
-  const std::string path(self, n);
-  return path.substr(0, path.find_last_of('\\') + 1) + "converters\\";
-}
-
-// The lines of a text file that hold text (a list in UTF-8 may begin with its byte-order mark).
-std::vector<std::string> TextLines(const std::string& bytes) {
-  const std::string text = DecodedText(bytes);
-  std::vector<std::string> lines;
-  for (size_t at = 0; at < text.size();) {
-    size_t end = text.find("\r\n", at);
-    if (end == std::string::npos) end = text.size();
-    if (end > at) lines.push_back(text.substr(at, end - at));
-    at = end + 2;
-  }
-  return lines;
-}
-
 void RunKembroCase(const KembroCase& row, int index) {
   ProgramFolder folder(RowFolderName("layouts", index));
   const std::string dir = folder.path();
@@ -543,7 +496,7 @@ void RunKembroCase(const KembroCase& row, int index) {
   if (row.description.empty()) {
     EXPECT_FALSE(list.has_value()) << "a descript.ion";
   } else {
-    EXPECT_TRUE(SameLines("the descript.ion lines", {row.description}, list ? TextLines(*list) : std::vector<std::string>{}));
+    EXPECT_TRUE(SameLines("the descript.ion lines", {row.description}, list ? TextLinesOf(*list) : std::vector<std::string>{}));
   }
 }
 

@@ -65,16 +65,6 @@ struct SaveCase {
   std::vector<std::string> absent = {};
 };
 
-// Each expected entry matches a different actual one, and nothing is left over.
-bool SameSet(const std::vector<std::string>& expected, std::vector<std::string> actual) {
-  for (const std::string& want : expected) {
-    const auto found = std::find_if(actual.begin(), actual.end(), [&](const std::string& a) { return Matches(want, a); });
-    if (found == actual.end()) return false;
-    actual.erase(found);
-  }
-  return actual.empty();
-}
-
 // ---------------------------------------------------------------------------------------------
 // A Save dialog of the runner's own process, in the foreground while Kembro waits for the
 // browser's: Kembro must not type into it or press it.

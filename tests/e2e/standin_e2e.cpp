@@ -12,6 +12,7 @@
 #include "lib/e2e.h"
 #include "lib/standin.h"
 #include "lib/wide_files.h"
+#include "lib/window_view.h"
 #include "platform/win32/scoped_gdi.h"
 #include "platform/win32/wide_text_win32.h"
 
@@ -79,23 +80,6 @@ BOOL CALLBACK NoteControl(HWND window, LPARAM data) {
   if (cls == "Edit") view->nameBox = window;
   if (cls == "ComboBox") view->typeBox = window;
   return TRUE;
-}
-
-// The window tree below `parent`, one window a line, for a failure message.
-void Describe(HWND parent, int depth, std::string& out) {
-  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    char line[300];
-    snprintf(line, sizeof(line), "%*s%p %s id=%d visible=%d text=%s\n", depth * 2, "", static_cast<void*>(child),
-             ClassName(child).c_str(), GetDlgCtrlID(child), IsWindowVisible(child), WindowText(child).c_str());
-    out += line;
-    Describe(child, depth + 1, out);
-  }
-}
-
-std::string TreeOf(HWND window) {
-  std::string tree;
-  Describe(window, 0, tree);
-  return tree;
 }
 
 DialogView ViewOf(HWND dialog) {

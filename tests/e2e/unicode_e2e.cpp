@@ -64,13 +64,6 @@ std::string FolderPartOf(const std::string& path) {
 
 std::string NamePartOf(const std::string& path) { return path.substr(FolderPartOf(path).size()); }
 
-std::string ConvertersFolder() {
-  char self[MAX_PATH];
-  const DWORD n = GetModuleFileNameA(nullptr, self, MAX_PATH);
-  const std::string path(self, n);
-  return path.substr(0, path.find_last_of('\\') + 1) + "converters\\";
-}
-
 // The page file of the page-file rows, below the program folder: its name, on the command line
 // Kembro is started with, is outside every code page too.
 const std::string kPageFileName = "网页 ページ.html";
@@ -177,16 +170,9 @@ void Check(const UnicodeCase& row, const ProgramFolder& folder, const StandInRes
   if (row.exactBytes) {
     EXPECT_EQ(*description, AnsiBytesOf(DescriptionOf(row)).value_or("?")) << list;
   } else {
-    // A list in UTF-8 may begin with its byte-order mark on an empty line of its own, for
-    // readers that know no mark: the lines that hold text are the one line.
+    // The lines that hold text are the one line.
     const std::string text = DecodedText(*description);
-    std::vector<std::string> lines;
-    for (size_t at = 0; at < text.size();) {
-      size_t end = text.find("\r\n", at);
-      if (end == std::string::npos) end = text.size();
-      if (end > at) lines.push_back(text.substr(at, end - at));
-      at = end + 2;
-    }
+    const std::vector<std::string> lines = TextLinesOf(*description);
     const std::string line = DescriptionOf(row);
     EXPECT_EQ(lines, std::vector<std::string>{line.substr(0, line.size() - 2)}) << list;
     EXPECT_TRUE(text.size() >= 2 && text.substr(text.size() - 2) == "\r\n") << list << " does not end in CR LF";

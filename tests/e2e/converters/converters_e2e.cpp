@@ -14,13 +14,6 @@ namespace {
 
 constexpr DWORD kBoundMs = 60000;
 
-std::string ConvertersFolder() {
-  char self[MAX_PATH];
-  const DWORD n = GetModuleFileNameA(nullptr, self, MAX_PATH);
-  const std::string path(self, n);
-  return path.substr(0, path.find_last_of('\\') + 1) + "converters\\";
-}
-
 bool Contains(const std::string& text, const std::string& piece) { return text.find(piece) != std::string::npos; }
 
 // A program folder with Kembro.exe, both stand-in converters and Kembro.ini (quick-save

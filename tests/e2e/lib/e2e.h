@@ -17,6 +17,8 @@ namespace kembro::e2e {
 // The Kembro.exe under test: KEMBRO_EXE when set, else the one two folders above this runner
 // (the runner lives in <build>\tests\e2e\, the program in <build>\).
 std::string KembroExePath();
+// The folder of the stand-in converters (hhc.exe, isiloxc.exe), beside this runner; ends in "\".
+std::string ConvertersFolder();
 
 // A fresh folder C:\kembro-e2e\<name>\ holding a copy of Kembro.exe; removed when destroyed.
 class ProgramFolder {

@@ -35,6 +35,12 @@ std::string KembroExePath() {
   return folder + "Kembro.exe";
 }
 
+std::string ConvertersFolder() {
+  char self[MAX_PATH];
+  const DWORD n = GetModuleFileNameA(nullptr, self, MAX_PATH);
+  return FolderOf(std::string(self, n)) + "converters\\";
+}
+
 ProgramFolder::ProgramFolder(const std::string& name) : path_("C:\\kembro-e2e\\" + name + "\\") {
   Win32FileSystem fs;
   RemoveTree(fs, path_);

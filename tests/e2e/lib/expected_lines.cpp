@@ -1,5 +1,7 @@
 #include "lib/expected_lines.h"
 
+#include <algorithm>
+
 namespace kembro::e2e {
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
@@ -49,6 +51,15 @@ std::vector<std::string> HistoryEntries(const std::string& page) {
                       page.substr(at + open.size(), linkEnd - at - open.size()));
   }
   return entries;
+}
+
+bool SameSet(const std::vector<std::string>& expected, std::vector<std::string> actual) {
+  for (const std::string& want : expected) {
+    const auto found = std::find_if(actual.begin(), actual.end(), [&](const std::string& a) { return Matches(want, a); });
+    if (found == actual.end()) return false;
+    actual.erase(found);
+  }
+  return actual.empty();
 }
 
 std::vector<std::string> Selecting(int index) {

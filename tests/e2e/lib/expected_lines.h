@@ -16,6 +16,9 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 bool Matches(const std::string& expected, const std::string& actual);
 // Line by line Matches, the same number of lines.
 bool LinesMatch(const std::vector<std::string>& expected, const std::vector<std::string>& actual);
+// Matches in any order: each expected entry matches a different actual one, and nothing is left
+// over.
+bool SameSet(const std::vector<std::string>& expected, std::vector<std::string> actual);
 
 // The entries of a history page as "title|link", in page order.
 std::vector<std::string> HistoryEntries(const std::string& page);

@@ -30,6 +30,9 @@ std::string Utf16FileBytes(const std::string& text);
 // The bytes of a text file decoded to UTF-8 by their form: a UTF-8 byte-order mark (dropped),
 // a UTF-16LE one (dropped), else the ANSI code page of this system.
 std::string DecodedText(const std::string& bytes);
+// The lines of a text file (DecodedText, split at CR LF) that hold text: a list in UTF-8 may
+// begin with its byte-order mark on an empty line of its own, for readers that know no mark.
+std::vector<std::string> TextLinesOf(const std::string& bytes);
 // UTF-8 text in the ANSI code page of this system, or nothing when a character would be lost.
 std::optional<std::string> AnsiBytesOf(const std::string& text);
 

@@ -1,6 +1,7 @@
 #include "lib/wide_files.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/win32/scoped_win32.h"
 #include "platform/win32/wide_text_win32.h"
@@ -86,6 +87,18 @@ std::string DecodedText(const std::string& bytes) {
   std::wstring wide(static_cast<size_t>(n), L'\0');
   MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), &wide[0], n);
   return WideToUtf8(wide);
+}
+
+std::vector<std::string> TextLinesOf(const std::string& bytes) {
+  const std::string text = DecodedText(bytes);
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find("\r\n", at);
+    if (end == std::string::npos) end = text.size();
+    if (end > at) lines.push_back(text.substr(at, end - at));
+    at = end + 2;
+  }
+  return lines;
 }
 
 std::optional<std::string> AnsiBytesOf(const std::string& text) {

@@ -27,6 +27,9 @@ SIZE ClientSize(HWND window);
 RECT ChildRect(HWND child);
 // Every child of `window` in the system's child order (the order of creation).
 std::vector<HWND> Children(HWND window);
+// The window tree below `window`, one window a line (handle, class, control id, visibility,
+// text), indented by depth: for a failure message.
+std::string TreeOf(HWND window);
 
 // The text of the selected item of a tree view of another process ("" when none), read through
 // a buffer in that process.

@@ -2,6 +2,9 @@
 
 #include <commctrl.h>
 
+#include <cstdio>
+
+#include "lib/e2e.h"
 #include "platform/win32/scoped_gdi.h"
 #include "platform/win32/scoped_win32.h"
 
@@ -57,6 +60,27 @@ std::vector<HWND> Children(HWND window) {
     children.push_back(child);
   }
   return children;
+}
+
+namespace {
+
+void DescribeTree(HWND parent, int depth, std::string& out) {
+  for (HWND child : Children(parent)) {
+    char line[300];
+    snprintf(line, sizeof(line), "%*s%p %s id=0x%x visible=%d text=%s\n", depth * 2, "", static_cast<void*>(child),
+             ClassName(child).c_str(), static_cast<unsigned>(GetDlgCtrlID(child)), IsWindowVisible(child),
+             WindowText(child).c_str());
+    out += line;
+    DescribeTree(child, depth + 1, out);
+  }
+}
+
+}  // namespace
+
+std::string TreeOf(HWND window) {
+  std::string tree;
+  DescribeTree(window, 0, tree);
+  return tree;
 }
 
 std::string SelectedTreeItemText(HWND tree) {
