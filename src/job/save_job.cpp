@@ -1,6 +1,6 @@
 #include "job/save_job.h"
 
-#include <algorithm>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -30,17 +30,16 @@ JobOutcome LockNotHad() { return {JobEnd::TimedOut, ""}; }
 // nothing.
 std::optional<std::vector<HeldLock>> LockFolders(const SaveJob& job, JobWorld& world,
                                                  const std::vector<std::string>& folders) {
-  std::vector<std::string> names;
+  // One folder per lock name, in the order of the names.
+  std::map<std::string, std::string> byName;
   for (const std::string& folder : folders) {
-    if (!folder.empty()) names.push_back(FolderLockName(folder));
+    if (!folder.empty()) byName.emplace(FolderLockName(folder), folder);
   }
-  std::sort(names.begin(), names.end());
-  names.erase(std::unique(names.begin(), names.end()), names.end());
   const uint32_t deadline = WaitDeadline(world.clock.TickCount(), job.TimeoutMs);
   std::vector<HeldLock> held;
-  for (const std::string& name : names) {
+  for (const auto& [name, folder] : byName) {
     const uint32_t now = world.clock.TickCount();
-    HeldLock lock = world.locks.Acquire(name, IsPast(now, deadline) ? 0 : deadline - now);
+    HeldLock lock = LockFolder(world.locks, folder, IsPast(now, deadline) ? 0 : deadline - now);
     if (!lock) return std::nullopt;
     held.push_back(std::move(lock));
   }
