@@ -159,28 +159,30 @@ bool DropsConverter(const std::string& cleanName) { return !IsPageExtension(File
 
 DialogsEnd DriveSaveDialogs(SaveJob& job, TEnumData& data, const std::string& format, const std::string& url,
                             FileSystem& fs, Desktop& desktop, Clock& clock, const AfterSaveStep& afterSave,
-                            const DialogClaim& claim) {
+                            const DialogClaim& claim, const SaveLock& lockSave) {
   const uint32_t browserProcess = desktop.ProcessOf(data.BrowserWindow);
   const bool allCurrent = job.MethodAll && !job.OldBrowser;
 
-  // First wait: the browser's Save dialog in front.
+  // First wait: the browser's Save dialog in front. A dialog that another run drives (two
+  // starts while one dialog shows) is left to that run, nothing sent to it: for every method
+  // but "all" (whose re-find claims each dialog) the wait goes on for one that is not.
   const uint64_t firstBudget = allCurrent ? 3ull * job.TimeoutMs : job.TimeoutMs;
   uint32_t deadline = WaitDeadline(clock.TickCount(), firstBudget);
   std::string dialogCaption;
   WindowId dialog = 0;
+  HeldLock claimed;
   while (dialog == 0) {
     if (IsPast(clock.TickCount(), deadline)) return DialogsEnd::TimedOut;
     dialog = ForegroundDialog(desktop, browserProcess, allCurrent, clock, dialogCaption);
+    if (dialog != 0 && !job.MethodAll && claim && !(claimed = claim(dialog))) dialog = 0;
   }
 
   // The dialog whose Save was pressed last. Should it still be open (the browser refused the
   // save), it is not saved again, so method "all" cannot go round one dialog forever.
   WindowId pressed = 0;
   for (;;) {
-    // A dialog that another run drives (a second start for one dialog) is left to that run:
-    // nothing is sent to it.
-    HeldLock claimed;
     if (job.MethodAll) {
+      claimed.reset();  // the dialog before, saved
       clock.Sleep(kRefindPauseMs);
       deadline = WaitDeadline(clock.TickCount(), job.TimeoutMs);
       for (;;) {
@@ -197,8 +199,6 @@ DialogsEnd DriveSaveDialogs(SaveJob& job, TEnumData& data, const std::string& fo
         }
         if (dialog != 0 && desktop.IsVisible(dialog)) break;
       }
-    } else if (claim && !(claimed = claim(dialog))) {
-      return DialogsEnd::TimedOut;
     }
 
     // Every message to this dialog shares one deadline from here.
@@ -231,6 +231,11 @@ DialogsEnd DriveSaveDialogs(SaveJob& job, TEnumData& data, const std::string& fo
       }
     }
     if (!job.AutoSave) return DialogsEnd::Done;  // left to the user
+
+    // The free name is chosen, and its file awaited and recorded, under the locks of the
+    // folders it touches, so that a second run for the same folder waits and then takes the
+    // next free name instead of the one this save has not written yet.
+    if (lockSave && !lockSave()) return DialogsEnd::LockNotHad;
 
     if (job.OldBrowser && !job.MethodAll) {
       if (!job.TextName.empty()) job.PageName = job.TextName;

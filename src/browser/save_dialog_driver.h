@@ -104,6 +104,7 @@ enum class DialogsEnd {
                // box of its own while handling it): nothing more is sent. Before the Save
                // press nothing was saved; a press left unanswered went to AfterSave first
   Stopped,   // AfterSave asked to stop the job
+  LockNotHad,  // the locks for a save were not had: nothing was typed or pressed for it
 };
 
 // Called right after each Save press with the text last read from the name box; false stops
@@ -113,6 +114,11 @@ using AfterSaveStep = std::function<bool(const std::string& nameBoxText)>;
 // Takes a Save dialog for this run before anything is sent to it: the claim, held while the
 // dialog is handled, or null when another run drives that dialog.
 using DialogClaim = std::function<HeldLock(WindowId dialog)>;
+
+// Takes, before a save's free name is chosen, what must be held while it is chosen, typed,
+// pressed, awaited and recorded (the folders' locks), and keeps it until the next call or the
+// end of the job (AfterSave releases it once it has recorded). False when it was not had.
+using SaveLock = std::function<bool()>;
 
 // Runs the first wait, then the per-dialog steps once (or, in method "all", until a re-find
 // runs out), calling `afterSave` after each Save press, answered or not.
@@ -125,10 +131,12 @@ using DialogClaim = std::function<HeldLock(WindowId dialog)>;
 // message before the press left unanswered ends the run at once (Unanswered); a press left
 // unanswered ends it (Unanswered) after `afterSave`. With a `claim`, a dialog is handled
 // (and, in method "all", nudged) only once claimed: a dialog that another run drives is left
-// alone, which ends every method but "all" as when no dialog came (TimedOut), and counts as
-// not found in the re-find of "all".
+// alone and counts as not found, in the first wait (which goes on for another) as in the
+// re-find of "all". With a `lockSave`, each save's name is chosen only once it was had
+// (LockNotHad otherwise).
 DialogsEnd DriveSaveDialogs(SaveJob& job, TEnumData& data, const std::string& format,
                             const std::string& url, FileSystem& fs, Desktop& desktop, Clock& clock,
-                            const AfterSaveStep& afterSave, const DialogClaim& claim = nullptr);
+                            const AfterSaveStep& afterSave, const DialogClaim& claim = nullptr,
+                            const SaveLock& lockSave = nullptr);
 
 }  // namespace kembro

@@ -20,14 +20,14 @@ namespace kembro {
 namespace {
 
 JobOutcome Stopped(const std::string& message) { return {JobEnd::Stopped, message}; }
-// A lock not had within the time-out: the job ends silently, as a wait that runs out.
-JobOutcome LockNotHad() { return {JobEnd::TimedOut, ""}; }
+// A folder's lock not had while another run could hold it: the user is told that the page was
+// not saved.
+JobOutcome LockNotHad() { return Stopped(kFolderBusyText); }
 
 // The locks of the folders that one step of the job writes into (empty texts skipped), each
 // taken once and in the order of their names, so that two runs that need the same two never
-// wait for each other; all within one time-out of the job, each wait given what is left of
-// it. Nothing when one was not had in that time: none is held then, and the step writes
-// nothing.
+// wait for each other; all within one FolderLockWaitMs, each wait given what is left of it.
+// Nothing when one was not had in that time: none is held then, and the step writes nothing.
 std::optional<std::vector<HeldLock>> LockFolders(const SaveJob& job, JobWorld& world,
                                                  const std::vector<std::string>& folders) {
   // One folder per lock name, in the order of the names.
@@ -35,7 +35,7 @@ std::optional<std::vector<HeldLock>> LockFolders(const SaveJob& job, JobWorld& w
   for (const std::string& folder : folders) {
     if (!folder.empty()) byName.emplace(FolderLockName(folder), folder);
   }
-  const uint32_t deadline = WaitDeadline(world.clock.TickCount(), job.TimeoutMs);
+  const uint32_t deadline = WaitDeadline(world.clock.TickCount(), FolderLockWaitMs(job.TimeoutMs));
   std::vector<HeldLock> held;
   for (const auto& [name, folder] : byName) {
     const uint32_t now = world.clock.TickCount();
@@ -131,6 +131,8 @@ JobOutcome PageFileBranch(SaveJob& job, const TEnumData& data, const SaveRequest
 
 }  // namespace
 
+uint64_t FolderLockWaitMs(uint32_t timeoutMs) { return 5ull * timeoutMs + kRecordsHoldMs; }
+
 std::string PageTitleFromCaption(const std::string& caption) {
   const size_t at = LastPosition(kCaptionSuffix, caption);
   return at == std::string::npos ? caption : caption.substr(0, at);
@@ -192,10 +194,6 @@ JobOutcome AfterSave(SaveJob& job, const SaveRequest& request, JobWorld& world, 
   } else if (!WaitForSavedFile(world.fs, world.clock, job.SavedPath, job.TimeoutMs)) {
     return {};  // the browser saved nothing there: nothing is recorded
   }
-  const bool besideSavedFile = !job.MethodAll && (job.OldBrowser || job.Description);
-  const std::string listFolder = besideSavedFile ? DescriptionListFolder(job.SavedPath, job.OldBrowser) : "";
-  const auto locks = LockFolders(job, world, {listFolder, job.History ? job.QuickSaveFolder : ""});
-  if (!locks) return LockNotHad();
   if (!job.MethodAll) {
     if (job.OldBrowser) WriteFramesetIndex(world.fs, world.codepage, job.SavedPath, request.url);
     if (job.Description) AddDescription(world.fs, world.codepage, job.SavedPath, request.url, job.OldBrowser);
@@ -295,14 +293,26 @@ JobOutcome RunSaveJob(const SaveRequest& request, const Settings& settings, cons
   // each Save press.
   if (request.format == "png") return SnapshotBranch(job, data, request, world);
   if (request.format == "phf") return PageFileBranch(job, data, request, world);
+  // Each dialog save holds the locks of the folders it names a file in and records into, from
+  // the choice of its name to the end of its records. The description list lies in the target
+  // folder (the older browser's too, beside its "_files" folder), the history in the quick-save
+  // folder.
   JobOutcome outcome;
+  std::optional<std::vector<HeldLock>> saveLocks;
   const DialogsEnd end = DriveSaveDialogs(
       job, data, request.format, request.url, world.fs, world.desktop, world.clock,
       [&](const std::string& nameBoxText) {
         outcome = AfterSave(job, request, world, nameBoxText);
+        saveLocks.reset();
         return outcome.end == JobEnd::Done;
       },
-      [&](WindowId dialog) { return world.locks.Acquire(DialogLockName(dialog), 0); });
+      [&](WindowId dialog) { return world.locks.Acquire(DialogLockName(dialog), 0); },
+      [&] {
+        saveLocks.reset();
+        saveLocks = LockFolders(job, world, {job.TargetFolder, job.History ? job.QuickSaveFolder : ""});
+        return saveLocks.has_value();
+      });
+  if (end == DialogsEnd::LockNotHad) return LockNotHad();
   // A dialog that stops answering ends the job as a wait that runs out does.
   if (end == DialogsEnd::TimedOut || end == DialogsEnd::Unanswered) return {JobEnd::TimedOut, ""};
   return outcome;

@@ -24,6 +24,8 @@
 namespace kembro {
 
 inline constexpr char kWindowNotFoundText[] = "The window of Opera is not found!";
+// A folder whose lock another run held for longer than it can: nothing was saved there.
+inline constexpr char kFolderBusyText[] = "The folder is busy with another save, the page is not saved!";
 // The two lines of the free-space warning, joined by a single CR.
 inline constexpr char kLowFreeSpaceText[] =
     "There is not enough free space on the disk!\rAre you sure what want to continue?";
@@ -37,6 +39,16 @@ inline constexpr uint32_t kForegroundSettleMs = 500;
 inline constexpr uint32_t kAfterOwnDialogMs = 100;
 // After a Save press, the saved file is looked for this often until the time-out has passed.
 inline constexpr uint32_t kSavedFilePollMs = 100;
+// What a run may take for its records and a converter's run while it holds a folder's lock,
+// neither of which a time-out bounds.
+inline constexpr uint32_t kRecordsHoldMs = 60000;
+
+// How long a run waits for a folder's lock: as long as another run may hold it. A dialog save
+// holds it from the choice of its free name through the typing and the Save press (a time-out
+// each) and the wait for the saved file or, for a converter, the staged page to settle (three
+// time-outs), then for its records and the converter (kRecordsHoldMs); every other holder for
+// less. So a lock is waited for only as long as a live holder can keep it.
+uint64_t FolderLockWaitMs(uint32_t timeoutMs);
 
 // What the job runs on. The references stay valid for the whole job.
 struct JobWorld {
@@ -58,13 +70,14 @@ struct JobWorld {
 // time; in method "all" the normal end) or Cancelled (Cancel at the free-space warning).
 //
 // One writer at a time per folder: the choice of a free name together with the write of that
-// file (snapshot, page-file copy, index page) and every change of a history page or a
-// description list happen under the lock of each folder written into (FolderLockName), all
-// taken before the first write and waited for within TimeoutMs. A lock not had in that time
-// ends the job as a wait that runs out (TimedOut) before it writes anything there: nothing is
+// file (snapshot, page-file copy, index page; for a dialog save the typing, the Save press and
+// the wait for the browser's file) and every change of a history page or a description list
+// happen under the lock of each folder written into (LockFolder), all taken before the free
+// name is chosen and waited for within FolderLockWaitMs. A lock not had in that time stops the
+// job (Stopped, kFolderBusyText) before it writes or types anything there: nothing is
 // recorded, and a page file that was not copied is kept. A Save dialog is driven only under its
 // own lock (DialogLockName), looked at without waiting: a dialog that another run drives (a
-// second start for one dialog) is left to it, and the job ends as when no dialog came.
+// second start for one dialog) is left to it, and the wait goes on for another.
 JobOutcome RunSaveJob(const SaveRequest& request, const Settings& settings,
                       const std::string& programFolder, JobWorld& world);
 
@@ -77,7 +90,8 @@ bool WaitForSavedFile(FileSystem& fs, Clock& clock, const std::string& path, uin
 // (not in method "all"), the image-mode title, the history entry. Only a save that happened is
 // recorded: the file at SavedPath (for a converter, the staged page once its folder has
 // settled) must be there within TimeoutMs; otherwise nothing is written and the job goes on.
-// Stopped when the history page cannot be upgraded.
+// Stopped when the history page cannot be upgraded. The caller holds the locks of the target
+// folder and, with History, the quick-save folder, taken before the free name was chosen.
 JobOutcome AfterSave(SaveJob& job, const SaveRequest& request, JobWorld& world,
                      const std::string& nameBoxText);
 

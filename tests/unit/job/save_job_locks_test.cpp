@@ -112,11 +112,18 @@ TEST(SaveJobLocks, EveryRecordAndEveryFileOfAFreeNameIsWrittenUnderItsFoldersLoc
     size_t guarded = 0;
     for (size_t i = 0; i < log.size(); ++i) {
       const std::string path = ChangedPath(log[i]);
-      // Folders made on the way, the page file handed over, and the browser's own writes.
+      // Folders made on the way and the page file handed over; the browser's own writes too are
+      // made while the run that named them holds their folder, so that no other run can take
+      // the name before the file is there.
       if (log[i].rfind("mkdir ", 0) == 0 || path == kPageFile) continue;
-      if (std::find(saves.begin(), saves.end(), path) != saves.end()) continue;
       SCOPED_TRACE(log[i]);
-      EXPECT_GT(witness.HeldAt(i)[FolderLockName(FolderPart(path))], 0) << run.world.Describe();
+      // The older browser's page lies in a "_files" folder that its run has just made, whose
+      // name it chose under the lock of the folder that holds it.
+      std::string folder = FolderPart(path);
+      if (folder.size() > 7 && folder.compare(folder.size() - 7, 7, "_files\\") == 0) {
+        folder = FolderPart(folder.substr(0, folder.size() - 1));
+      }
+      EXPECT_GT(witness.HeldAt(i)[FolderLockName(folder)], 0) << run.world.Describe();
       ++guarded;
     }
     EXPECT_GE(guarded, 3u);  // the saved file or an index page, the list, the history page
@@ -134,17 +141,20 @@ struct HeldElsewhereCase {
   bool pageFileKept = false;
 };
 
-TEST(SaveJobLocks, AFolderLockNotHadWithinTheTimeOutEndsTheJobSilentlyWithNothingRecorded) {
+// A lock is waited for as long as a live run can hold it (FolderLockWaitMs: 65 s with TimeOut
+// 1); a run that still has not had it then tells the user, before it has typed a path into the
+// browser's dialog or written anything.
+TEST(SaveJobLocks, AFolderLockNotHadWhileAnotherRunCanHoldItStopsTheJobWithNothingSavedOrRecorded) {
   const auto html = [] { return std::vector<DialogPlan>{{Opens::Now, 0, Dialog("News.htm")}}; };
   const HeldElsewhereCase cases[] = {
-      {"quick html: the browser saved, nothing recorded", {.name = "quick", .description = true, .dialogs = html()},
-       kQuick, Sleeps(100, 1) + Types(1) + Press(kQuick + "News.htm"), {"News.htm"}},
-      {"into a subfolder, its lock held: no description line there, no history row either",
+      {"quick html: no path typed, nothing saved", {.name = "quick", .description = true, .dialogs = html()},
+       kQuick, Sleeps(100, 1) + Types(1), {}},
+      {"into a subfolder, its lock held",
        {.name = "sub", .description = true, .path = "Inbox", .dialogs = html()}, kQuick + "Inbox\\",
-       Sleeps(100, 1) + Types(1) + Press(kQuick + "Inbox\\News.htm"), {"Inbox\\", "Inbox\\News.htm"}},
-      {"into a subfolder, the quick-save folder's lock held: no description line either",
+       Sleeps(100, 1) + Types(1), {"Inbox\\"}},
+      {"into a subfolder, the quick-save folder's lock held",
        {.name = "sub quick", .description = true, .path = "Inbox", .dialogs = html()}, kQuick,
-       Sleeps(100, 1) + Types(1) + Press(kQuick + "Inbox\\News.htm"), {"Inbox\\", "Inbox\\News.htm"}},
+       Sleeps(100, 1) + Types(1), {"Inbox\\"}},
       {"page file: not copied and kept", {.name = "phf", .description = true, .format = "phf", .argument = kPageFile},
        kQuick, {}, {}, true},
       {"page file into a subfolder, the quick-save folder's lock held: not copied and kept",
@@ -159,16 +169,18 @@ TEST(SaveJobLocks, AFolderLockNotHadWithinTheTimeOutEndsTheJobSilentlyWithNothin
     run.locks.HoldElsewhere(FolderLockName(c.heldFolder));
     const uint32_t start = run.world.clock.TickCount();
     const JobOutcome outcome = run.Run();
-    EXPECT_EQ(outcome.end, JobEnd::TimedOut) << outcome.message;
+    EXPECT_EQ(outcome.end, JobEnd::Stopped);
+    EXPECT_EQ(outcome.message, kFolderBusyText);
     EXPECT_EQ(run.world.transcript.Lines(), c.transcript) << run.world.Describe();
     EXPECT_EQ(run.Files(), c.files) << run.world.Describe();
     EXPECT_EQ(run.History(), "");
     EXPECT_EQ(run.world.fs.IsFile(kPageFile), c.pageFileKept);
-    // It waited for the lock as long as the time-out, and holds nothing at its end.
-    EXPECT_GE(run.world.clock.TickCount() - start, 1000u);
+    EXPECT_TRUE(run.world.desktop.Saves().empty());
+    // It waited for the lock as long as another run could hold it, and holds nothing at its end.
+    EXPECT_GE(run.world.clock.TickCount() - start, 65000u);
     const std::vector<std::string>& locks = run.locks.Log();
     ASSERT_FALSE(locks.empty());
-    EXPECT_NE(std::find(locks.begin(), locks.end(), "busy " + FolderLockName(c.heldFolder) + " 1000"), locks.end())
+    EXPECT_NE(std::find(locks.begin(), locks.end(), "busy " + FolderLockName(c.heldFolder) + " 65000"), locks.end())
         << run.world.Describe();
     for (const std::string& entry : locks) {
       if (entry.rfind("acquire ", 0) == 0) {
@@ -178,7 +190,7 @@ TEST(SaveJobLocks, AFolderLockNotHadWithinTheTimeOutEndsTheJobSilentlyWithNothin
   }
 }
 
-TEST(SaveJobLocks, TheLocksOfOneStepAreTakenInNameOrderWithinOneTimeOut) {
+TEST(SaveJobLocks, TheLocksOfOneStepAreTakenInNameOrderWithinOneWait) {
   SaveJobRun run({.name = "two folders", .timeOut = 4, .description = true, .path = "Inbox"});
   const WindowId dialog = run.world.desktop.ScheduleDialog(Opens::Now, Dialog("News.htm"));
   // The first of the two names is had at once, the second is held: its wait gets what is left.
@@ -186,11 +198,11 @@ TEST(SaveJobLocks, TheLocksOfOneStepAreTakenInNameOrderWithinOneTimeOut) {
   const std::string inbox = FolderLockName(kQuick + "Inbox");
   ASSERT_LT(quick, inbox);
   run.locks.HoldElsewhere(inbox);
-  EXPECT_EQ(run.Run().end, JobEnd::TimedOut);
+  EXPECT_EQ(run.Run().end, JobEnd::Stopped);
   EXPECT_EQ(run.locks.Log(), (std::vector<std::string>{"acquire " + DialogLockName(dialog), "acquire " + quick,
-                                                       "busy " + inbox + " 4000", "release " + quick,
+                                                       "busy " + inbox + " 80000", "release " + quick,
                                                        "release " + DialogLockName(dialog)}));
-  EXPECT_EQ(run.Files(), (std::vector<std::string>{"Inbox\\", "Inbox\\News.htm"}));
+  EXPECT_EQ(run.Files(), (std::vector<std::string>{"Inbox\\"}));
   EXPECT_EQ(run.History(), "");
 }
 
@@ -217,6 +229,20 @@ TEST(SaveJobLocks, ASaveDialogThatAnotherRunDrivesIsLeftAloneAndNothingIsRecorde
     EXPECT_EQ(run.Files(), std::vector<std::string>{});
     EXPECT_EQ(run.History(), "");
   }
+}
+
+// Two starts while one dialog shows: the run that finds it claimed by the other waits on, within
+// its own time-out, and saves the browser's next dialog when that comes to the front.
+TEST(SaveJobLocks, ARunThatFindsItsDialogDrivenByAnotherWaitsForTheNextOne) {
+  SaveJobRun run({.name = "second dialog", .description = true});
+  const WindowId taken = run.world.desktop.ScheduleDialog(Opens::Now, Dialog("News.htm"));
+  run.locks.HoldElsewhere(DialogLockName(taken));
+  run.world.desktop.ScheduleDialog(Opens::AfterDelay, Dialog("News.htm"), 500);
+  EXPECT_EQ(run.Run().end, JobEnd::Done);
+  ASSERT_EQ(run.world.desktop.Saves().size(), 1u);
+  EXPECT_EQ(run.world.desktop.Saves()[0].path, kQuick + "News.htm");
+  EXPECT_TRUE(run.world.desktop.IsOpen(taken)) << "the other run's dialog was touched";
+  EXPECT_EQ(run.History(), "Tuesday 22.12.2026: News");
 }
 
 TEST(SaveJobLocks, TheDialogIsHeldWhileItIsDrivenAndRecordedAndReleasedAtTheEnd) {
