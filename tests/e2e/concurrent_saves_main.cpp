@@ -234,5 +234,50 @@ TEST(ConcurrentSaves, TwoRunsForOneSaveDialogSaveAndRecordItOnce) {
   EXPECT_EQ(folder.Read("Saved\\descript.ion"), "\"" + std::string(kTitle) + ".html\" " + PageUrl(1) + "\r\n");
 }
 
+// Two browsers saving one page into one folder at once, each writing its page 1.5 s after its
+// Save press: the run that names its save second waits until the first one's file is there and
+// recorded, then takes the next free name; both pages are saved, each recorded once. The second
+// browser's dialog comes at several moments of the first save (around its press, and while its
+// page is not written yet).
+TEST(ConcurrentSaves, TwoBrowsersSavingOnePageIntoOneFolderKeepBothPages) {
+  const std::string page = "Same page";
+  for (int secondAfterMs : {500, 900, 1300}) {
+    SCOPED_TRACE("the second dialog after " + std::to_string(secondAfterMs) + " ms");
+    ProgramFolder folder("concurrent-two-browsers-" + std::to_string(secondAfterMs));
+    ASSERT_TRUE(folder.Write("Kembro.ini", "[Main]\r\nQuickSaveDir=Saved\r\nTimeOut=4\r\nDescription=1\r\n"));
+    const auto browser = [&](const std::string& name, int delayMs) {
+      return StartStandIn(folder,
+                          {{"Title", page}, {"Arguments", "/format=html /method=quick /url=''http://example.com/" +
+                                                              name + "''"},
+                           {"Dialogs", "1"}, {"DelayMs", std::to_string(delayMs)}, {"WriteAfterMs", "1500"},
+                           {"TimeOutMs", "60000"}},
+                          name);
+    };
+    auto first = browser("first", 100);
+    auto second = browser("second", secondAfterMs);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->WaitExit(kBoundMs), std::optional<DWORD>(0));
+    EXPECT_EQ(second->WaitExit(kBoundMs), std::optional<DWORD>(0));
+
+    std::set<std::string> saved;
+    for (const char* name : {"first", "second"}) {
+      const std::vector<std::string> log = StandInLog(folder, name);
+      const auto line = std::find_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("saved ", 0) == 0; });
+      ASSERT_NE(line, log.end()) << name << " saved nothing\n" << Joined(log);
+      saved.insert(line->substr(6));
+    }
+    const std::string quick = folder.path() + "Saved\\";
+    EXPECT_EQ(saved, (std::set<std::string>{quick + page + ".html", quick + page + "_1.html"}));
+    const std::string history = folder.Read("Saved\\KembroHistory.html").value_or("");
+    EXPECT_EQ(Occurrences(history, "<tr><td>"), 2u) << "history rows";
+    EXPECT_EQ(Occurrences(history, Href(page + ".html")), 1u);
+    EXPECT_EQ(Occurrences(history, Href(page + "_1.html")), 1u);
+    const std::string list = folder.Read("Saved\\descript.ion").value_or("");
+    EXPECT_EQ(Occurrences(list, "\r\n"), 2u) << list;
+    EXPECT_EQ(Occurrences(list, "\"" + page + ".html\" "), 1u) << list;
+    EXPECT_EQ(Occurrences(list, "\"" + page + "_1.html\" "), 1u) << list;
+  }
+}
+
 }  // namespace
 }  // namespace kembro::e2e

@@ -21,15 +21,18 @@ std::string StandInExePath();
 // The stand-in for Kembro that the stand-in's own tests start (kembro_standin_child.exe).
 std::string StandInChildExePath();
 
-// Writes <folder>standin.ini with `settings`. Unless they say otherwise the stand-in then
-// starts <folder>Kembro.exe and logs to <folder>standin.log. Settings that hold Unicode=1 (the
+// Writes <folder><name>.ini with `settings`. Unless they say otherwise the stand-in then
+// starts <folder>Kembro.exe and logs to <folder><name>.log. Settings that hold Unicode=1 (the
 // stand-in's Unicode mode) are given as UTF-8 and written as UTF-16LE with its byte-order mark;
-// all others as they are, in ANSI bytes.
-bool WriteStandInSettings(const ProgramFolder& folder, const StandInSettings& settings);
+// all others as they are, in ANSI bytes. Several stand-ins in one folder, each a browser of its
+// own, go by several names.
+bool WriteStandInSettings(const ProgramFolder& folder, const StandInSettings& settings,
+                          const std::string& name = "standin");
 // Writes the settings and starts the stand-in with them, in the folder.
-std::optional<Process> StartStandIn(const ProgramFolder& folder, const StandInSettings& settings);
-// The lines of <folder>standin.log so far (no line ends); empty when there is none.
-std::vector<std::string> StandInLog(const ProgramFolder& folder);
+std::optional<Process> StartStandIn(const ProgramFolder& folder, const StandInSettings& settings,
+                                    const std::string& name = "standin");
+// The lines of <folder><name>.log so far (no line ends); empty when there is none.
+std::vector<std::string> StandInLog(const ProgramFolder& folder, const std::string& name = "standin");
 
 struct StandInResult {
   bool started = false;

@@ -17,24 +17,25 @@ std::string RunnerFolder() {
 std::string StandInExePath() { return RunnerFolder() + "kembro_standin.exe"; }
 std::string StandInChildExePath() { return RunnerFolder() + "kembro_standin_child.exe"; }
 
-bool WriteStandInSettings(const ProgramFolder& folder, const StandInSettings& settings) {
+bool WriteStandInSettings(const ProgramFolder& folder, const StandInSettings& settings, const std::string& name) {
   std::string ini = "[StandIn]\r\n";
   bool unicode = false;
   for (const auto& [key, value] : settings) {
     ini += key + "=" + value + "\r\n";
     if (key == "Unicode" && value == "1") unicode = true;
   }
-  return folder.Write("standin.ini", unicode ? Utf16FileBytes(ini) : ini);
+  return folder.Write(name + ".ini", unicode ? Utf16FileBytes(ini) : ini);
 }
 
-std::optional<Process> StartStandIn(const ProgramFolder& folder, const StandInSettings& settings) {
-  if (!WriteStandInSettings(folder, settings)) return std::nullopt;
-  return Process::Start("\"" + StandInExePath() + "\" \"" + folder.path() + "standin.ini\"", folder.path());
+std::optional<Process> StartStandIn(const ProgramFolder& folder, const StandInSettings& settings,
+                                    const std::string& name) {
+  if (!WriteStandInSettings(folder, settings, name)) return std::nullopt;
+  return Process::Start("\"" + StandInExePath() + "\" \"" + folder.path() + name + ".ini\"", folder.path());
 }
 
-std::vector<std::string> StandInLog(const ProgramFolder& folder) {
+std::vector<std::string> StandInLog(const ProgramFolder& folder, const std::string& name) {
   std::vector<std::string> lines;
-  const auto text = folder.Read("standin.log");
+  const auto text = folder.Read(name + ".log");
   if (!text) return lines;
   size_t start = 0;
   while (start < text->size()) {
