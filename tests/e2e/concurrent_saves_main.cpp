@@ -178,6 +178,47 @@ TEST(ConcurrentSaves, PageFileQuickSavesOfTenThenThirtyAtOnceKeepEveryPageRowAnd
   ExpectEveryPageOnce(folder, 40);
 }
 
+// A busy folder: ten page-file saves at once onto a history of about 50 MB with TimeOut=1, where
+// each history write takes longer than the time-out. Each run waits for the folder as long as
+// another run can hold it, and every page is saved and recorded; no page file is left.
+TEST(ConcurrentSaves, TenPageFilesAtOnceOntoALargeHistoryEachWaitTheirTurn) {
+  ProgramFolder folder("concurrent-large-history");
+  ASSERT_TRUE(folder.Write("Kembro.ini",
+                           "[Main]\r\nQuickSaveDir=Saved\r\nTimeOut=1\r\nCheckParent=0\r\nDescription=1\r\n"));
+  BrowserWindow browser(folder, {});
+  ASSERT_TRUE(browser.shown());
+  // One save makes the history; its row, copied, makes it large.
+  PageFileRound(folder, 0, 1);
+  Win32FileSystem fs;
+  const std::string historyPath = folder.path() + "Saved\\KembroHistory.html";
+  std::string history = fs.ReadWhole(historyPath).value_or("");
+  const size_t rowAt = history.find("<tr><td>");
+  const size_t rowEnd = history.find("</td></tr>\r\n", rowAt);
+  ASSERT_TRUE(rowAt != std::string::npos && rowEnd != std::string::npos) << history;
+  const std::string row = history.substr(rowAt, rowEnd + 12 - rowAt);
+  std::string rows;
+  while (rows.size() < 50u * 1024 * 1024) rows += row;
+  history.insert(rowAt, rows);
+  ASSERT_TRUE(fs.WriteWhole(historyPath, history));
+
+  PageFileRound(folder, 1, 10);
+  const std::string saved = folder.path() + "Saved\\";
+  const std::string after = fs.ReadWhole(historyPath).value_or("");
+  const std::string list = fs.ReadWhole(saved + "descript.ion").value_or("");
+  EXPECT_EQ(Listing(folder.path() + "pages\\"), std::vector<std::string>{}) << "page files left";
+  std::vector<std::string> names = Listing(saved);
+  names.erase(std::remove_if(names.begin(), names.end(),
+                             [](const std::string& name) { return name.rfind(kTitle, 0) == 0; }),
+              names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"KembroHistory.html", "descript.ion"})) << "no copy left behind";
+  EXPECT_EQ(Occurrences(list, "\r\n"), 11u) << "description lines";
+  for (int n = 1; n <= 10; ++n) {
+    SCOPED_TRACE(PageUrl(n));
+    EXPECT_EQ(Occurrences(after, PageUrl(n) + "</a>"), 1u) << "its history row";
+    EXPECT_EQ(Occurrences(list, " " + PageUrl(n) + "\r\n"), 1u) << "its description line";
+  }
+}
+
 TEST(ConcurrentSaves, ThirtyHistoryWritersAtOnceKeepEveryRow) {
   ProgramFolder folder("concurrent-history");
   std::vector<std::string> lines;
