@@ -130,13 +130,17 @@ std::optional<std::string> Win32Desktop::ControlText(WindowId control, uint32_t 
 
 int Win32Desktop::ControlId(WindowId control) { return GetDlgCtrlID(Handle(control)); }
 
-void Win32Desktop::Restore(WindowId window) { ShowWindow(Handle(window), SW_RESTORE); }
+bool Win32Desktop::Restore(WindowId window, uint32_t) {
+  ShowWindow(Handle(window), SW_RESTORE);
+  return true;
+}
 
 // Another process's window made the foreground window is not always raised above the windows
 // that cover it (Wine leaves it behind them); a capture of it must show the window itself.
-void Win32Desktop::SetForeground(WindowId window) {
+bool Win32Desktop::SetForeground(WindowId window, uint32_t) {
   SetForegroundWindow(Handle(window));
   BringWindowToTop(Handle(window));
+  return true;
 }
 
 bool Win32Desktop::SetControlText(WindowId control, const std::string& text, uint32_t boundMs) {
@@ -161,7 +165,10 @@ bool Win32Desktop::Click(WindowId button, uint32_t boundMs) {
   return SendWithin(button, BM_CLICK, 0, 0, boundMs).has_value();
 }
 
-void Win32Desktop::Enable(WindowId window, bool enable) { EnableWindow(Handle(window), enable ? TRUE : FALSE); }
+bool Win32Desktop::Enable(WindowId window, bool enable, uint32_t) {
+  EnableWindow(Handle(window), enable ? TRUE : FALSE);
+  return true;
+}
 
 bool Win32Desktop::IsKeyDown(InputKey key) { return (GetKeyState(VirtualKey(key)) & 0x8000) != 0; }
 

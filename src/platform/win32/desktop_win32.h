@@ -36,9 +36,9 @@ class Win32Desktop : public Desktop {
   bool HotKey(WindowId dialog, uint32_t boundMs) override;
   bool Click(WindowId button, uint32_t boundMs) override;
 
-  void Restore(WindowId window) override;
-  void SetForeground(WindowId window) override;
-  void Enable(WindowId window, bool enable) override;
+  bool Restore(WindowId window, uint32_t boundMs) override;
+  bool SetForeground(WindowId window, uint32_t boundMs) override;
+  bool Enable(WindowId window, bool enable, uint32_t boundMs) override;
 
   bool IsKeyDown(InputKey key) override;
   void SendInput(InputKey key, bool up) override;

@@ -216,7 +216,7 @@ TEST_F(DesktopWindows, ReadsStateClassTextAndProcess) {
   EXPECT_FALSE(desktop_.IsVisible(Id(inner_))) << "a child of a hidden window is not visible";
   ShowWindow(top_, SW_MINIMIZE);
   EXPECT_TRUE(desktop_.IsMinimized(Id(top_)));
-  desktop_.Restore(Id(top_));
+  desktop_.Restore(Id(top_), kAnswerMs);
   EXPECT_FALSE(desktop_.IsMinimized(Id(top_)));
 
   HWND gone = CreateWindowExA(0, kTestClass, "Gone", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr, nullptr,
@@ -318,15 +318,15 @@ TEST_F(DesktopWindows, SendsEachMessageToItsWindowAndReturnsOnceHandled) {
                                           "command 13 " + std::to_string(BN_CLICKED) + " " + Hex(Id(button_))};
   EXPECT_EQ(Received(), expected);
 
-  desktop_.Enable(Id(top_), false);
+  desktop_.Enable(Id(top_), false, kAnswerMs);
   EXPECT_FALSE(IsWindowEnabled(top_));
-  desktop_.Enable(Id(top_), true);
+  desktop_.Enable(Id(top_), true, kAnswerMs);
   EXPECT_TRUE(IsWindowEnabled(top_));
 }
 
 TEST_F(DesktopWindows, ForegroundIsTheWindowBroughtToTheFront) {
   for (HWND window : {other_, top_}) {
-    desktop_.SetForeground(Id(window));
+    desktop_.SetForeground(Id(window), kAnswerMs);
     Pump();
     EXPECT_EQ(desktop_.Foreground(), Id(window));
   }
