@@ -1,5 +1,6 @@
 // The desktop seam on the system's window manager and input queue: each member is one call
-// (or one enumeration) of the system, and nothing here decides which window is which.
+// (or one enumeration) of the system, made so that a wait for another program's thread ends at
+// the member's bound, and nothing here decides which window is which.
 #pragma once
 
 #include <windows.h>
