@@ -193,9 +193,9 @@ DialogsEnd DriveSaveDialogs(SaveJob& job, TEnumData& data, const std::string& fo
         if (dialog != 0 && !job.OldBrowser) {
           if (!desktop.HotKey(dialog, AnswerBound(clock.TickCount(), deadline))) return DialogsEnd::Unanswered;
           clock.Sleep(kNudgePauseMs);
-          desktop.Enable(dialog, false);
+          if (!desktop.Enable(dialog, false, AnswerBound(clock.TickCount(), deadline))) return DialogsEnd::Unanswered;
           clock.Sleep(kNudgePauseMs);
-          desktop.Enable(dialog, true);
+          if (!desktop.Enable(dialog, true, AnswerBound(clock.TickCount(), deadline))) return DialogsEnd::Unanswered;
         }
         if (dialog != 0 && desktop.IsVisible(dialog)) break;
       }

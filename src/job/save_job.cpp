@@ -61,21 +61,27 @@ bool RecordInHistory(SaveJob& job, const SaveRequest& request, JobWorld& world, 
 }
 
 // Brings the browser window to the front for the capture: restored when minimised, asked to
-// the front, polled until it is there or 2 x TimeoutMs have passed, then given 500 ms to paint.
-// Nothing happens when it is in front already and shown; a minimised window can stay the
-// foreground window, and its capture would be no picture of the page.
-void BringToFront(const SaveJob& job, WindowId browser, Desktop& desktop, Clock& clock) {
-  if (desktop.Foreground() == browser && !desktop.IsMinimized(browser)) return;
-  if (desktop.IsMinimized(browser)) desktop.Restore(browser);
-  desktop.SetForeground(browser);
+// the front and polled until it is there, all within 2 x TimeoutMs (each act given what is left
+// of that, at least kLeastAnswerMs), then given 500 ms to paint. Nothing happens when it is in
+// front already and shown; a minimised window can stay the foreground window, and its capture
+// would be no picture of the page. False, at once, when the browser leaves the restore or the
+// raise unanswered (its thread hangs): nothing more is asked of it.
+bool BringToFront(const SaveJob& job, WindowId browser, Desktop& desktop, Clock& clock) {
+  if (desktop.Foreground() == browser && !desktop.IsMinimized(browser)) return true;
   const uint32_t deadline = WaitDeadline(clock.TickCount(), 2ull * job.TimeoutMs);
+  if (desktop.IsMinimized(browser) && !desktop.Restore(browser, AnswerBound(clock.TickCount(), deadline))) {
+    return false;
+  }
+  if (!desktop.SetForeground(browser, AnswerBound(clock.TickCount(), deadline))) return false;
   while (desktop.Foreground() != browser && !IsPast(clock.TickCount(), deadline)) clock.Sleep(kForegroundPollMs);
   clock.Sleep(kForegroundSettleMs);
+  return true;
 }
 
 JobOutcome SnapshotBranch(SaveJob& job, TEnumData& data, const SaveRequest& request, JobWorld& world) {
   const WindowId capture = job.MethodAll ? data.BrowserWindow : FindSnapshotWindow(world.desktop, data);
-  BringToFront(job, data.BrowserWindow, world.desktop, world.clock);
+  // A browser that hangs is no picture: the job ends as a wait that runs out, nothing written.
+  if (!BringToFront(job, data.BrowserWindow, world.desktop, world.clock)) return {JobEnd::TimedOut, ""};
   if (!job.TextName.empty()) job.PageName = job.TextName;
   if (job.AutoSave && !job.MethodAll) {
     // The free name chosen, the picture written and the records made under the folders' locks.

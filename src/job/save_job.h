@@ -67,7 +67,8 @@ struct JobWorld {
 // Runs the whole job for `request` with `settings`; `programFolder` ends in "\". Returns Done
 // (also after the user's Cancel of the own Save dialog), Stopped with the message to show
 // (no browser window; a history page that cannot be upgraded), TimedOut (no Save dialog in
-// time; in method "all" the normal end) or Cancelled (Cancel at the free-space warning).
+// time, in method "all" the normal end; a browser that leaves a message, or the restore or
+// raise before its snapshot, unanswered) or Cancelled (Cancel at the free-space warning).
 //
 // One writer at a time per folder: the choice of a free name together with the write of that
 // file (snapshot, page-file copy, index page; for a dialog save the typing, the Save press and

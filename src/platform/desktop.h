@@ -1,7 +1,8 @@
 // The desktop seam: what the save job and the Save-dialog driver ask of other programs'
-// windows and of the input queue. The Win32 implementation calls one system function per
-// member and decides nothing; every rule (which window is the browser, which control gets
-// which text, how long to wait) lives in the core above it.
+// windows and of the input queue. The Win32 implementation makes one system call per member
+// (with what bounds its wait, where the call would wait for another program) and decides
+// nothing; every rule (which window is the browser, which control gets which text, how long
+// to wait) lives in the core above it.
 //
 // Windows are named by opaque ids (the HWND's value; 0 is "no window"). Texts are UTF-8; the
 // Win32 implementation reads and sends them through the wide functions.
@@ -19,9 +20,10 @@
 //   hotkey                       WM_SYSCOMMAND with SC_HOTKEY
 //   disable | enable             EnableWindow on a dialog
 //   press <button text>          BM_CLICK on a button ("press Save")
-//   hang <line>                  a message the window did not answer within its bound: the
-//                                line it would have had ("hang name \"C:\\x.html\"", "hang
-//                                press Save"), or "hang read name" for WM_GETTEXT to an edit box
+//   hang <line>                  a message or act the window did not answer within its bound:
+//                                the line it would have had ("hang name \"C:\\x.html\"", "hang
+//                                press Save", "hang disable", "hang restore"), or "hang read
+//                                name" for WM_GETTEXT to an edit box
 //   key <ctrl|s> <down|up>       keybd_event
 //   mouse left <down|up>         mouse_event
 //   restore | foreground         ShowWindow(SW_RESTORE) / SetForegroundWindow on the browser
@@ -109,10 +111,24 @@ class Desktop {
   virtual bool HotKey(WindowId dialog, uint32_t boundMs) = 0;
   virtual bool Click(WindowId button, uint32_t boundMs) = 0;  // BM_CLICK
 
-  // Acting on windows without a message of the program's own.
-  virtual void Restore(WindowId window) = 0;        // ShowWindow SW_RESTORE
-  virtual void SetForeground(WindowId window) = 0;  // SetForegroundWindow, then raised on top
-  virtual void Enable(WindowId window, bool enable) = 0;  // EnableWindow
+  // Acting on another process's window. The system does each act through the window's
+  // thread, and its plain functions wait for that thread without end; here each waits at most
+  // `boundMs`, and the result is "unanswered" (false) as for the messages above: the window is
+  // there and its thread did not take the act within the bound (it hangs, or is busy with
+  // something else). An act on no window (0, or one that is gone) counts as answered.
+  //
+  // ShowWindow SW_RESTORE, as ShowWindowAsync, which queues the restore to the window's thread
+  // and returns; then WM_NULL sent as above, whose answer tells that the thread handles its
+  // messages, the restore among them.
+  virtual bool Restore(WindowId window, uint32_t boundMs) = 0;
+  // SetForegroundWindow, which hands the activation to the window's thread without waiting for
+  // it; then the window raised to the top (SetWindowPos HWND_TOP with SWP_ASYNCWINDOWPOS,
+  // queued as the restore is) and WM_NULL sent as above.
+  virtual bool SetForeground(WindowId window, uint32_t boundMs) = 0;
+  // EnableWindow, which sends WM_ENABLE and waits for its answer: made on a worker thread that
+  // is given `boundMs` to finish. A worker still waiting then is left behind, to end with its
+  // call or with the process; it holds nothing of its caller's.
+  virtual bool Enable(WindowId window, bool enable, uint32_t boundMs) = 0;
 
   // Input, which goes to whatever window has the focus or lies under the mouse pointer.
   // The high bit of GetKeyState.

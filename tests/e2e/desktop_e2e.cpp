@@ -112,8 +112,8 @@ TEST_F(DesktopAgainstTheStandIn, EveryActOnTheDialogShowsInTheStandInsLogInTheSe
   ASSERT_NE(data.TypeCombo, 0u);
   EXPECT_EQ(desktop_.ControlText(data.EditBox, kAnswerMs), "page.htm");
   desktop_.HotKey(dialog, kAnswerMs);
-  desktop_.Enable(dialog, false);
-  desktop_.Enable(dialog, true);
+  desktop_.Enable(dialog, false, kAnswerMs);
+  desktop_.Enable(dialog, true, kAnswerMs);
   desktop_.SelectIndex(data.TypeCombo, 2, kAnswerMs);
   desktop_.Command(dialog, desktop_.ControlId(data.TypeCombo), 1, data.TypeCombo, kAnswerMs);
   desktop_.Command(dialog, desktop_.ControlId(data.TypeCombo), 9, data.TypeCombo, kAnswerMs);

@@ -1,9 +1,11 @@
 // A browser that misbehaves, end to end: the stand-in's Save dialog stops answering one of the
-// messages the real Kembro.exe sends it, shows a box of its own about a path it refuses, or
-// saves nothing where it was told. Kembro must end within its time-out (measured from the
-// stand-in's log line of the hang or of the save that was not made; twice that after a Save
-// press it left unanswered) and record nothing: no
-// history page, no descript.ion. A method "all" that hung leaves the next one free to run.
+// messages the real Kembro.exe sends it or the WM_ENABLE of its EnableWindow, its minimised main
+// window stops answering before a snapshot restores it, its dialog shows a box of its own about
+// a path it refuses, or it saves nothing where it was told. Kembro must end within its time-out
+// (measured from the stand-in's log line of the hang or of the save that was not made; twice
+// that after a Save press it left unanswered, and for the bring-to-front of a snapshot, which
+// has two time-outs) and record nothing: no history page, no descript.ion, no picture. A method
+// "all" that hung leaves the next one free to run.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -30,7 +32,8 @@ struct MisbehavingCase {
   const char* name;
   int timeOut = 1;                     // Kembro's TimeOut setting, in seconds
   std::string arguments = "/format=html /method=quick /url=''http://example.com/bad.html''";
-  StandInSettings standIn = {};        // besides Title, Arguments, Dialogs=1, DelayMs=100, the bound
+  // Besides Title, Arguments and, where these do not set them, Dialogs=1, DelayMs=100, the bound.
+  StandInSettings standIn = {};
   std::vector<std::string> before = {};  // empty files made first
   // The stand-in's log whole ({dir}: the program folder; {any}: any text).
   std::vector<std::string> log;
@@ -68,7 +71,11 @@ void RunMisbehaving(const ProgramFolder& folder, const MisbehavingCase& row) {
 
   StandInSettings settings = {{"Title", "Hang page"}, {"Arguments", Replaced(row.arguments, "{dir}", dir)}};
   for (const auto& [key, value] : row.standIn) settings.emplace_back(key, Replaced(value, "{dir}", dir));
-  settings.insert(settings.end(), {{"Dialogs", "1"}, {"DelayMs", "100"}, {"TimeOutMs", "20000"}});
+  const StandInSettings defaults = {{"Dialogs", "1"}, {"DelayMs", "100"}, {"TimeOutMs", "20000"}};
+  for (const auto& [key, value] : defaults) {
+    const auto sets = [&key = key](const auto& setting) { return setting.first == key; };
+    if (std::none_of(row.standIn.begin(), row.standIn.end(), sets)) settings.emplace_back(key, value);
+  }
   auto standIn = StartStandIn(folder, settings);
   ASSERT_TRUE(standIn.has_value());
 
@@ -127,6 +134,10 @@ std::vector<std::string> Lines(std::vector<std::string> first, const std::vector
 }
 
 const std::string kPage = "{dir}Saved\\Hang page.html";
+const std::string kPngQuick = "/format=png /method=quick /url=''http://example.com/bad.html''";
+// A browser window that is minimised and stops handling messages right after it started Kembro,
+// with no dialog of its own.
+const StandInSettings kMinimisedHung = {{"Minimized", "1"}, {"MainHangMs", "0"}, {"Dialogs", "0"}};
 // The dialog's log up to the type chosen, for a browser that proposes nothing.
 const std::vector<std::string> kTyped = Lines({"dialog \"Save As\"", "name \"Hang page\""}, Selecting(1));
 
@@ -152,6 +163,12 @@ TEST(ABrowserThatStopsAnswering, KembroEndsWithinItsTimeOutAndRecordsNothing) {
        .standIn = {{"Hang", "press"}},
        .log = Lines(kTyped, {"name \"" + kPage + "\"", "hang press Save", "kembro exit 0", "cancelled"}),
        .from = "hang press Save",
+       .timeOuts = 2},
+      {.name = "the minimised main window never answers the restore for a png snapshot",
+       .arguments = kPngQuick,
+       .standIn = kMinimisedHung,
+       .log = {"hang main window", "kembro exit 0"},
+       .from = "hang main window",
        .timeOuts = 2},
       {.name = "the system dialog's own box about a path it refuses holds the Save press",
        .arguments = "/format=html /method=quick /path=''Out/Sub''",
@@ -214,6 +231,51 @@ TEST(ABrowserThatStopsAnswering, AMethodAllThatHungLeavesTheNextOneFree) {
                      .from = "saved " + kPage,
                      .files = {"Saved\\Hang page.html", "Saved\\Hang page_files\\page.css", "Saved\\KembroHistory.html"},
                      .history = {"Hang page|Hang%20page.html"}});
+  }
+}
+
+// Method "all" holds the single-instance lock for as long as it runs: a browser that hangs
+// outside its dialog's messages (at the WM_ENABLE of the nudge's EnableWindow, disabling or
+// enabling; at the restore of its minimised window for a snapshot) must not keep Kembro, and
+// with it that lock, past its time-out. The next method "all" then saves as usual.
+TEST(ABrowserThatStopsAnswering, AMethodAllHungOutsideTheDialogsMessagesLeavesTheNextOneFree) {
+  const std::string all = "/format=html /method=all";
+  const std::vector<MisbehavingCase> hungRuns = {
+      {.name = "the dialog never answers the WM_ENABLE that disables it", .arguments = all,
+       .standIn = {{"Hang", "enable"}},
+       .log = {"dialog \"Save As\"", "hotkey", "hang disable", "kembro exit 0", "cancelled"},
+       .from = "hang disable"},
+      {.name = "nor the one that enables it again", .arguments = all,
+       .standIn = {{"Hang", "enable"}, {"HangAt", "2"}},
+       .log = {"dialog \"Save As\"", "hotkey", "disable", "hang enable", "kembro exit 0", "cancelled"},
+       .from = "hang enable"},
+      {.name = "the minimised main window never answers the restore for a png snapshot",
+       .arguments = "/format=png /method=all /url=''http://example.com/bad.html''",
+       .standIn = kMinimisedHung,
+       .log = {"hang main window", "kembro exit 0"},
+       .from = "hang main window",
+       .timeOuts = 2},
+  };
+  const MisbehavingCase next = {
+      .name = "next", .arguments = all,
+      .log = Lines(Lines(Lines({"dialog \"Save As\""}, {"hotkey", "disable", "enable"}), {"name \"Hang page\""}),
+                   Lines(Selecting(1), {"name \"" + kPage + "\"", "press Save", "saved " + kPage, "kembro exit 0"})),
+      .from = "saved " + kPage,
+      .files = {"Saved\\Hang page.html", "Saved\\Hang page_files\\page.css", "Saved\\KembroHistory.html"},
+      .history = {"Hang page|Hang%20page.html"}};
+  int index = 0;
+  for (const MisbehavingCase& hung : hungRuns) {
+    SCOPED_TRACE(hung.name);
+    ProgramFolder hungFolder("hang-all-outside-" + std::to_string(index));
+    {
+      SCOPED_TRACE("the hung run");
+      RunMisbehaving(hungFolder, hung);
+    }
+    ProgramFolder nextFolder("hang-all-outside-next-" + std::to_string(index++));
+    {
+      SCOPED_TRACE("the next run");
+      RunMisbehaving(nextFolder, next);
+    }
   }
 }
 

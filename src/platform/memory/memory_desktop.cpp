@@ -64,6 +64,7 @@ WindowId MemoryDesktop::AddWindow(const WindowSetup& setup) {
 WindowId MemoryDesktop::AddBrowser(const BrowserSetup& setup) {
   const uint32_t process = setup.process != 0 ? setup.process : parentProcess_;
   browser_ = AddWindow({setup.className, setup.title + " - Opera", process, 0, true, setup.minimized});
+  windows_[browser_].hang = setup.hang;
   innermostPage_ = 0;
   if (setup.pageWindows) {
     AddWindow({"OpWindow", "tabs", process, browser_});
@@ -153,6 +154,8 @@ WindowId MemoryDesktop::OpenDialog(const DialogSetup& setup) {
   Window& d = windows_[dialog];
   d.isDialog = true;
   d.dialog = setup;
+  d.hang = setup.hang;
+  d.hangAt = setup.hangAt;
   if (d.dialog.owner == 0) d.dialog.owner = browser_;
   if (setup.layout == Layout::Modern) {
     AddModernControls(dialog, setup, process);
@@ -224,6 +227,16 @@ MemoryDesktop::Window* MemoryDesktop::DialogOf(WindowId window) {
     auto it = windows_.find(id);
     if (it == windows_.end() || it->second.destroyed) return nullptr;
     if (it->second.isDialog) return &it->second;
+    id = it->second.parent;
+  }
+  return nullptr;
+}
+
+MemoryDesktop::Window* MemoryDesktop::TopLevelOf(WindowId window) {
+  for (WindowId id = window; id != 0;) {
+    auto it = windows_.find(id);
+    if (it == windows_.end() || it->second.destroyed) return nullptr;
+    if (it->second.parent == 0) return &it->second;
     id = it->second.parent;
   }
   return nullptr;
@@ -410,13 +423,11 @@ int MemoryDesktop::ControlId(WindowId control) {
 // Desktop: messages.
 
 bool MemoryDesktop::Unanswered(WindowId window, Hang kind, const std::string& line, uint32_t boundMs) {
-  Window* found = DialogOf(window);
+  Window* found = TopLevelOf(window);
   if (found == nullptr) return false;
-  Window& dialog = *found;
-  if (!dialog.hung && kind != Hang::None && kind == dialog.dialog.hang) {
-    dialog.hung = ++dialog.hangCount == dialog.dialog.hangAt;
-  }
-  if (!dialog.hung) return false;
+  Window& top = *found;
+  if (!top.hung && kind != Hang::None && kind == top.hang) top.hung = ++top.hangCount == top.hangAt;
+  if (!top.hung) return false;
   transcript_.Add("hang " + line);
   clock_.Advance(boundMs);
   return true;
@@ -548,17 +559,20 @@ bool MemoryDesktop::Click(WindowId button, uint32_t boundMs) {
 
 // Desktop: acting on windows.
 
-void MemoryDesktop::Restore(WindowId window) {
+bool MemoryDesktop::Restore(WindowId window, uint32_t boundMs) {
   Pump();
   Window* w = Get(window, "Restore");
-  if (w == nullptr) return;
+  if (w == nullptr) return true;
+  if (Unanswered(window, Hang::Restore, "restore", boundMs)) return false;
   transcript_.Add("restore");
   w->minimized = false;
+  return true;
 }
 
-void MemoryDesktop::SetForeground(WindowId window) {
+bool MemoryDesktop::SetForeground(WindowId window, uint32_t boundMs) {
   Pump();
-  if (Get(window, "SetForeground") == nullptr) return;
+  if (Get(window, "SetForeground") == nullptr) return true;
+  if (Unanswered(window, Hang::Foreground, "foreground", boundMs)) return false;
   transcript_.Add("foreground");
   const auto delay = foregroundDelay_.find(window);
   if (delay == foregroundDelay_.end()) {
@@ -567,14 +581,19 @@ void MemoryDesktop::SetForeground(WindowId window) {
     foregroundRequest_ = std::make_pair(window, clock_.TickCount());
     Pump();
   }
+  return true;
 }
 
-void MemoryDesktop::Enable(WindowId window, bool enable) {
+bool MemoryDesktop::Enable(WindowId window, bool enable, uint32_t boundMs) {
   Pump();
   Window* w = Get(window, "Enable");
-  if (w == nullptr) return;
-  transcript_.Add(enable ? "enable" : "disable");
+  if (w == nullptr) return true;
+  // The system changes the window's state before it sends WM_ENABLE, answered or not.
   w->enabled = enable;
+  const char* line = enable ? "enable" : "disable";
+  if (Unanswered(window, Hang::Enable, line, boundMs)) return false;
+  transcript_.Add(line);
+  return true;
 }
 
 void MemoryDesktop::PressSave(WindowId dialog) {

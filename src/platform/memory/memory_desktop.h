@@ -7,10 +7,11 @@
 // on Ctrl + left click, or after the previous dialog's Save press. A dialog keeps its file-type
 // list; on a type change it may replace the name's extension; "Save" writes a file at the full
 // path in its name box into the FileSystem given and closes the dialog, giving the foreground
-// back to its owner. A dialog may hang at a chosen message: that message and every later one to
-// the dialog or its controls go unanswered, each taking its whole bound (the clock is moved on
-// by it, with no sleep) and writing "hang <line>" instead of its line; or answer its buttons'
-// clicks late, after handling them.
+// back to its owner. A dialog may hang at a chosen message or act, and the browser's main window
+// at a chosen act: that one and every later one to the window or its children go unanswered,
+// each taking its whole bound (the clock is moved on by it, with no sleep) and writing
+// "hang <line>" instead of its line; or a dialog may answer its buttons' clicks late, after
+// handling them.
 //
 // Time comes from the clock given: scheduled dialogs open when the clock has passed their time,
 // looked at on every call. A call with a window id that was never made fails loudly through the
@@ -50,6 +51,19 @@ class MemoryDesktop : public Desktop {
     int controlId = 0;
   };
 
+  // The message or act at which a window stops answering, as a browser whose window's thread
+  // blocks in it (or shows a box of its own while handling it).
+  enum class Hang {
+    None,
+    ReadName,    // WM_GETTEXT to the file-name box
+    SetName,     // WM_SETTEXT to the file-name box
+    SelectType,  // CB_SETCURSEL to the file-type box
+    PressSave,   // BM_CLICK on Save
+    Enable,      // EnableWindow on the dialog (its WM_ENABLE), disabling or enabling
+    Restore,     // the browser's main window: ShowWindow SW_RESTORE
+    Foreground,  // the browser's main window: SetForegroundWindow and the raise
+  };
+
   struct BrowserSetup {
     std::string className = "OpWindow";
     std::string title = "Page";  // the caption is title + " - Opera"
@@ -57,6 +71,7 @@ class MemoryDesktop : public Desktop {
     bool foreground = true;
     bool minimized = false;
     bool pageWindows = true;     // the page view and its four nested windows
+    Hang hang = Hang::None;      // Restore or Foreground: the first such act hangs
   };
 
   // What a type change does to the file-name box, as the stand-in browser's setting says.
@@ -64,16 +79,6 @@ class MemoryDesktop : public Desktop {
     Keep,     // nothing
     Replace,  // an extension the name has becomes the new type's
     Set,      // as Replace, and a name without one gets it
-  };
-
-  // The message at which a dialog stops answering, as a browser whose dialog thread blocks in
-  // it (or shows a box of its own while handling it).
-  enum class Hang {
-    None,
-    ReadName,    // WM_GETTEXT to the file-name box
-    SetName,     // WM_SETTEXT to the file-name box
-    SelectType,  // CB_SETCURSEL to the file-type box
-    PressSave,   // BM_CLICK on Save
   };
 
   // The window tree of a Save dialog.
@@ -180,9 +185,9 @@ class MemoryDesktop : public Desktop {
   bool Command(WindowId dialog, int controlId, int code, WindowId control, uint32_t boundMs) override;
   bool HotKey(WindowId dialog, uint32_t boundMs) override;
   bool Click(WindowId button, uint32_t boundMs) override;
-  void Restore(WindowId window) override;
-  void SetForeground(WindowId window) override;
-  void Enable(WindowId window, bool enable) override;
+  bool Restore(WindowId window, uint32_t boundMs) override;
+  bool SetForeground(WindowId window, uint32_t boundMs) override;
+  bool Enable(WindowId window, bool enable, uint32_t boundMs) override;
   bool IsKeyDown(InputKey key) override;
   void SendInput(InputKey key, bool up) override;
   uint32_t OwnProcessId() override { return ownProcess_; }
@@ -207,6 +212,9 @@ class MemoryDesktop : public Desktop {
     WindowId nameBox = 0;
     WindowId typeBox = 0;
     int selected = -1;  // the type the dialog has taken
+    // Top-level windows only: where the window and its children stop answering.
+    Hang hang = Hang::None;
+    int hangAt = 1;
     int hangCount = 0;  // messages of the hang's kind so far
     bool hung = false;
   };
@@ -227,6 +235,8 @@ class MemoryDesktop : public Desktop {
   void AddModernControls(WindowId dialog, const DialogSetup& setup, uint32_t process);
   // The Save dialog that `window` is or lies in; null when none.
   Window* DialogOf(WindowId window);
+  // The top-level window that `window` is or lies in; null when none.
+  Window* TopLevelOf(WindowId window);
   // " at <class> 0x<control id>": what a line gets when its message reached a window of a
   // dialog other than the one the message is for.
   std::string Elsewhere(const Window& w) const;
@@ -239,8 +249,8 @@ class MemoryDesktop : public Desktop {
   void CloseDialog(WindowId dialog);
   void PressSave(WindowId dialog);
   void Fail(const std::string& what);
-  // True when the message to `window` goes unanswered: its dialog hangs already, or this is the
-  // message of `kind` at which it hangs. The hang then writes "hang " + `line` and takes
+  // True when the message or act to `window` goes unanswered: its top-level window hangs
+  // already, or this is the one of `kind` at which it hangs. The hang then writes "hang " + `line` and takes
   // `boundMs`.
   bool Unanswered(WindowId window, Hang kind, const std::string& line, uint32_t boundMs);
   bool IsKeyDownConst(InputKey key) const;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/win32/bounded_call_win32.h"
 #include "platform/win32/scoped_win32.h"
 #include "platform/win32/wide_text_win32.h"
 
@@ -55,6 +56,22 @@ std::optional<LRESULT> SendWithin(WindowId window, UINT message, WPARAM wParam, 
   }
   if (GetLastError() == ERROR_INVALID_WINDOW_HANDLE) return 0;
   return std::nullopt;
+}
+
+// True when the window's thread answers WM_NULL within `boundMs`: it handles its messages, and
+// with them an act queued to it before (or the window is gone).
+bool ThreadAnswers(WindowId window, uint32_t boundMs) {
+  return SendWithin(window, WM_NULL, 0, 0, boundMs).has_value();
+}
+
+// EnableWindow on a worker of CallWithin: the window is the worker's whole argument.
+DWORD WINAPI EnableOnWorker(void* window) {
+  EnableWindow(static_cast<HWND>(window), TRUE);
+  return 0;
+}
+DWORD WINAPI DisableOnWorker(void* window) {
+  EnableWindow(static_cast<HWND>(window), FALSE);
+  return 0;
 }
 
 // A function of `module` by name, as the type the caller knows it has; null when missing.
@@ -130,13 +147,19 @@ std::optional<std::string> Win32Desktop::ControlText(WindowId control, uint32_t 
 
 int Win32Desktop::ControlId(WindowId control) { return GetDlgCtrlID(Handle(control)); }
 
-void Win32Desktop::Restore(WindowId window) { ShowWindow(Handle(window), SW_RESTORE); }
+bool Win32Desktop::Restore(WindowId window, uint32_t boundMs) {
+  ShowWindowAsync(Handle(window), SW_RESTORE);
+  return ThreadAnswers(window, boundMs);
+}
 
 // Another process's window made the foreground window is not always raised above the windows
-// that cover it (Wine leaves it behind them); a capture of it must show the window itself.
-void Win32Desktop::SetForeground(WindowId window) {
+// that cover it (Wine leaves it behind them); a capture of it must show the window itself. The
+// raise is BringWindowToTop's, queued to the window's thread (SWP_ASYNCWINDOWPOS), which
+// BringWindowToTop itself would wait for.
+bool Win32Desktop::SetForeground(WindowId window, uint32_t boundMs) {
   SetForegroundWindow(Handle(window));
-  BringWindowToTop(Handle(window));
+  SetWindowPos(Handle(window), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_ASYNCWINDOWPOS);
+  return ThreadAnswers(window, boundMs);
 }
 
 bool Win32Desktop::SetControlText(WindowId control, const std::string& text, uint32_t boundMs) {
@@ -161,7 +184,9 @@ bool Win32Desktop::Click(WindowId button, uint32_t boundMs) {
   return SendWithin(button, BM_CLICK, 0, 0, boundMs).has_value();
 }
 
-void Win32Desktop::Enable(WindowId window, bool enable) { EnableWindow(Handle(window), enable ? TRUE : FALSE); }
+bool Win32Desktop::Enable(WindowId window, bool enable, uint32_t boundMs) {
+  return CallWithin(enable ? EnableOnWorker : DisableOnWorker, Handle(window), boundMs);
+}
 
 bool Win32Desktop::IsKeyDown(InputKey key) { return (GetKeyState(VirtualKey(key)) & 0x8000) != 0; }
 

@@ -1,5 +1,6 @@
 // The desktop seam on the system's window manager and input queue: each member is one call
-// (or one enumeration) of the system, and nothing here decides which window is which.
+// (or one enumeration) of the system, made so that a wait for another program's thread ends at
+// the member's bound, and nothing here decides which window is which.
 #pragma once
 
 #include <windows.h>
@@ -36,9 +37,9 @@ class Win32Desktop : public Desktop {
   bool HotKey(WindowId dialog, uint32_t boundMs) override;
   bool Click(WindowId button, uint32_t boundMs) override;
 
-  void Restore(WindowId window) override;
-  void SetForeground(WindowId window) override;
-  void Enable(WindowId window, bool enable) override;
+  bool Restore(WindowId window, uint32_t boundMs) override;
+  bool SetForeground(WindowId window, uint32_t boundMs) override;
+  bool Enable(WindowId window, bool enable, uint32_t boundMs) override;
 
   bool IsKeyDown(InputKey key) override;
   void SendInput(InputKey key, bool up) override;

@@ -19,6 +19,7 @@ namespace {
 constexpr UINT kOpenDialogMessage = WM_APP + 2;  // wParam: DialogKind; lParam: 1 when self-opened
 constexpr UINT_PTR kWatchTimer = 1;
 constexpr UINT_PTR kSelfOpenTimer = 2;
+constexpr UINT_PTR kMainHangTimer = 3;
 constexpr UINT kWatchMs = 20;
 
 enum ExitCode { kEnded = 0, kStartFailed = 2, kTimedOut = 3 };
@@ -100,6 +101,14 @@ void Watch() {
   }
 }
 
+// MainHangMs: this thread, which runs the main window and every Save dialog, stops handling
+// messages until Kembro has ended, at most the stand-in's bound.
+void HangMainWindow() {
+  KillTimer(g_app.main, kMainHangTimer);
+  g_app.log->Line("hang main window");
+  WaitForSingleObject(g_app.kembro.get(), static_cast<DWORD>(g_app.settings.timeOutMs));
+}
+
 LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_KEYDOWN:
@@ -118,6 +127,8 @@ LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_TIMER:
       if (wParam == kWatchTimer) {
         Watch();
+      } else if (wParam == kMainHangTimer) {
+        HangMainWindow();
       } else if (wParam == kSelfOpenTimer) {
         KillTimer(window, kSelfOpenTimer);
         PostMessageA(window, kOpenDialogMessage, static_cast<WPARAM>(g_app.settings.dialogKind), 1);
@@ -167,6 +178,7 @@ int Run(const std::string& iniPath) {
   g_app.main = CreateBrowserWindow(g_app.settings, MainProc);
   if (!g_app.main) return kStartFailed;
   WaitUntilInFront(g_app.main);
+  if (g_app.settings.minimized) ShowWindow(g_app.main, SW_MINIMIZE);
   if (g_app.settings.start != StartMode::None) {
     auto kembro = StartKembro(g_app.settings);
     if (!kembro) {
@@ -177,6 +189,11 @@ int Run(const std::string& iniPath) {
   }
   SetTimer(g_app.main, kWatchTimer, kWatchMs, nullptr);
   if (SelfOpenPending()) SetTimer(g_app.main, kSelfOpenTimer, static_cast<UINT>(g_app.settings.delayMs), nullptr);
+  if (g_app.kembro && g_app.settings.mainHangMs == 0) {
+    HangMainWindow();
+  } else if (g_app.kembro && g_app.settings.mainHangMs > 0) {
+    SetTimer(g_app.main, kMainHangTimer, static_cast<UINT>(g_app.settings.mainHangMs), nullptr);
+  }
   MSG message;
   while (GetMessageA(&message, nullptr, 0, 0) > 0) {
     TranslateMessage(&message);

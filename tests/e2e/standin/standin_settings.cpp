@@ -76,6 +76,9 @@ Settings ReadSettings(const std::string& iniPath) {
   UseUnicode(s.unicode);
   const std::string folder = FolderOf(iniPath);
   s.className = Read(iniPath, "Class", "OpWindow");
+  s.minimized = ReadNumber(iniPath, "Minimized", 0) != 0;
+  // Read as text: the profile functions give no negative numbers.
+  s.mainHangMs = std::atoi(Read(iniPath, "MainHangMs", "-1").c_str());
   s.title = Read(iniPath, "Title", "Stand-in page");
   s.olderBrowser = Read(iniPath, "Browser", "current") == "older";
   s.imageType = Read(iniPath, "ImageType", "jpg");
@@ -114,6 +117,7 @@ Settings ReadSettings(const std::string& iniPath) {
            : hang == "name-set"    ? Hang::NameSet
            : hang == "type-select" ? Hang::TypeSelect
            : hang == "press"       ? Hang::Press
+           : hang == "enable"      ? Hang::Enable
                                    : Hang::None;
   s.hangAt = ReadNumber(iniPath, "HangAt", 1);
   s.timeAnswers = ReadNumber(iniPath, "TimeAnswers", 0) != 0;

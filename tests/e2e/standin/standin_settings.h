@@ -25,6 +25,14 @@
 //
 //   Class=OpWindow          class of the main window, used as given ("OpWindow" or
 //                           "OperaWindowClass" for a browser Kembro accepts)
+//   Minimized=0             1: the main window is minimised (SW_MINIMIZE) once it has come to
+//                           the front, before Kembro is started
+//   MainHangMs=-1           when 0 or above (and Kembro is started), this long after Kembro was
+//                           started the main window's thread logs "hang main window" and stops
+//                           handling messages until Kembro has ended (at most TimeOutMs), as a
+//                           browser whose window thread blocks: what Kembro asks of the main
+//                           window meanwhile (a restore, a raise) waits, and so does every Save
+//                           dialog, which that thread runs too
 //   Title=Stand-in page     page title: the main window's caption is Title + " - Opera", the
 //                           page view's text is Title
 //   Browser=current         the page Save dialog's types: "current" htm, html, mht, txt;
@@ -92,6 +100,8 @@
 //                             name-set    WM_SETTEXT to the file-name box
 //                             type-select CB_SETCURSEL to the file-type box
 //                             press       BM_CLICK on a button of the dialog
+//                             enable      WM_ENABLE of the dialog (EnableWindow on it from
+//                                         Kembro, which sends it and waits for its answer)
 //                           The dialog thread logs "hang <line>" (the line the message has
 //                           below; "hang read name" for WM_GETTEXT) and then blocks until Kembro
 //                           has ended (at most TimeOutMs); that message and every later one from
@@ -210,6 +220,8 @@
 //                           id in lower-case hex; a WM_SETTEXT is "text" there, not "name":
 //                           'text "C:\x.html" at Edit 0xa205', 'select 0 at ComboBox 0x47c'
 //   hang <line>             the message of Hang and HangAt came: the dialog stops answering
+//   hang main window        MainHangMs has passed: the main window's thread stops handling
+//                           messages
 //   answered <ms> ms in <n> messages    a Save dialog has ended (TimeAnswers=1 only)
 //   answered unknown: ...   the same, when the time could not be told
 //   closed box "<caption>"  Kembro has ended while a box of the dialog's own was up (such as the
@@ -237,12 +249,14 @@ namespace kembro::standin {
 enum class StartMode { Command, Data, PageFile, None };
 enum class DialogKind { Page, Image };
 enum class TypeChange { Keep, Replace, Set };
-enum class Hang { None, NameRead, NameSet, TypeSelect, Press };
+enum class Hang { None, NameRead, NameSet, TypeSelect, Press, Enable };
 enum class Layout { Explorer, Modern };
 
 struct Settings {
   bool unicode = false;
   std::string className;
+  bool minimized = false;
+  int mainHangMs = -1;  // -1: never
   std::string title;
   bool olderBrowser = false;
   std::string imageType;

@@ -100,6 +100,9 @@ std::optional<std::string> HangLine(Role role, HWND window, UINT message, WPARAM
     case Hang::Press:
       if (role == Role::Button && message == BM_CLICK) return LineOf(role, window, message, wParam, lParam);
       break;
+    case Hang::Enable:
+      if (role == Role::Dialog && message == WM_ENABLE) return LineOf(role, window, message, wParam, lParam);
+      break;
     case Hang::None:
       break;
   }
@@ -109,7 +112,7 @@ std::optional<std::string> HangLine(Role role, HWND window, UINT message, WPARAM
 // The messages Kembro sends, which a hung dialog no longer answers.
 bool IsKembrosKind(Role role, UINT message) {
   switch (role) {
-    case Role::Dialog: return message == WM_COMMAND || message == WM_SYSCOMMAND;
+    case Role::Dialog: return message == WM_COMMAND || message == WM_SYSCOMMAND || message == WM_ENABLE;
     case Role::NameBox: return message == WM_SETTEXT || message == WM_GETTEXT;
     case Role::TypeBox: return message == CB_SETCURSEL;
     case Role::Button: return message == BM_CLICK;

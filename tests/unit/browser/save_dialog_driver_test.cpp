@@ -532,6 +532,42 @@ TEST(DriveSaveDialogs, MethodAllEndsAtTheFirstDialogThatStopsAnswering) {
   EXPECT_EQ(lines.back(), "hang press Save");
 }
 
+// Method "all" nudges the dialog it found again (SC_HOTKEY, then EnableWindow off and on): a
+// dialog that leaves the nudge unanswered ends the run there, within what is left of the
+// re-find (found at 1900, its deadline 2700) or the least answer, and nothing more is sent.
+TEST(DriveSaveDialogs, ANudgeLeftUnansweredEndsMethodAllAtTheReFindsDeadline) {
+  using Hang = MemoryDesktop::Hang;
+  struct Case {
+    const char* name;
+    int hangAt;
+    uint32_t timeoutMs;
+    Lines nudge;
+    uint32_t endsAt;
+  };
+  const Case cases[] = {
+      {"at the disable", 1, 1000, {"hotkey", "sleep 100", "hang disable"}, 2700},
+      {"at the enable", 2, 1000, {"hotkey", "sleep 100", "disable", "sleep 100", "hang enable"}, 2700},
+      {"less left than the least answer", 1, 300, {"hotkey", "sleep 100", "hang disable"}, 2000 + kLeastAnswerMs},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DriverRun run;
+    run.job.MethodAll = true;
+    run.job.TimeoutMs = c.timeoutMs;
+    MemoryDesktop::DialogSetup setup;
+    setup.hang = Hang::Enable;
+    setup.hangAt = c.hangAt;
+    const WindowId dialog = run.world.desktop.ScheduleDialog(MemoryDesktop::Opens::Now, setup);
+    EXPECT_EQ(run.Drive(), DialogsEnd::Unanswered);
+    EXPECT_EQ(run.world.transcript.Lines(), Lines({"sleep 100", "sleep 400", "sleep 200", "sleep 200"}) + c.nudge)
+        << run.world.Describe();
+    EXPECT_EQ(run.world.clock.TickCount(), c.endsAt);
+    EXPECT_TRUE(run.afterSave.empty()) << "nothing may be recorded";
+    EXPECT_TRUE(run.world.desktop.IsOpen(dialog));
+    EXPECT_TRUE(run.world.desktop.Saves().empty());
+  }
+}
+
 // The Common Item Save dialog of Windows Vista to 11, in each order of its parts: the path goes
 // into its name box, the type list's own parent (its sink) is told of the type chosen, which is
 // what takes it there, and its Save button is pressed, whatever comes first.

@@ -78,6 +78,7 @@ struct Scenario {
   std::string title = "News";
   uint32_t browserProcess = 0;  // 0: the process that started this one
   bool minimized = false;
+  MemoryDesktop::Hang browserHang = MemoryDesktop::Hang::None;  // Restore or Foreground
   std::vector<DialogPlan> dialogs;
   std::vector<std::string> existing;  // files below C:\Saved before the run
   uint32_t clockStart = 1000;
@@ -109,7 +110,7 @@ class SaveJobRun {
     request.argument = s.argument;
     request.converter = ConverterFor(s.format);
     if (!request.converter.empty()) request.format = "html";
-    if (s.browser) world.desktop.AddBrowser({"OpWindow", s.title, s.browserProcess, true, s.minimized});
+    if (s.browser) world.desktop.AddBrowser({"OpWindow", s.title, s.browserProcess, true, s.minimized, true, s.browserHang});
     for (const std::string& f : s.existing) world.fs.AddFile(kQuick + f, "there before");
     for (const DialogPlan& d : s.dialogs) world.desktop.ScheduleDialog(d.when, d.setup, d.delayMs);
   }

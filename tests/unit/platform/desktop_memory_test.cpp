@@ -39,13 +39,13 @@ TEST(MemoryDesktop, WritesEveryActInTheSharedWords) {
       {[&] { d.SetControlText(name, "a b", kBound); }, "name \"a b\""},
       {[&] { d.SetControlText(label, "x", kBound); }, "text 0 \"x\""},
       {[&] { d.HotKey(dialog, kBound); }, "hotkey"},
-      {[&] { d.Enable(dialog, false); }, "disable"},
-      {[&] { d.Enable(dialog, true); }, "enable"},
+      {[&] { d.Enable(dialog, false, kBound); }, "disable"},
+      {[&] { d.Enable(dialog, true, kBound); }, "enable"},
       {[&] { d.SendInput(InputKey::Control, false); }, "key ctrl down"},
       {[&] { d.SendInput(InputKey::S, true); }, "key s up"},
       {[&] { d.SendInput(InputKey::LeftButton, false); }, "mouse left down"},
-      {[&] { d.Restore(d.Browser()); }, "restore"},
-      {[&] { d.SetForeground(d.Browser()); }, "foreground"},
+      {[&] { d.Restore(d.Browser(), kBound); }, "restore"},
+      {[&] { d.SetForeground(d.Browser(), kBound); }, "foreground"},
       {[&] { world.clock.Sleep(30); }, "sleep 30"},
       {[&] { d.Click(d.ControlOf(dialog, MemoryDesktop::kCancelId), kBound); }, "press Cancel"},
   };
@@ -209,6 +209,59 @@ TEST(MemoryDesktop, AHungDialogAnswersNoMessageFromItsHangOnAndEachTakesItsWhole
   }
 }
 
+// EnableWindow on a dialog, and the restore and the raise of the browser's main window, hang
+// as messages do: the act at the hang and every later one to that window go unanswered, each
+// taking its whole bound, and what they would have done is not done.
+TEST(MemoryDesktop, AHungWindowLeavesItsActsUnansweredAtTheirBounds) {
+  using Hang = MemoryDesktop::Hang;
+  struct Case {
+    const char* name;
+    Hang dialogHang = Hang::None;
+    int hangAt = 1;
+    Hang browserHang = Hang::None;
+    std::vector<std::string> expected;  // after the same four acts
+    bool restored;
+    bool inFront;
+  };
+  const Case cases[] = {
+      {.name = "the dialog at its disable", .dialogHang = Hang::Enable,
+       .expected = {"hang disable", "hang enable", "restore", "foreground"}, .restored = true, .inFront = true},
+      {.name = "the dialog at its enable", .dialogHang = Hang::Enable, .hangAt = 2,
+       .expected = {"disable", "hang enable", "restore", "foreground"}, .restored = true, .inFront = true},
+      {.name = "the browser at its restore", .browserHang = Hang::Restore,
+       .expected = {"disable", "enable", "hang restore", "hang foreground"}, .restored = false, .inFront = false},
+      {.name = "the browser at its raise", .browserHang = Hang::Foreground,
+       .expected = {"disable", "enable", "restore", "hang foreground"}, .restored = true, .inFront = false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DesktopWorld world;
+    MemoryDesktop& d = world.desktop;
+    const WindowId browser = d.AddBrowser({.foreground = false, .minimized = true, .hang = c.browserHang});
+    MemoryDesktop::DialogSetup setup;
+    setup.hang = c.dialogHang;
+    setup.hangAt = c.hangAt;
+    setup.takesForeground = false;
+    const WindowId dialog = d.ScheduleDialog(Opens::Now, setup);
+    const WindowId other = d.AddWindow({"Notepad", "Notes", 50});
+    d.MakeForeground(other);
+
+    const uint32_t start = world.clock.TickCount();
+    const std::vector<bool> answered = {d.Enable(dialog, false, 700), d.Enable(dialog, true, 700),
+                                        d.Restore(browser, 700), d.SetForeground(browser, 700)};
+    const std::vector<std::string>& lines = world.transcript.Lines();
+    EXPECT_EQ(lines, c.expected);
+    for (size_t i = 0; i < answered.size() && i < lines.size(); ++i) {
+      EXPECT_EQ(answered[i], lines[i].rfind("hang ", 0) != 0) << lines[i];
+    }
+    const auto hung = std::count(answered.begin(), answered.end(), false);
+    EXPECT_EQ(world.clock.TickCount() - start, 700u * hung) << "each unanswered act takes its bound";
+    EXPECT_EQ(world.clock.Slept(), 0u) << "and sleeps none of it";
+    EXPECT_EQ(d.IsMinimized(browser), !c.restored);
+    EXPECT_EQ(d.Foreground() == browser, c.inFront);
+  }
+}
+
 TEST(MemoryDesktop, ADialogThatWritesNothingStillClosesAsConfirmed) {
   DesktopWorld world;
   MemoryDesktop& d = world.desktop;
@@ -274,7 +327,7 @@ TEST(MemoryDesktop, BringsAWindowToTheFrontLateOrNever) {
   MemoryDesktop& d = world.desktop;
   const WindowId browser = d.AddBrowser({.foreground = false});
   d.DelayForeground(browser, 300);
-  d.SetForeground(browser);
+  d.SetForeground(browser, kBound);
   world.clock.Advance(299);
   EXPECT_NE(d.Foreground(), browser);
   world.clock.Advance(1);

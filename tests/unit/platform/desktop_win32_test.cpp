@@ -216,7 +216,7 @@ TEST_F(DesktopWindows, ReadsStateClassTextAndProcess) {
   EXPECT_FALSE(desktop_.IsVisible(Id(inner_))) << "a child of a hidden window is not visible";
   ShowWindow(top_, SW_MINIMIZE);
   EXPECT_TRUE(desktop_.IsMinimized(Id(top_)));
-  desktop_.Restore(Id(top_));
+  desktop_.Restore(Id(top_), kAnswerMs);
   EXPECT_FALSE(desktop_.IsMinimized(Id(top_)));
 
   HWND gone = CreateWindowExA(0, kTestClass, "Gone", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr, nullptr,
@@ -318,15 +318,15 @@ TEST_F(DesktopWindows, SendsEachMessageToItsWindowAndReturnsOnceHandled) {
                                           "command 13 " + std::to_string(BN_CLICKED) + " " + Hex(Id(button_))};
   EXPECT_EQ(Received(), expected);
 
-  desktop_.Enable(Id(top_), false);
+  desktop_.Enable(Id(top_), false, kAnswerMs);
   EXPECT_FALSE(IsWindowEnabled(top_));
-  desktop_.Enable(Id(top_), true);
+  desktop_.Enable(Id(top_), true, kAnswerMs);
   EXPECT_TRUE(IsWindowEnabled(top_));
 }
 
 TEST_F(DesktopWindows, ForegroundIsTheWindowBroughtToTheFront) {
   for (HWND window : {other_, top_}) {
-    desktop_.SetForeground(Id(window));
+    desktop_.SetForeground(Id(window), kAnswerMs);
     Pump();
     EXPECT_EQ(desktop_.Foreground(), Id(window));
   }
@@ -477,6 +477,153 @@ TEST(DesktopMessages, AMessageToNoWindowIsAnsweredAtOnce) {
     EXPECT_TRUE(desktop.Command(window, 12, 1, 0, 5000));
     EXPECT_TRUE(desktop.HotKey(window, 5000));
     EXPECT_TRUE(desktop.Click(window, 5000));
+  }
+}
+
+// A top-level window of a thread of its own, as a browser's window of another process is: its
+// thread handles its messages until told to stall, and then nothing until released (or for a
+// minute), as a browser's window thread that blocks.
+class StallingWindow {
+ public:
+  StallingWindow()
+      : stalled_(CreateEventA(nullptr, TRUE, FALSE, nullptr)), release_(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
+        ready_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
+    thread_ = ScopedHandle(CreateThread(nullptr, 0, Run, this, 0, nullptr));
+    WaitForSingleObject(ready_.get(), kInputBoundMs);
+  }
+  ~StallingWindow() {
+    SetEvent(release_.get());
+    if (window_) PostMessageA(window_, WM_CLOSE, 0, 0);
+    WaitForSingleObject(thread_.get(), kInputBoundMs);
+  }
+  StallingWindow(const StallingWindow&) = delete;
+  StallingWindow& operator=(const StallingWindow&) = delete;
+
+  HWND window() const { return window_; }
+  // Returns once the window's thread has stopped handling messages.
+  void Stall() {
+    PostMessageA(window_, kStallMessage, 0, 0);
+    WaitForSingleObject(stalled_.get(), kInputBoundMs);
+  }
+  void Release() { SetEvent(release_.get()); }
+
+ private:
+  static constexpr UINT kStallMessage = WM_APP + 3;
+
+  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<StallingWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    switch (message) {
+      case kStallMessage:
+        SetEvent(self->stalled_.get());
+        WaitForSingleObject(self->release_.get(), 60000);
+        return 0;
+      case WM_CLOSE:
+        DestroyWindow(window);
+        return 0;
+      case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+      default:
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+  }
+
+  static DWORD WINAPI Run(void* param) {
+    auto* self = static_cast<StallingWindow*>(param);
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = Proc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "KembroStallingWindow";
+    RegisterClassA(&windowClass);  // a second registration fails harmlessly
+    HWND window = CreateWindowExA(0, "KembroStallingWindow", "stalls", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 120, 120,
+                                  300, 200, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (window) SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    self->window_ = window;
+    SetEvent(self->ready_.get());
+    MSG message;
+    while (window && GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);
+    return 0;
+  }
+
+  ScopedHandle stalled_;
+  ScopedHandle release_;
+  ScopedHandle ready_;
+  ScopedHandle thread_;
+  HWND window_ = nullptr;
+};
+
+// True once `holds` does, looked at every 10 ms for at most the input bound.
+bool Eventually(const std::function<bool()>& holds) {
+  for (const DWORD start = GetTickCount(); GetTickCount() - start < kInputBoundMs; Sleep(10)) {
+    if (holds()) return true;
+  }
+  return holds();
+}
+
+TEST(DesktopActs, EachActOnAWindowOfAnotherThreadTakesEffectAndIsAnswered) {
+  StallingWindow other;
+  ASSERT_NE(other.window(), nullptr);
+  HWND window = other.window();
+  Win32Desktop desktop;
+  ShowWindow(window, SW_MINIMIZE);
+  ASSERT_TRUE(IsIconic(window));
+  EXPECT_TRUE(desktop.Restore(Id(window), kAnswerMs));
+  EXPECT_TRUE(Eventually([&] { return !IsIconic(window); })) << "not restored";
+  EXPECT_TRUE(desktop.SetForeground(Id(window), kAnswerMs));
+  EXPECT_TRUE(Eventually([&] { return GetForegroundWindow() == window; })) << "not in front";
+  EXPECT_TRUE(desktop.Enable(Id(window), false, kAnswerMs));
+  EXPECT_FALSE(IsWindowEnabled(window)) << "an answered EnableWindow has been made";
+  EXPECT_TRUE(desktop.Enable(Id(window), true, kAnswerMs));
+  EXPECT_TRUE(IsWindowEnabled(window));
+}
+
+// Each act would wait for the stalled thread without end through the system's plain call
+// (ShowWindow, BringWindowToTop, EnableWindow); here each gives up at its bound, and what it
+// queued is done once the thread runs again.
+TEST(DesktopActs, AWindowWhoseThreadStallsLeavesEachActUnansweredAtItsBound) {
+  StallingWindow stalling;
+  ASSERT_NE(stalling.window(), nullptr);
+  HWND window = stalling.window();
+  ShowWindow(window, SW_MINIMIZE);
+  ASSERT_TRUE(IsIconic(window));
+  stalling.Stall();
+  Win32Desktop desktop;
+  constexpr uint32_t kBound = 300;
+  struct Case {
+    const char* name;
+    std::function<bool()> act;  // true when answered
+  };
+  const Case cases[] = {
+      {"ShowWindow SW_RESTORE", [&] { return desktop.Restore(Id(window), kBound); }},
+      {"SetForegroundWindow and the raise", [&] { return desktop.SetForeground(Id(window), kBound); }},
+      {"EnableWindow", [&] { return desktop.Enable(Id(window), false, kBound); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DWORD start = GetTickCount();
+    EXPECT_FALSE(c.act());
+    const DWORD took = GetTickCount() - start;
+    EXPECT_GE(took + 20, kBound) << "gave up before its bound";
+    EXPECT_LT(took, kBound + 2000) << "waited on past its bound";
+  }
+  stalling.Release();
+  EXPECT_TRUE(Eventually([&] { return !IsIconic(window); })) << "the queued restore was lost";
+  EXPECT_TRUE(Eventually([&] { return !IsWindowEnabled(window); })) << "the EnableWindow left behind was lost";
+  EXPECT_TRUE(desktop.Enable(Id(window), true, kAnswerMs)) << "the window answers again";
+  EXPECT_TRUE(IsWindowEnabled(window));
+}
+
+TEST(DesktopActs, AnActOnNoWindowIsAnsweredAtOnce) {
+  Win32Desktop desktop;
+  HWND gone = CreateWindowExA(0, "Static", "gone", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, GetModuleHandleA(nullptr),
+                              nullptr);
+  DestroyWindow(gone);
+  for (const WindowId window : {WindowId{0}, Id(gone)}) {
+    SCOPED_TRACE(window);
+    EXPECT_TRUE(desktop.Restore(window, 5000));
+    EXPECT_TRUE(desktop.SetForeground(window, 5000));
+    EXPECT_TRUE(desktop.Enable(window, false, 5000));
+    EXPECT_TRUE(desktop.Enable(window, true, 5000));
   }
 }
 
