@@ -12,6 +12,7 @@
 #include "paths/paths.h"
 #include "platform/file_helpers.h"
 #include "platform/lock_names.h"
+#include "platform/record_names.h"
 #include "records/description_list.h"
 #include "records/frameset_index.h"
 #include "records/history_page.h"
@@ -259,6 +260,7 @@ JobOutcome RunSaveJob(const SaveRequest& request, const Settings& settings, cons
     job.DefaultExtension = ".htm";
     job.FileTypeIndex = 2;
   }
+  const std::string settingsFolder = job.TargetFolder;
 
   // The path option, relative to the folder chosen so far; one that expands into a device
   // namespace leaves the folder as it is.
@@ -285,6 +287,8 @@ JobOutcome RunSaveJob(const SaveRequest& request, const Settings& settings, cons
     }
     job.TargetFolder += WithTrailingBackslash(job.PageName);
   }
+  // No folder the request names takes the name of a record file that it would stand in for.
+  job.TargetFolder = FolderBesideRecords(job.TargetFolder, settingsFolder);
 
   // The target folder is made when it is missing; a failure shows later as a save that did not
   // happen.

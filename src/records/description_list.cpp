@@ -6,6 +6,7 @@
 #include "paths/paths.h"
 #include "paths/utf8.h"
 #include "platform/file_helpers.h"
+#include "platform/record_names.h"
 #include "records/frameset_index.h"
 
 namespace kembro {
@@ -91,7 +92,7 @@ void AddDescription(FileSystem& fs, Codepage& codepage, const std::string& saved
                     bool olderBrowserMode) {
   const std::string described =
       olderBrowserMode ? FramesetIndexPath(fs, codepage, savedPath, address) : savedPath;
-  const std::string list = FolderPart(described) + "descript.ion";
+  const std::string list = FolderPart(described) + kDescriptionListName;
   std::string name = FileNamePart(described);
   if (name.find(' ') != std::string::npos) name = "\"" + name + "\"";
 

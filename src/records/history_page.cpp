@@ -138,7 +138,7 @@ HistoryResult AddHistoryEntry(FileSystem& fs, const HistoryEnvironment& env,
   const std::string link = HistoryLink(ValidUtf8(savedPath), ValidUtf8(quickSaveFolder));
 
   const std::string page = quickSaveFolder + kHistoryFileName;
-  const std::string work = page + ".tmp";
+  const std::string work = quickSaveFolder + kHistoryWorkCopyName;
   const std::string heading = "<h2>" + EscapeHtmlText(ValidUtf8(env.date)) + "</h2>";
 
   // Under the folder's lock, what another run left is what a run that did not finish left:
@@ -149,7 +149,7 @@ HistoryResult AddHistoryEntry(FileSystem& fs, const HistoryEnvironment& env,
     if (IsCutShortCopy(fs, work, page)) {
       fs.Delete(work);
     } else {
-      CopyWhole(fs, work, ChangeExtension(page, ".bak"), true);
+      CopyWhole(fs, work, quickSaveFolder + kHistoryBackupName, true);
     }
   }
   const bool pageExists = FileExists(fs, page);
@@ -178,7 +178,7 @@ HistoryResult AddHistoryEntry(FileSystem& fs, const HistoryEnvironment& env,
   const auto keepOld = [&] {
     if (oldKept) return;
     oldKept = true;
-    const std::string old = page + ".old";
+    const std::string old = quickSaveFolder + kHistoryOldName;
     const std::optional<uint64_t> oldSize = FileExists(fs, old) ? fs.Size(old) : std::nullopt;
     if (!oldSize || *oldSize <= pageText.size()) {
       CopyWhole(fs, page, old, true);

@@ -12,10 +12,11 @@
 #include <string_view>
 
 #include "platform/file_system.h"
+#include "platform/record_names.h"
 
 namespace kembro {
 
-inline constexpr char kHistoryFileName[] = "KembroHistory.html";
+// The page is kHistoryFileName, its copies are named in platform/record_names.h.
 // Found in the page's fifth line (index 4) of every page of the current template.
 inline constexpr char kHistoryMarker[] = "Kembro history ver 2.4+";
 // Opens the block of day sections.
