@@ -51,14 +51,14 @@ bool IsBrowserSavedFormat(const std::string& format) {
   return format == "htm" || format == "html" || format == "mht" || format == "txt";
 }
 
-// The history entry, under the quick-save folder's lock (LockFolders); false when the page
-// could not be upgraded, which stops the job.
+// The history entry, under the quick-save folder's lock (LockFolders); false when it is not in
+// the page (the page could not be upgraded, read or replaced), which stops the job.
 bool RecordInHistory(SaveJob& job, const SaveRequest& request, JobWorld& world, const std::string& title,
                      bool methodIsAll) {
   if (!job.History) return true;
   const HistoryResult result = AddHistoryEntry(world.fs, world.host.HistoryNow(), title, job.SavedPath, request.url,
                                                job.QuickSaveFolder, methodIsAll, job.ReverseOrder);
-  return result != HistoryResult::UpgradeImpossible;
+  return result == HistoryResult::Recorded;
 }
 
 // Brings the browser window to the front for the capture: restored when minimised, asked to
@@ -87,7 +87,9 @@ JobOutcome SnapshotBranch(SaveJob& job, TEnumData& data, const SaveRequest& requ
     // Only a picture that was written is recorded.
     if (!world.host.SnapshotWindow(capture, job.SavedPath, false)) return {};
     if (!RecordInHistory(job, request, world, job.PageName, false)) return Stopped(kHistoryUpgradeFailedText);
-    if (job.Description) AddDescription(world.fs, world.codepage, job.SavedPath, request.url, false);
+    if (job.Description && !AddDescription(world.fs, world.codepage, job.SavedPath, request.url, false)) {
+      return Stopped(kHistoryUpgradeFailedText);
+    }
     return {};
   }
   const auto chosen = world.host.AskSavePath(data.BrowserWindow, kSnapshotFilter, job.PageName + ".png");
@@ -115,8 +117,8 @@ JobOutcome PageFileBranch(SaveJob& job, const TEnumData& data, const SaveRequest
       job.SavedPath = *copy;
       if (!RecordInHistory(job, request, world, job.PageName, job.MethodAll)) {
         outcome = Stopped(kHistoryUpgradeFailedText);
-      } else if (job.Description) {
-        AddDescription(world.fs, world.codepage, job.SavedPath, request.url, false);
+      } else if (job.Description && !AddDescription(world.fs, world.codepage, job.SavedPath, request.url, false)) {
+        outcome = Stopped(kHistoryUpgradeFailedText);
       }
     } else {
       keep = true;
@@ -197,12 +199,18 @@ JobOutcome AfterSave(SaveJob& job, const SaveRequest& request, JobWorld& world, 
   const std::string listFolder = besideSavedFile ? DescriptionListFolder(job.SavedPath, job.OldBrowser) : "";
   const auto locks = LockFolders(job, world, {listFolder, job.History ? job.QuickSaveFolder : ""});
   if (!locks) return LockNotHad();
+  bool described = true;
   if (!job.MethodAll) {
     if (job.OldBrowser) WriteFramesetIndex(world.fs, world.codepage, job.SavedPath, request.url);
-    if (job.Description) AddDescription(world.fs, world.codepage, job.SavedPath, request.url, job.OldBrowser);
+    if (job.Description) {
+      described = AddDescription(world.fs, world.codepage, job.SavedPath, request.url, job.OldBrowser);
+    }
   }
   if (job.ImageMode) title = nameBoxText + " (" + title + ")";
-  if (!RecordInHistory(job, request, world, title, job.MethodAll)) return Stopped(kHistoryUpgradeFailedText);
+  // A description line that could not be written is told once the history has its entry.
+  if (!RecordInHistory(job, request, world, title, job.MethodAll) || !described) {
+    return Stopped(kHistoryUpgradeFailedText);
+  }
   return {};
 }
 

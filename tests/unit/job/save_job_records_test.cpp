@@ -1,5 +1,5 @@
 // The save job beside its own record files: no page, picture or folder it names takes the name
-// of one.
+// of one, and a record it cannot write is told, with nothing of the failed write left behind.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -100,6 +100,87 @@ TEST(SaveJobRecords, NoSaveTakesTheNameOfARecordFile) {
         EXPECT_EQ(run.Read(file), kPageBytes);
       }
     }
+  }
+}
+
+// A history page or description list that cannot be written (a full disk, a replace refused, a
+// folder of its name) ends the job with the history's failure message once the page is saved.
+// The record stays as it was and no work copy of the history stays, so that the next save makes
+// no backup of it.
+TEST(SaveJobRecords, ARecordThatCannotBeWrittenIsToldAndLeavesNothingBehind) {
+  using Op = MemoryFileSystem::Op;
+  struct Case {
+    const char* name;
+    std::string format;                 // "html" through the dialog, "phf", "png"
+    void (*arm)(MemoryFileSystem&);
+    bool earlierRecords = true;         // a history page and a list with one entry each
+    bool historyRecorded = false;       // the list failed, the history has the row
+  };
+  const auto historyFull = [](MemoryFileSystem& f) { f.FailWriteAfter("KembroHistory.html.~tmp", 100); };
+  const auto listFull = [](MemoryFileSystem& f) { f.FailWriteAfter("descript.ion.~tmp", 5); };
+  const Case cases[] = {
+      {"dialog: the history's replace cut short by a full disk", "html", historyFull},
+      {"dialog: the history's replace refused", "html",
+       [](MemoryFileSystem& f) { f.FailOnce(Op::MoveReplacing, "KembroHistory.html.~tmp"); }},
+      {"dialog: the disk full for the work copy and the replace", "html",
+       [](MemoryFileSystem& f) {
+         f.FailCopyAfter("KembroHistory.html.tmp", 100);
+         f.FailWriteAfter("KembroHistory.html.~tmp", 10);
+       }},
+      {"dialog: the history page read-only", "html",
+       [](MemoryFileSystem& f) { f.SetAttributes(kQuick + "KembroHistory.html", attr::ReadOnly); }},
+      {"dialog: the list's replace cut short", "html", listFull, true, true},
+      {"dialog: the list unreadable", "html", [](MemoryFileSystem& f) { f.FailOnce(Op::ReadWhole, "descript.ion"); },
+       true, true},
+      {"page file: the history's replace cut short", "phf", historyFull},
+      {"page file: the list's replace refused", "phf",
+       [](MemoryFileSystem& f) { f.FailOnce(Op::MoveReplacing, "descript.ion.~tmp"); }, true, true},
+      {"snapshot: the history's replace cut short", "png", historyFull},
+      {"snapshot: the list's replace cut short", "png", listFull, true, true},
+      {"a fresh folder: the new history page not written", "html",
+       [](MemoryFileSystem& f) { f.FailWriteAfter("KembroHistory.html.~tmp", 100, 2); }, false},
+      {"a fresh folder: a folder where the history page goes", "phf",
+       [](MemoryFileSystem& f) { f.AddFolder(kQuick + "KembroHistory.html"); }, false},
+      {"a fresh folder: a folder where the list goes", "html",
+       [](MemoryFileSystem& f) { f.AddFolder(kQuick + "descript.ion"); }, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SaveJobRun run({.name = c.name, .description = true, .format = c.format, .argument = kPageFile,
+                    .dialogs = c.format == "html" ? HtmlDialog("News.htm") : std::vector<DialogPlan>{}});
+    MemoryFileSystem& fs = run.world.fs;
+    fs.AddFile(kPageFile, kPageBytes);
+    if (c.earlierRecords) {
+      ASSERT_EQ(AddHistoryEntry(fs, run.host.HistoryNow(), "Earlier", kQuick + "earlier.html", "", kQuick, false,
+                                false),
+                HistoryResult::Recorded);
+      fs.AddFile(kList, "earlier.html http://earlier/\r\n", attr::Hidden);
+    }
+    const std::optional<std::string> historyBefore = fs.ReadWhole(kHistory);
+    const std::optional<std::string> listBefore = fs.ReadWhole(kList);
+    c.arm(fs);
+
+    const JobOutcome outcome = run.Run();
+    EXPECT_EQ(outcome.end, JobEnd::Stopped);
+    EXPECT_EQ(outcome.message, kHistoryUpgradeFailedText);
+    const std::string saved = kQuick + (c.format == "png" ? "News.png" : "News.html");
+    EXPECT_TRUE(fs.IsFile(saved)) << run.world.Describe();
+    if (c.historyRecorded) {
+      EXPECT_EQ(run.History(), Day(c.earlierRecords ? "Earlier, News" : "News"));
+      EXPECT_EQ(fs.ReadWhole(kList), listBefore);
+    } else {
+      EXPECT_EQ(fs.ReadWhole(kHistory), historyBefore);
+    }
+    EXPECT_FALSE(fs.Exists(kWork)) << fs.Tree();
+    for (const std::string& path : ListTree(fs, kQuick)) EXPECT_EQ(path.find(".~tmp"), std::string::npos) << path;
+
+    // The next save finds no work copy to keep as a backup.
+    fs.SetAttributes(kHistory, attr::Normal);
+    if (fs.IsFile(kHistory)) {
+      EXPECT_EQ(AddHistoryEntry(fs, run.host.HistoryNow(), "Next", kQuick + "next.html", "", kQuick, false, false),
+                HistoryResult::Recorded);
+    }
+    EXPECT_FALSE(fs.Exists(kQuick + "KembroHistory.bak")) << fs.Tree();
   }
 }
 
