@@ -1,6 +1,5 @@
 #include "platform/record_names.h"
 
-#include <array>
 #include <string_view>
 
 #include "paths/paths.h"
@@ -10,9 +9,13 @@
 namespace kembro {
 namespace {
 
-// Every record file's name, one a line; FoldNameCase leaves them as they are.
-constexpr std::array<std::string_view, 5> kRecordNames = {
-    kHistoryFileName, kHistoryWorkCopyName, kHistoryBackupName, kHistoryOldName, kDescriptionListName,
+// Every record file's name, one a line.
+constexpr std::string_view kRecordNames[] = {
+    kHistoryFileName,
+    kHistoryWorkCopyName,
+    kHistoryBackupName,
+    kHistoryOldName,
+    kDescriptionListName,
 };
 
 constexpr std::string_view kTemporarySuffix = ".~tmp";
