@@ -12,6 +12,7 @@
 #include "paths/paths.h"
 #include "platform/file_helpers.h"
 #include "platform/lock_names.h"
+#include "platform/record_names.h"
 #include "records/description_list.h"
 #include "records/frameset_index.h"
 #include "records/history_page.h"
@@ -50,14 +51,14 @@ bool IsBrowserSavedFormat(const std::string& format) {
   return format == "htm" || format == "html" || format == "mht" || format == "txt";
 }
 
-// The history entry, under the quick-save folder's lock (LockFolders); false when the page
-// could not be upgraded, which stops the job.
+// The history entry, under the quick-save folder's lock (LockFolders); false when it is not in
+// the page (the page could not be upgraded, read or replaced), which stops the job.
 bool RecordInHistory(SaveJob& job, const SaveRequest& request, JobWorld& world, const std::string& title,
                      bool methodIsAll) {
   if (!job.History) return true;
   const HistoryResult result = AddHistoryEntry(world.fs, world.host.HistoryNow(), title, job.SavedPath, request.url,
                                                job.QuickSaveFolder, methodIsAll, job.ReverseOrder);
-  return result != HistoryResult::UpgradeImpossible;
+  return result == HistoryResult::Recorded;
 }
 
 // Brings the browser window to the front for the capture: restored when minimised, asked to
@@ -92,7 +93,9 @@ JobOutcome SnapshotBranch(SaveJob& job, TEnumData& data, const SaveRequest& requ
     // Only a picture that was written is recorded.
     if (!world.host.SnapshotWindow(capture, job.SavedPath, false)) return {};
     if (!RecordInHistory(job, request, world, job.PageName, false)) return Stopped(kHistoryUpgradeFailedText);
-    if (job.Description) AddDescription(world.fs, world.codepage, job.SavedPath, request.url, false);
+    if (job.Description && !AddDescription(world.fs, world.codepage, job.SavedPath, request.url, false)) {
+      return Stopped(kHistoryUpgradeFailedText);
+    }
     return {};
   }
   const auto chosen = world.host.AskSavePath(data.BrowserWindow, kSnapshotFilter, job.PageName + ".png");
@@ -120,8 +123,8 @@ JobOutcome PageFileBranch(SaveJob& job, const TEnumData& data, const SaveRequest
       job.SavedPath = *copy;
       if (!RecordInHistory(job, request, world, job.PageName, job.MethodAll)) {
         outcome = Stopped(kHistoryUpgradeFailedText);
-      } else if (job.Description) {
-        AddDescription(world.fs, world.codepage, job.SavedPath, request.url, false);
+      } else if (job.Description && !AddDescription(world.fs, world.codepage, job.SavedPath, request.url, false)) {
+        outcome = Stopped(kHistoryUpgradeFailedText);
       }
     } else {
       keep = true;
@@ -200,12 +203,18 @@ JobOutcome AfterSave(SaveJob& job, const SaveRequest& request, JobWorld& world, 
   } else if (!WaitForSavedFile(world.fs, world.clock, job.SavedPath, job.TimeoutMs)) {
     return {};  // the browser saved nothing there: nothing is recorded
   }
+  bool described = true;
   if (!job.MethodAll) {
     if (job.OldBrowser) WriteFramesetIndex(world.fs, world.codepage, job.SavedPath, request.url);
-    if (job.Description) AddDescription(world.fs, world.codepage, job.SavedPath, request.url, job.OldBrowser);
+    if (job.Description) {
+      described = AddDescription(world.fs, world.codepage, job.SavedPath, request.url, job.OldBrowser);
+    }
   }
   if (job.ImageMode) title = nameBoxText + " (" + title + ")";
-  if (!RecordInHistory(job, request, world, title, job.MethodAll)) return Stopped(kHistoryUpgradeFailedText);
+  // A description line that could not be written is told once the history has its entry.
+  if (!RecordInHistory(job, request, world, title, job.MethodAll) || !described) {
+    return Stopped(kHistoryUpgradeFailedText);
+  }
   return {};
 }
 
@@ -263,6 +272,7 @@ JobOutcome RunSaveJob(const SaveRequest& request, const Settings& settings, cons
     job.DefaultExtension = ".htm";
     job.FileTypeIndex = 2;
   }
+  const std::string settingsFolder = job.TargetFolder;
 
   // The path option, relative to the folder chosen so far; one that expands into a device
   // namespace leaves the folder as it is.
@@ -289,6 +299,8 @@ JobOutcome RunSaveJob(const SaveRequest& request, const Settings& settings, cons
     }
     job.TargetFolder += WithTrailingBackslash(job.PageName);
   }
+  // No folder the request names takes the name of a record file that it would stand in for.
+  job.TargetFolder = FolderBesideRecords(job.TargetFolder, settingsFolder);
 
   // The target folder is made when it is missing; a failure shows later as a save that did not
   // happen.

@@ -5,6 +5,7 @@
 #include "paths/names.h"
 #include "paths/paths.h"
 #include "paths/utf8.h"
+#include "platform/record_names.h"
 
 namespace kembro {
 
@@ -18,7 +19,9 @@ std::string NumberedFileName(const std::string& path, unsigned long long n) {
 
 std::string UniqueFileName(FileSystem& fs, const std::string& path) {
   std::string candidate = path;
-  for (unsigned long long n = 1; FileExists(fs, candidate); ++n) candidate = NumberedFileName(path, n);
+  for (unsigned long long n = 1; IsRecordName(FileNamePart(candidate)) || FileExists(fs, candidate); ++n) {
+    candidate = NumberedFileName(path, n);
+  }
   return candidate;
 }
 
@@ -130,7 +133,7 @@ std::optional<std::string> CopyToFreeName(FileSystem& fs, const std::string& fro
   unsigned refused = 0;
   for (unsigned long long n = 0;; ++n) {
     const std::string candidate = NumberedFileName(path, n);
-    if (fs.Exists(candidate)) continue;
+    if (IsRecordName(FileNamePart(candidate)) || fs.Exists(candidate)) continue;
     if (fs.Copy(from, candidate, false)) {
       if (fs.Size(candidate) == fs.Size(from)) {
         DropReadOnly(fs, candidate);

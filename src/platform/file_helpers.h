@@ -18,7 +18,9 @@ bool FileExists(FileSystem& fs, const std::string& path);
 std::string NumberedFileName(const std::string& path, unsigned long long n);
 
 // The first of path, name_1.ext, name_2.ext ... (NumberedFileName) that is not taken by a
-// file; a folder of that name does not make it taken.
+// file and is no record name of the program (IsRecordName, platform/record_names.h: a page
+// titled "KembroHistory" is saved as KembroHistory_1.html); a folder of that name does not
+// make it taken.
 std::string UniqueFileName(FileSystem& fs, const std::string& path);
 
 
@@ -69,7 +71,7 @@ bool IsCutShortCopy(FileSystem& fs, const std::string& copy, const std::string& 
 bool CopyWhole(FileSystem& fs, const std::string& from, const std::string& to, bool replace);
 
 // Copies `from` to the first name of path's numbered sequence (NumberedFileName) that nothing,
-// file or folder, holds, never replacing anything: a copy refused because something took the
+// file or folder, holds and that is no record name (IsRecordName), never replacing anything: a copy refused because something took the
 // name meanwhile goes on to the next name, at most kTemporaryNameTries times. A copy that
 // fails otherwise, or is cut short (IsCutShortCopy), leaves nothing of its own behind. The
 // copy never keeps the read-only attribute. The name of the whole copy, or nothing.

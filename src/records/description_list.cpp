@@ -6,6 +6,7 @@
 #include "paths/paths.h"
 #include "paths/utf8.h"
 #include "platform/file_helpers.h"
+#include "platform/record_names.h"
 #include "records/frameset_index.h"
 
 namespace kembro {
@@ -87,11 +88,11 @@ std::string WithLine(Codepage& codepage, std::string content, const std::string&
 
 }  // namespace
 
-void AddDescription(FileSystem& fs, Codepage& codepage, const std::string& savedPath, const std::string& address,
+bool AddDescription(FileSystem& fs, Codepage& codepage, const std::string& savedPath, const std::string& address,
                     bool olderBrowserMode) {
   const std::string described =
       olderBrowserMode ? FramesetIndexPath(fs, codepage, savedPath, address) : savedPath;
-  const std::string list = FolderPart(described) + "descript.ion";
+  const std::string list = FolderPart(described) + kDescriptionListName;
   std::string name = FileNamePart(described);
   if (name.find(' ') != std::string::npos) name = "\"" + name + "\"";
 
@@ -100,7 +101,7 @@ void AddDescription(FileSystem& fs, Codepage& codepage, const std::string& saved
   std::optional<uint32_t> attributesBefore;
   if (FileExists(fs, list)) {
     std::optional<std::string> read = fs.ReadWhole(list);
-    if (!read) return;
+    if (!read) return false;
     content = std::move(*read);
     // A read-only list could not be replaced.
     attributesBefore = fs.Attributes(list);
@@ -113,10 +114,11 @@ void AddDescription(FileSystem& fs, Codepage& codepage, const std::string& saved
   content = WithLine(codepage, std::move(content), ValidUtf8(name + ' ' + description) + "\r\n");
   if (SafeReplaceFile(fs, list, content)) {
     fs.SetAttributes(list, attr::Hidden);
-  } else if (attributesBefore) {
-    // Nothing was written: the list (or whatever holds its name) keeps the attributes it had.
-    fs.SetAttributes(list, *attributesBefore);
+    return true;
   }
+  // Nothing was written: the list (or whatever holds its name) keeps the attributes it had.
+  if (attributesBefore) fs.SetAttributes(list, *attributesBefore);
+  return false;
 }
 
 std::string DescriptionListFolder(const std::string& savedPath, bool olderBrowserMode) {

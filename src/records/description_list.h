@@ -26,12 +26,13 @@ namespace kembro {
 // Apart from that one conversion, existing lines stay byte for byte: a list that cannot be
 // read is left alone, and the list is replaced through SafeReplaceFile. After a write the list
 // carries the hidden attribute and no other; when nothing could be written (the name is taken
-// by a folder, the disk is full) no attribute is changed.
+// by a folder, the disk is full) no attribute is changed. True when the line is in the list;
+// false leaves the list exactly as it was.
 //
 // The caller holds the lock of the list's folder (DescriptionListFolder; LockFolder,
 // platform/lock_names.h): no other run changes the list meanwhile, and the temporary files
 // that replaces of it left are deleted first (RemoveLeftoverTemporaries).
-void AddDescription(FileSystem& fs, Codepage& codepage, const std::string& savedPath, const std::string& address,
+bool AddDescription(FileSystem& fs, Codepage& codepage, const std::string& savedPath, const std::string& address,
                     bool olderBrowserMode);
 
 // The folder of the list that describes the file saved at savedPath: the file's own folder,

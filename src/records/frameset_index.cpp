@@ -6,6 +6,7 @@
 #include "paths/paths.h"
 #include "paths/utf8.h"
 #include "platform/file_helpers.h"
+#include "platform/record_names.h"
 #include "records/html_escape.h"
 
 namespace kembro {
@@ -61,9 +62,11 @@ std::string FramesetIndexPath(FileSystem& fs, Codepage& codepage, const std::str
   const std::string text = FramesetIndexText(codepage, savedPath, address);
   std::string candidate = base + ".html";
   for (unsigned n = 1;; ++n) {
-    if (!FileExists(fs, candidate)) return candidate;
-    const std::optional<std::string> held = fs.ReadWhole(candidate);
-    if (held && *held == text) return candidate;
+    if (!IsRecordName(FileNamePart(candidate))) {
+      if (!FileExists(fs, candidate)) return candidate;
+      const std::optional<std::string> held = fs.ReadWhole(candidate);
+      if (held && *held == text) return candidate;
+    }
     candidate = base + "_" + std::to_string(n) + ".html";
   }
 }

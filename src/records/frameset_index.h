@@ -23,8 +23,9 @@ namespace kembro {
 std::string FramesetIndexText(Codepage& codepage, const std::string& savedPath, const std::string& address);
 
 // Where the index page for this save lies: the first of <folder less "_files">.html,
-// <...>_1.html, <...>_2.html ... (the sequence of UniqueFileName) that no file takes or that
-// already holds exactly FramesetIndexText(codepage, savedPath, address). So an existing file of
+// <...>_1.html, <...>_2.html ... (the sequence of UniqueFileName) that is no record name
+// (IsRecordName, platform/record_names.h) and that no file takes or that already holds exactly
+// FramesetIndexText(codepage, savedPath, address). So an existing file of
 // another content is never replaced, and WriteFramesetIndex and AddDescription name the same
 // file.
 std::string FramesetIndexPath(FileSystem& fs, Codepage& codepage, const std::string& savedPath,

@@ -138,7 +138,7 @@ HistoryResult AddHistoryEntry(FileSystem& fs, const HistoryEnvironment& env,
   const std::string link = HistoryLink(ValidUtf8(savedPath), ValidUtf8(quickSaveFolder));
 
   const std::string page = quickSaveFolder + kHistoryFileName;
-  const std::string work = page + ".tmp";
+  const std::string work = quickSaveFolder + kHistoryWorkCopyName;
   const std::string heading = "<h2>" + EscapeHtmlText(ValidUtf8(env.date)) + "</h2>";
 
   // Under the folder's lock, what another run left is what a run that did not finish left:
@@ -149,24 +149,34 @@ HistoryResult AddHistoryEntry(FileSystem& fs, const HistoryEnvironment& env,
     if (IsCutShortCopy(fs, work, page)) {
       fs.Delete(work);
     } else {
-      CopyWhole(fs, work, ChangeExtension(page, ".bak"), true);
+      CopyWhole(fs, work, quickSaveFolder + kHistoryBackupName, true);
     }
   }
   const bool pageExists = FileExists(fs, page);
+  bool workMade = false;
   if (pageExists) {
     const std::optional<uint64_t> size = fs.Size(page);
-    if (size && *size > 0) CopyWhole(fs, page, work, true);
+    if (size && *size > 0) workMade = CopyWhole(fs, page, work, true);
   }
+  // A page that is not recorded in is left as it was, so the work copy this call made is only a
+  // second copy of it: it goes, lest the next run keep it as a dead run's backup. A page this
+  // call created goes too.
+  bool created = false;
+  const auto notRecorded = [&] {
+    if (workMade) fs.Delete(work);
+    if (created) fs.Delete(page);
+    return HistoryResult::NotRecorded;
+  };
 
   std::string pageText;
   if (pageExists) {
     std::optional<std::string> read = fs.ReadWhole(page);
-    if (!read) return HistoryResult::NotRecorded;  // never write over what could not be read
+    if (!read) return notRecorded();  // never write over what could not be read
     pageText = std::move(*read);
   }
   LineList lines;
   if (pageText.empty()) {
-    SafeReplaceFile(fs, page, env.templateText);
+    created = SafeReplaceFile(fs, page, env.templateText) && !pageExists;
     lines.Load(env.templateText);
   } else {
     lines.Load(pageText);
@@ -178,7 +188,7 @@ HistoryResult AddHistoryEntry(FileSystem& fs, const HistoryEnvironment& env,
   const auto keepOld = [&] {
     if (oldKept) return;
     oldKept = true;
-    const std::string old = page + ".old";
+    const std::string old = quickSaveFolder + kHistoryOldName;
     const std::optional<uint64_t> oldSize = FileExists(fs, old) ? fs.Size(old) : std::nullopt;
     if (!oldSize || *oldSize <= pageText.size()) {
       CopyWhole(fs, page, old, true);
@@ -206,12 +216,12 @@ HistoryResult AddHistoryEntry(FileSystem& fs, const HistoryEnvironment& env,
     if (complete) {
       lines.Load(std::move(*upgraded));
     } else if (!rebuild()) {
-      return HistoryResult::NotRecorded;
+      return notRecorded();
     }
   }
   if (!rebuilt && (!HasWriterLines(lines, heading, reverseOrder) ||
                    !PlacesKeepRows(lines, PlacesFor(lines, heading, reverseOrder)))) {
-    if (!rebuild()) return HistoryResult::NotRecorded;
+    if (!rebuild()) return notRecorded();
   }
 
   if (lines.Find(heading) == LineList::npos) {
@@ -225,7 +235,7 @@ HistoryResult AddHistoryEntry(FileSystem& fs, const HistoryEnvironment& env,
   lines.Insert(at, std::move(row));
 
   const std::string text = lines.Text();
-  if (!SafeReplaceFile(fs, page, text)) return HistoryResult::NotRecorded;
+  if (!SafeReplaceFile(fs, page, text)) return notRecorded();
   // The work copy is the page as it was: it goes only once the new page holds every row of it.
   if (!oldKept || KeepsEveryRow(pageText, text)) fs.Delete(work);
   return HistoryResult::Recorded;

@@ -12,10 +12,11 @@
 #include <string_view>
 
 #include "platform/file_system.h"
+#include "platform/record_names.h"
 
 namespace kembro {
 
-inline constexpr char kHistoryFileName[] = "KembroHistory.html";
+// The page is kHistoryFileName, its copies are named in platform/record_names.h.
 // Found in the page's fifth line (index 4) of every page of the current template.
 inline constexpr char kHistoryMarker[] = "Kembro history ver 2.4+";
 // Opens the block of day sections.
@@ -44,8 +45,9 @@ enum class HistoryResult {
   // The entry is in the page; no work copy remains (unless the page written lacks a row of
   // the one read, which the writer never does knowingly: then the work copy keeps it).
   Recorded,
-  // The page could not be read, or not be replaced: it is exactly as it was, and the work
-  // copy (if one could be made) stays to become the ".bak" copy on the next save.
+  // The page could not be read, or not be replaced (a full disk, a read-only page, a folder of
+  // its name): it is exactly as it was, a page this call would have created is not there, and
+  // the work copy this call made is deleted; the caller shows kHistoryUpgradeFailedText.
   NotRecorded,
   // An old page to be upgraded holds no day sections to carry over (or the template has no
   // closing line). The page is unchanged, its ".old" copy is made and the work copy stays;

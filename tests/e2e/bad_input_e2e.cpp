@@ -34,6 +34,7 @@ const std::string kEarlierEntry = "Earlier page|earlier.html";
 // What is done to the records or the target folder before the run.
 enum class Before {
   None,
+  NoRecords,         // a fresh quick-save folder: no history page, no description list
   HistoryFolder,     // the history page's name is taken by a folder
   HistoryReadOnly,   // the history page is read-only
   HistoryHeld,       // the runner holds the history page open, sharing nothing
@@ -48,6 +49,7 @@ struct BadCase {
   Before before = Before::None;
   StandInSettings standIn = {};         // before Dialogs=1, DelayMs=100 and the bound
   bool lowSpace = false;                // the free-space warning comes, and the runner chooses OK
+  bool told = false;                    // the history's failure box comes, and the runner chooses OK
   std::vector<std::string> log = {};    // the stand-in's log, whole; {stamp}: fourteen digits
   std::vector<std::string> files = {};  // files new below the program folder, in any order
   // The history page's entries afterwards, "title|link"; the seeded one comes first. Only that
@@ -127,6 +129,10 @@ struct Earlier {
 // page is a folder, that folder.
 void WriteEarlierRecords(Before before, const ProgramFolder& folder) {
   const std::string dir = folder.path();
+  if (before == Before::NoRecords) {
+    ASSERT_TRUE(CreateDirectoryA((dir + "Saved").c_str(), nullptr));
+    return;
+  }
   ASSERT_TRUE(folder.Write("Saved\\descript.ion", kEarlierLine));
   if (before == Before::HistoryFolder) {
     ASSERT_TRUE(CreateDirectoryA((dir + kPage).c_str(), nullptr));
@@ -148,6 +154,7 @@ void MakeTargetReadOnly(const std::string& dir, InTheWay& way) {
 void PutInTheWay(Before before, const std::string& dir, InTheWay& way) {
   switch (before) {
     case Before::None:
+    case Before::NoRecords:
     case Before::HistoryFolder:  // laid out with the earlier records
       return;
     case Before::HistoryReadOnly:
@@ -180,10 +187,20 @@ void AcceptLowSpace() {
   EXPECT_TRUE(PressButton(box, IDOK));
 }
 
+// The history's failure box, answered OK.
+void AcceptRecordFailure() {
+  HWND box = WaitForKembroBox(kBoundMs);
+  EXPECT_NE(box, nullptr) << "no failure box";
+  if (!box) return;
+  EXPECT_EQ(ReadMessageBox(box).text, "Unable to update KembroHistory.html!");
+  EXPECT_TRUE(PressButton(box, IDOK));
+}
+
 void PlayRow(const BadCase& row, const ProgramFolder& folder) {
   auto standIn = StartStandIn(folder, WithDefaults(WithDir(row.standIn, folder.path()), 15000));
   ASSERT_TRUE(standIn.has_value());
   if (row.lowSpace) AcceptLowSpace();
+  if (row.told) AcceptRecordFailure();
   EXPECT_EQ(standIn->WaitExit(kBoundMs), std::optional<DWORD>(0)) << "the stand-in did not end as it should";
 }
 
@@ -222,7 +239,8 @@ void CheckNewFiles(const BadCase& row, const std::string& dir, const std::vector
 // The earlier description line and history entry still there (a folder in the page's place still
 // a folder), and the page unchanged byte for byte when the row adds no entry.
 void CheckRecords(const BadCase& row, const ProgramFolder& folder, const std::optional<std::string>& pageBefore) {
-  EXPECT_EQ(folder.Read("Saved\\descript.ion"), kEarlierLine);
+  EXPECT_EQ(folder.Read("Saved\\descript.ion"),
+            row.before == Before::NoRecords ? std::nullopt : std::optional<std::string>(kEarlierLine));
   if (row.before == Before::HistoryFolder) {
     const DWORD attributes = GetFileAttributesA((folder.path() + kPage).c_str());
     EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY));
@@ -230,7 +248,7 @@ void CheckRecords(const BadCase& row, const ProgramFolder& folder, const std::op
     const std::optional<std::string> pageAfter = folder.Read(kPage);
     ASSERT_TRUE(pageAfter.has_value()) << "the history page is gone";
     EXPECT_TRUE(SameLines("the history entries", row.history, HistoryEntries(*pageAfter)));
-    if (row.history.size() == 1) {
+    if (row.history.size() == 1 && row.before != Before::NoRecords) {
       EXPECT_EQ(pageAfter, pageBefore) << "the history page changed";
     }
   }
@@ -393,26 +411,27 @@ std::vector<BadCase> RecordCases() {
   const std::string page = "Record page";
   const StandInSettings standIn = {{"Title", page}, {"Arguments", kHtml}};
   const std::vector<std::string> saved = {"Saved\\" + page + ".html", "Saved\\" + page + kPageFiles};
-  std::vector<std::string> more = saved;
-  more.push_back("Saved\\KembroHistory.html.tmp");
   return {
-      {.name = "a history page that is a folder: saved, not recorded",
+      {.name = "a history page that is a folder: saved, not recorded, told",
        .ini = kQuick,
        .before = Before::HistoryFolder,
        .standIn = standIn,
+       .told = true,
        .log = QuickSave(page, 1, "{dir}Saved\\" + page + ".html"),
        .files = saved,
        .history = {}},
-      {.name = "a read-only history page: saved, the page kept as it was, its work copy beside it for the next run",
+      {.name = "a read-only history page: saved, the page kept as it was, no work copy left, told",
        .ini = kQuick,
        .before = Before::HistoryReadOnly,
        .standIn = standIn,
+       .told = true,
        .log = QuickSave(page, 1, "{dir}Saved\\" + page + ".html"),
-       .files = more},
-      {.name = "a history page held open by another program: saved, the page kept as it was",
+       .files = saved},
+      {.name = "a history page held open by another program: saved, the page kept as it was, told",
        .ini = kQuick,
        .before = Before::HistoryHeld,
        .standIn = standIn,
+       .told = true,
        .log = QuickSave(page, 1, "{dir}Saved\\" + page + ".html"),
        .files = saved},
       {.name = "a read-only target folder",
@@ -425,10 +444,50 @@ std::vector<BadCase> RecordCases() {
   };
 }
 
+// A fresh quick-save folder: pages and paths named as the history page never take its name.
+std::vector<BadCase> RecordNameCases() {
+  const auto pageFile = [](const std::string& title, const std::string& settings) {
+    return StandInSettings{{"Title", title}, {"Start", "pagefile"}, {"Dialogs", "0"},
+                           {"PageContent", "<html><!-- Kembro settings /method=quick" + settings +
+                                               " --><body>Page file</body></html>"}};
+  };
+  return {
+      {.name = "a page file whose path option names the history page: a folder of its own, recorded",
+       .ini = kQuick,
+       .before = Before::NoRecords,
+       .standIn = pageFile("File page", " /path=''KembroHistory.html''"),
+       .log = {"kembro exit 0"},
+       .files = {"Saved\\KembroHistory_1.html\\File page.html", "Saved\\KembroHistory.html"},
+       .history = {"File page|KembroHistory_1.html/File%20page.html"}},
+      {.name = "a page file titled as the history page: saved beside it",
+       .ini = kQuick,
+       .before = Before::NoRecords,
+       .standIn = pageFile("KembroHistory", ""),
+       .log = {"kembro exit 0"},
+       .files = {"Saved\\KembroHistory_1.html", "Saved\\KembroHistory.html"},
+       .history = {"KembroHistory|KembroHistory_1.html"}},
+      {.name = "a page file whose text names the history page: saved beside it",
+       .ini = kQuick,
+       .before = Before::NoRecords,
+       .standIn = pageFile("File page", " /text=''KembroHistory''"),
+       .log = {"kembro exit 0"},
+       .files = {"Saved\\KembroHistory_1.html", "Saved\\KembroHistory.html"},
+       .history = {"KembroHistory|KembroHistory_1.html"}},
+      {.name = "a dialog save titled as the history page: saved beside it",
+       .ini = kQuick,
+       .before = Before::NoRecords,
+       .standIn = {{"Title", "KembroHistory"}, {"Arguments", kHtml}},
+       .log = QuickSave("KembroHistory", 1, "{dir}Saved\\KembroHistory_1.html"),
+       .files = {"Saved\\KembroHistory_1.html", "Saved\\KembroHistory_1" + kPageFiles, "Saved\\KembroHistory.html"},
+       .history = {"KembroHistory|KembroHistory_1.html"}},
+  };
+}
+
 TEST(BadInput, OversizedAndMalformedRequests) { RunTable(RequestCases()); }
 TEST(BadInput, HostilePageTitles) { RunTable(TitleCases()); }
 TEST(BadInput, BrokenSettings) { RunTable(SettingsCases()); }
 TEST(BadInput, RecordsAndFoldersInTheWay) { RunTable(RecordCases()); }
+TEST(BadInput, PagesNamedAsTheRecords) { RunTable(RecordNameCases()); }
 
 }  // namespace
 }  // namespace kembro::e2e

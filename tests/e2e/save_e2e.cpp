@@ -39,6 +39,7 @@ enum class Play {
   OwnDialogSave,         // Kembro's own Save dialog comes; the runner saves it as {dir}Chosen.html
   OwnDialogCancel,       // Kembro's own Save dialog comes; the runner cancels it
   LowSpaceOk,            // the free-space warning comes; the runner chooses OK
+  LowSpaceOkUnrecorded,  // as LowSpaceOk, and then the history's failure box; the runner chooses OK
   LowSpaceCancel,        // the free-space warning comes; the runner chooses Cancel
 };
 
@@ -135,6 +136,8 @@ void AnswerKembroBox(const std::string& text, const std::vector<int>& buttons, i
   EXPECT_EQ(ids, buttons);
   EXPECT_EQ(GetWindow(box, GW_OWNER), nullptr);
   EXPECT_TRUE(PressButton(box, press));
+  // Gone before the next box is looked for, which would otherwise find this one again.
+  for (DWORD waited = 0; IsWindow(box) && waited < kBoundMs; waited += 10) Sleep(10);
 }
 
 BOOL CALLBACK SetEditText(HWND window, LPARAM text) {
@@ -196,6 +199,13 @@ void AnswerLowSpace(RowRun& run, int press) {
   BothEnd(run);
 }
 
+// The free-space warning answered OK, then the box that tells a save was not recorded.
+void AnswerLowSpaceThenUnrecorded(RowRun& run) {
+  AnswerKembroBox(kLowFreeSpaceText, {IDOK, IDCANCEL}, IDOK);
+  AnswerKembroBox("Unable to update KembroHistory.html!", {IDOK}, IDOK);
+  BothEnd(run);
+}
+
 // Kembro's own Save dialog, owned by the browser window: saved as {dir}Chosen.html (IDOK), or
 // cancelled.
 void AnswerOwnDialog(RowRun& run, int press) {
@@ -239,6 +249,7 @@ const Player kPlayers[] = {
     {Play::OwnDialogSave, false, [](RowRun& run) { AnswerOwnDialog(run, IDOK); }},
     {Play::OwnDialogCancel, false, [](RowRun& run) { AnswerOwnDialog(run, IDCANCEL); }},
     {Play::LowSpaceOk, false, [](RowRun& run) { AnswerLowSpace(run, IDOK); }},
+    {Play::LowSpaceOkUnrecorded, false, AnswerLowSpaceThenUnrecorded},
     {Play::LowSpaceCancel, false, [](RowRun& run) { AnswerLowSpace(run, IDCANCEL); }},
 };
 
@@ -578,10 +589,11 @@ std::vector<SaveCase> FreeSpaceCases() {
   const StandInSettings page = {{"Title", "Space page"}, {"DelayMs", "1500"},
                                 {"Arguments", "/format=html /method=quick /path=''{dir}Out''"}};
   return {
-      {.name = "the free-space warning, OK: the save goes on",
+      // The history page cannot be written in a quick-save folder on no server: that is told.
+      {.name = "the free-space warning, OK: the save goes on, and its history page, out of reach, is told",
        .kembroIni = {"QuickSaveDir=\\\\nosuchserver\\share\\Saved", "TimeOut=4"},
        .standIn = page,
-       .play = Play::LowSpaceOk,
+       .play = Play::LowSpaceOkUnrecorded,
        .log = Start("dialog \"Save As\"") + "name \"Space page\"" + Selecting(1) +
               Saving("{dir}Out\\Space page.html") + "kembro exit 0",
        .files = {"Out\\Space page.html", "Out\\Space page" + kPageFiles}},

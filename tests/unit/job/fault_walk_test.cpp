@@ -1,13 +1,16 @@
 // The whole save job under file-system faults. Each kind of run starts from folders that
-// already hold earlier records; a clean run lists every change the job attempts, and then
-// each of those calls is made to fail in its own run (a write also cut short half way). No
-// run may lose an earlier history entry or description line, leave a partial file where a
-// complete one stood, or drop the page file without a copy of it, and each ends as the clean
-// run did. New write points in the job join the walk by themselves.
+// already hold earlier records, or from a fresh folder; a clean run lists every change the job
+// attempts, and then each of those calls is made to fail in its own run (a write also cut
+// short half way). No run may lose an earlier history entry or description line, leave a
+// partial file where a complete one stood, a work copy of the history of its own, or drop the
+// page file without a copy of it. Each ends as the clean run did, unless a record of a file it
+// saved could not be written: then it ends with the history's failure message, and it ends so
+// only then. New write points in the job join the walk by themselves.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,7 @@ using Op = MemoryFileSystem::Op;
 using Files = std::map<std::string, std::string>;  // full path -> bytes
 
 const std::string kHistory = kQuick + "KembroHistory.html";
+const std::string kWork = kQuick + "KembroHistory.html.tmp";
 const std::string kPageFile = "C:\\Temp\\page.tmp";
 const std::string kPageBytes = "<html>the page as the browser wrote it</html>";
 const std::string kEarlierLines = "Old.html http://old.example/\r\n\"Older one.html\" http://older.example/\r\n";
@@ -47,9 +51,10 @@ bool IsDayOrEntryLine(const std::string& line) {
          line == "</td></tr>";
 }
 
-// A history page holding two earlier days' entries, written by the real writer elsewhere
-// and placed as a file, so that the run's own list of calls starts with the run.
-std::string EarlierHistoryPage(testing_support::FakeJobHost& host) {
+// A history page holding two earlier days' entries (the first `count` of its three), written by
+// the real writer elsewhere and placed as a file, so that the run's own list of calls starts
+// with the run.
+std::string EarlierHistoryPage(testing_support::FakeJobHost& host, size_t count = 3) {
   MemoryFileSystem scratch;
   scratch.AddFolder(kQuick + "sub");
   HistoryEnvironment env = host.HistoryNow();
@@ -59,12 +64,12 @@ std::string EarlierHistoryPage(testing_support::FakeJobHost& host) {
       {"Monday 21.12.2026", "Second earlier", "second.html"},
       {"Monday 21.12.2026", "Third earlier", "sub\\third.mht"},
   };
-  for (const auto& e : entries) {
+  for (const auto& e : std::span(entries).first(count)) {
     env.date = e.date;
     AddHistoryEntry(scratch, env, e.title, folder + e.file, "http://earlier.example/", folder, false, false);
   }
   const std::string page = scratch.ReadWhole(kHistory).value_or("");
-  EXPECT_NE(page.find("Third earlier"), std::string::npos);
+  EXPECT_NE(page.find(entries[count - 1].title), std::string::npos);
   return page;
 }
 
@@ -76,6 +81,8 @@ struct Kind {
   JobEnd end;
   bool olderHistoryPage = false;  // the page of an earlier version, upgraded by the run
   bool reverseOrder = false;
+  bool freshFolder = false;       // no history page yet
+  bool leftWorkCopy = false;      // the work copy of a run that did not finish, one entry short
 };
 
 MemoryDesktop::DialogSetup ImageDialog() {
@@ -121,6 +128,14 @@ std::vector<Kind> Kinds() {
       {"quick html upgrading an earlier version's history page",
        {.name = "upgrade", .description = true, .dialogs = html()}, {kQuick}, {kQuick + "News.html"}, JobEnd::Done,
        true},
+      {"quick html into a fresh folder", {.name = "fresh", .description = true, .dialogs = html()}, {}, {},
+       JobEnd::Done, false, false, true},
+      {"a page file into a fresh folder",
+       {.name = "fresh phf", .description = true, .format = "phf", .argument = kPageFile}, {}, {}, JobEnd::Done, false,
+       false, true},
+      {"quick html beside the work copy of a run that did not finish",
+       {.name = "work copy", .description = true, .dialogs = html()}, {kQuick}, {}, JobEnd::Done, false, false, false,
+       true},
   };
 }
 
@@ -133,7 +148,8 @@ struct FaultRun {
       const size_t marker = page.find(kHistoryMarker);
       page.replace(marker, std::string(kHistoryMarker).size(), "Kembro history ver 2.3");
     }
-    fs.AddFile(kHistory, page);
+    if (!kind.freshFolder) fs.AddFile(kHistory, page);
+    if (kind.leftWorkCopy) fs.AddFile(kWork, EarlierHistoryPage(job.host, 2));
     job.settings.ReverseOrder = kind.reverseOrder;
     for (const std::string& folder : kind.descriptionLists) {
       fs.AddFile(folder + "descript.ion", kEarlierLines, attr::Hidden);
@@ -143,6 +159,11 @@ struct FaultRun {
     before = AllFiles(fs);
   }
   JobOutcome Go() { return job.Run(); }
+  // A file's bytes before the run; "" when it was not there.
+  std::string Before(const std::string& path) const {
+    const auto at = before.find(path);
+    return at == before.end() ? std::string() : at->second;
+  }
 
   SaveJobRun job;
   Files before;
@@ -157,8 +178,9 @@ struct Fault {
   }
 };
 
-// What must hold after any run of the kind, faulted or not.
-void CheckNothingLost(const Kind& kind, FaultRun& run) {
+// What must hold after any run of the kind, faulted or not; `workCopyDeleteFailed` when the
+// fault was the delete of the history's work copy, which then has to stay.
+void CheckNothingLost(const Kind& kind, FaultRun& run, bool workCopyDeleteFailed = false) {
   MemoryFileSystem& fs = run.job.world.fs;
   const Files after = AllFiles(fs);
   for (const auto& [path, old] : run.before) {
@@ -175,10 +197,19 @@ void CheckNothingLost(const Kind& kind, FaultRun& run) {
       }
       continue;
     }
+    // The work copy of a run that did not finish may go: its rows are in the page.
+    if (path == kWork && now == after.end()) {
+      ASSERT_NE(after.find(kHistory), after.end());
+      const std::vector<std::string> page = SplitLines(after.at(kHistory));
+      for (const std::string& line : SplitLines(old)) {
+        if (IsDayOrEntryLine(line)) EXPECT_GE(Count(page, line), Count(SplitLines(old), line)) << line;
+      }
+      continue;
+    }
     ASSERT_NE(now, after.end()) << "an earlier file is gone";
     const std::vector<std::string> oldLines = SplitLines(old);
     const std::vector<std::string> newLines = SplitLines(now->second);
-    if (path == kHistory) {
+    if (path == kHistory || path == kWork) {
       // Every earlier day heading and entry row line is still there as often as before, and
       // the page is whole.
       for (const std::string& line : oldLines) {
@@ -203,6 +234,62 @@ void CheckNothingLost(const Kind& kind, FaultRun& run) {
   for (const auto& entry : after) {
     EXPECT_EQ(entry.first.find(".~tmp"), std::string::npos) << "a temporary file stayed: " << entry.first;
   }
+  // A work copy that stays is the one that stood before, untouched.
+  if (after.count(kWork) != 0 && !workCopyDeleteFailed) {
+    EXPECT_TRUE(after.at(kWork) == run.Before(kWork)) << "the run left a work copy of its own";
+  }
+}
+
+// The lines a run added to a record file: those of `now` beyond the count of each in `before`.
+std::vector<std::string> AddedLines(const std::string& before, const std::string& now) {
+  const std::vector<std::string> old = SplitLines(before);
+  std::map<std::string, size_t> seen;
+  std::vector<std::string> added;
+  for (const std::string& line : SplitLines(now)) {
+    if (++seen[line] > Count(old, line)) added.push_back(line);
+  }
+  return added;
+}
+
+// The saved file a history row's link line names, as a path.
+std::string LinkedFile(const std::string& line) {
+  const size_t from = line.find('"') + 1;
+  std::string link = line.substr(from, line.find('"', from) - from);
+  std::replace(link.begin(), link.end(), '/', '\\');
+  return kQuick + link;
+}
+
+// The file a description line of the list at `list` names, as a path.
+std::string DescribedFile(const std::string& list, const std::string& line) {
+  const std::string name = line[0] == '"' ? line.substr(1, line.find('"', 1) - 1) : line.substr(0, line.find(' '));
+  return FolderPart(list) + name;
+}
+
+// Told or recorded: every history row and description line the clean run wrote for a file that
+// this run saved too (whole, as the clean run did) is in this run's records, unless the run ended with the history's failure
+// message; and it ends so only when one of them is missing.
+void CheckToldOrRecorded(FaultRun& clean, FaultRun& run, const JobOutcome& outcome) {
+  MemoryFileSystem& fs = run.job.world.fs;
+  MemoryFileSystem& cleanFs = clean.job.world.fs;
+  std::vector<std::string> missing;
+  const auto look = [&](const std::string& record, const std::string& file, const std::string& line) {
+    const std::vector<std::string> lines = SplitLines(fs.ReadWhole(record).value_or(""));
+    const bool saved = !run.before.count(file) && fs.IsFile(file) && fs.ReadWhole(file) == cleanFs.ReadWhole(file);
+    if (saved && Count(lines, line) <= Count(SplitLines(run.Before(record)), line)) {
+      missing.push_back(record + ": " + line);
+    }
+  };
+  for (const std::string& line : AddedLines(clean.Before(kHistory), cleanFs.ReadWhole(kHistory).value_or(""))) {
+    if (line.rfind("<td><a href=\"", 0) == 0) look(kHistory, LinkedFile(line), line);
+  }
+  for (const auto& [path, bytes] : AllFiles(cleanFs)) {
+    if (FileNamePart(path) != "descript.ion") continue;
+    for (const std::string& line : AddedLines(clean.Before(path), bytes)) look(path, DescribedFile(path, line), line);
+  }
+  const bool told = outcome.end == JobEnd::Stopped && outcome.message == kHistoryUpgradeFailedText;
+  std::string list;
+  for (const std::string& m : missing) list += "\n  " + m;
+  EXPECT_EQ(told, !missing.empty()) << "records missing:" << list;
 }
 
 // A run records only a saved file that is there, whether the job wrote it (a snapshot, a copied
@@ -210,7 +297,7 @@ void CheckNothingLost(const Kind& kind, FaultRun& run) {
 // run added names one.
 void CheckHistoryRowsNameSavedFiles(FaultRun& run) {
   MemoryFileSystem& fs = run.job.world.fs;
-  const std::vector<std::string> oldPage = SplitLines(run.before.at(kHistory));
+  const std::vector<std::string> oldPage = SplitLines(run.Before(kHistory));
   const std::vector<std::string> newPage = SplitLines(fs.ReadWhole(kHistory).value_or(""));
   for (const std::string& line : newPage) {
     if (line.rfind("<td><a href=\"", 0) != 0 || Count(oldPage, line) >= Count(newPage, line)) continue;
@@ -226,7 +313,7 @@ void CheckHistoryRowsNameSavedFiles(FaultRun& run) {
 void CheckDescriptionLinesNameWrittenFiles(FaultRun& run) {
   MemoryFileSystem& fs = run.job.world.fs;
   const std::string list = kQuick + "descript.ion";
-  const std::string added = fs.ReadWhole(list).value_or("").substr(run.before.at(list).size());
+  const std::string added = fs.ReadWhole(list).value_or("").substr(run.Before(list).size());
   for (const std::string& line : SplitLines(added)) {
     const std::string name = line[0] == '"' ? line.substr(1, line.find('"', 1) - 1) : line.substr(0, line.find(' '));
     EXPECT_TRUE(fs.IsFile(kQuick + name)) << "described without its file: " << line;
@@ -261,7 +348,10 @@ TEST(FaultWalk, EveryChangeOfEveryKindOfRunFailsWithoutLoss) {
           fs.FailOnce(fault.at.op, fault.at.path, fault.at.occurrence);
         }
         const JobOutcome outcome = run.Go();
-        EXPECT_EQ(outcome.end, kind.end) << outcome.message << "\n" << run.job.world.Describe();
+        if (outcome.end != JobEnd::Stopped) {
+          EXPECT_EQ(outcome.end, kind.end) << outcome.message << "\n" << run.job.world.Describe();
+        }
+        CheckToldOrRecorded(clean, run, outcome);
         // The same calls led up to the fault, and it met the call it was aimed at.
         const auto& made = fs.Attempts();
         ASSERT_GT(made.size(), i);
@@ -270,7 +360,7 @@ TEST(FaultWalk, EveryChangeOfEveryKindOfRunFailsWithoutLoss) {
                     MemoryFileSystem::OpName(attempts[k].op) + (" " + attempts[k].path));
         }
         EXPECT_EQ(fs.PendingFailures(), 0u) << "the fault met no call";
-        CheckNothingLost(kind, run);
+        CheckNothingLost(kind, run, !partial && fault.at.op == Op::Delete && fault.at.path == kWork);
         CheckHistoryRowsNameSavedFiles(run);
         if (kind.s.format == "png" || kind.s.format == "phf") CheckDescriptionLinesNameWrittenFiles(run);
       }

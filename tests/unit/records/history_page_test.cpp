@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -683,7 +684,9 @@ TEST_F(HistoryPage, APageWithOtherLineBreaksKeepsEveryEntry) {
   }
 }
 
-TEST_F(HistoryPage, FailedWritesLoseNothingAndKeepTheWorkCopy) {
+// A page that is not recorded in stays as it was, so the work copy made for the change is only a
+// second copy of it: it goes, and never becomes a ".bak" copy that stays for good.
+TEST_F(HistoryPage, FailedWritesLoseNothingAndLeaveNoWorkCopy) {
   struct Case {
     const char* name;
     void (*arm)(MemoryFileSystem&);
@@ -692,6 +695,8 @@ TEST_F(HistoryPage, FailedWritesLoseNothingAndKeepTheWorkCopy) {
       {"write refused", [](MemoryFileSystem& f) { f.FailOnce(MemoryFileSystem::Op::WriteWhole, "KembroHistory.html"); }},
       {"disk full halfway", [](MemoryFileSystem& f) { f.FailWriteAfter("KembroHistory.html", 100); }},
       {"replace refused", [](MemoryFileSystem& f) { f.FailOnce(MemoryFileSystem::Op::MoveReplacing, "KembroHistory.html"); }},
+      {"unreadable", [](MemoryFileSystem& f) { f.FailOnce(MemoryFileSystem::Op::ReadWhole, "KembroHistory.html"); }},
+      {"read-only", [](MemoryFileSystem& f) { f.SetAttributes(kPage, attr::ReadOnly); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -703,13 +708,37 @@ TEST_F(HistoryPage, FailedWritesLoseNothingAndKeepTheWorkCopy) {
     c.arm(fs);
     EXPECT_EQ(Save("B"), HistoryResult::NotRecorded);
     EXPECT_EQ(Page(), before);
-    EXPECT_EQ(fs.ReadWhole(kWork), before);
+    EXPECT_FALSE(Has(kWork));
     EXPECT_FALSE(Has(kPage + ".~tmp"));
-    // The next save keeps that work copy as ".bak" and records its entry.
+    fs.SetAttributes(kPage, attr::Normal);
     ASSERT_EQ(Save("C"), HistoryResult::Recorded);
-    EXPECT_EQ(fs.ReadWhole(kBak), before);
+    EXPECT_FALSE(Has(kBak));
     EXPECT_EQ(Summary(Page()), "Monday 04.03.2024: A, C");
     ExpectOnlySafeWrites();
+  }
+}
+
+// Where there was no page, a failed write leaves none: not the template alone, nor a work copy.
+TEST_F(HistoryPage, AFirstPageThatCannotBeWrittenLeavesNothing) {
+  struct Case {
+    const char* name;
+    void (*arm)(MemoryFileSystem&);
+  };
+  const Case cases[] = {
+      {"the disk full after the template", [](MemoryFileSystem& f) { f.FailWriteAfter("KembroHistory.html", 100, 2); }},
+      {"a folder of the page's name", [](MemoryFileSystem& f) { f.AddFolder(kPage); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryFileSystem fresh;
+    fs = fresh;
+    fs.AddFolder("C:\\Q");
+    c.arm(fs);
+    const bool folder = fs.IsFolder(kPage);
+    EXPECT_EQ(Save("A"), HistoryResult::NotRecorded);
+    EXPECT_FALSE(Has(kPage));
+    EXPECT_EQ(fs.IsFolder(kPage), folder);
+    EXPECT_EQ(fs.List("C:\\Q")->size(), folder ? 1u : 0u) << fs.Tree();
   }
 }
 
@@ -789,18 +818,17 @@ TEST_F(HistoryPage, OnAFullDiskTheWorkCopyCutShortGoesAndNeverBecomesTheBackup) 
   EXPECT_EQ(Summary(Page()), "Monday 04.03.2024: A, C");
 }
 
-TEST_F(HistoryPage, TheWorkCopyOfAReadOnlyPageIsNotReadOnlyAndGoesOnceThePageIsWritten) {
+TEST_F(HistoryPage, TheWorkCopyOfAReadOnlyPageIsNotReadOnlyAndGoesWhenThePageIsNotWritten) {
   ASSERT_EQ(Save("A"), HistoryResult::Recorded);
-  const std::string before = Page();
   fs.SetAttributes(kPage, attr::ReadOnly);
   EXPECT_EQ(Save("B"), HistoryResult::NotRecorded);
-  EXPECT_EQ(fs.ReadWhole(kWork), before);
-  EXPECT_EQ(*fs.Attributes(kWork) & attr::ReadOnly, 0u);
+  // Deleted: the copy did not keep the page's read-only attribute.
+  EXPECT_FALSE(Has(kWork)) << fs.Tree();
+  EXPECT_NE(std::find(fs.Log().begin(), fs.Log().end(), "delete " + kWork), fs.Log().end());
   fs.SetAttributes(kPage, attr::Normal);  // the user makes it writable again
   ASSERT_EQ(Save("C"), HistoryResult::Recorded);
   EXPECT_FALSE(Has(kWork)) << fs.Tree();
-  EXPECT_EQ(fs.ReadWhole(kBak), before);
-  EXPECT_EQ(*fs.Attributes(kBak) & attr::ReadOnly, 0u);
+  EXPECT_FALSE(Has(kBak));
   EXPECT_EQ(Summary(Page()), "Monday 04.03.2024: A, C");
 }
 

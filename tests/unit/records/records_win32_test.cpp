@@ -224,20 +224,19 @@ TEST_F(RecordsFiles, HistoryPageIsWrittenAndNeverLostOnRealFiles) {
   const std::string before = Read("KembroHistory.html");
   EXPECT_NE(before.find("<b>Two and a half</b>"), std::string::npos);
 
-  // A page that cannot be replaced (read-only) stays as it was, and so does the work copy.
+  // A page that cannot be replaced (read-only) stays as it was, and its work copy goes.
   const std::string pagePath = folder + "KembroHistory.html";
   ASSERT_TRUE(SetFileAttributesA(pagePath.c_str(), FILE_ATTRIBUTE_READONLY));
   EXPECT_EQ(AddHistoryEntry(fs, env, "Three", folder + "three.html", "", folder, false, false),
             HistoryResult::NotRecorded);
   EXPECT_EQ(Read("KembroHistory.html"), before);
-  EXPECT_EQ(Read("KembroHistory.html.tmp"), before);
+  EXPECT_FALSE(Exists("KembroHistory.html.tmp"));
   EXPECT_FALSE(Exists("KembroHistory.html.~tmp"));
-  // The user makes it writable again; the copy took the attribute with it.
+  // The user makes it writable again: the next save keeps no backup of the failed one.
   ASSERT_TRUE(SetFileAttributesA(pagePath.c_str(), FILE_ATTRIBUTE_NORMAL));
-  ASSERT_TRUE(SetFileAttributesA((pagePath + ".tmp").c_str(), FILE_ATTRIBUTE_NORMAL));
   ASSERT_EQ(AddHistoryEntry(fs, env, "Four", folder + "four.html", "", folder, false, true),
             HistoryResult::Recorded);
-  EXPECT_EQ(Read("KembroHistory.bak"), before);
+  EXPECT_FALSE(Exists("KembroHistory.bak"));
   EXPECT_FALSE(Exists("KembroHistory.html.tmp"));
 }
 
@@ -263,18 +262,19 @@ TEST_F(RecordsFiles, LeftoversOfRunsThatDidNotFinishGoAndCopiesAreNeverReadOnly)
   EXPECT_FALSE(Exists("descript.ion.~tmp"));
   EXPECT_FALSE(Exists("descript.ion.99.~tmp"));
 
+  // The work copy of a read-only page does not keep the attribute: it can be deleted when the
+  // page cannot be replaced.
   const std::string pagePath = folder + "KembroHistory.html";
   const std::string before = Read("KembroHistory.html");
   ASSERT_TRUE(SetFileAttributesA(pagePath.c_str(), FILE_ATTRIBUTE_READONLY));
   AddHistoryEntry(fs, env, "Three", folder + "three.html", "", folder, false, false);
-  EXPECT_EQ(Read("KembroHistory.html.tmp"), before);
-  EXPECT_EQ(Attributes("KembroHistory.html.tmp") & FILE_ATTRIBUTE_READONLY, 0u);
+  EXPECT_FALSE(Exists("KembroHistory.html.tmp"));
+  EXPECT_EQ(Read("KembroHistory.html"), before);
   ASSERT_TRUE(SetFileAttributesA(pagePath.c_str(), FILE_ATTRIBUTE_NORMAL));
   ASSERT_EQ(AddHistoryEntry(fs, env, "Four", folder + "four.html", "", folder, false, false),
             HistoryResult::Recorded);
   EXPECT_FALSE(Exists("KembroHistory.html.tmp"));
-  EXPECT_EQ(Read("KembroHistory.bak"), before);
-  EXPECT_EQ(Attributes("KembroHistory.bak") & FILE_ATTRIBUTE_READONLY, 0u);
+  EXPECT_FALSE(Exists("KembroHistory.bak"));
 }
 
 TEST_F(RecordsFiles, TheShellGoesOnWithoutATemplate) {
