@@ -1,7 +1,7 @@
 // Kembro.exe started without arguments shows its settings window: read from outside as a user
 // sees it (texts, places, styles, font), driven with real clicks and keys, and checked on the
 // settings file it leaves, byte for byte. The same cases run in the ANSI code page 1252 and,
-// with LC_ALL=ru_RU.UTF-8, in 1251.
+// with LC_ALL=ru_RU.UTF-8 and LC_ALL=ja_JP.UTF-8, in 1251 and in the double-byte 932.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -48,7 +48,7 @@ const Texts kRussian = {L"Папка для быстрого сохранени�
                         L"Отмена",
                         L"Записывать адрес страницы в файл descript.ion"};
 
-const char* LocaleName() { return GetACP() == 1251 ? "code page 1251" : "code page 1252"; }
+std::string LocaleName() { return "code page " + std::to_string(GetACP()); }
 
 class SettingsWindow : public testing::Test {
  protected:

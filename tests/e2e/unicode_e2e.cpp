@@ -20,6 +20,7 @@
 #include "lib/expected_lines.h"
 #include "lib/history_links.h"
 #include "lib/standin.h"
+#include "lib/system_texts.h"
 #include "lib/table_rows.h"
 #include "lib/wide_files.h"
 
@@ -105,8 +106,7 @@ StandInSettings BrowserOf(const UnicodeCase& row, const std::string& dir) {
 // table's to check (the help compiler's staging).
 std::optional<std::vector<std::string>> LogOf(const UnicodeCase& row, const std::string& dir) {
   const std::string path = dir + "Saved\\" + row.saved;
-  // The Save button's text is the system's, in its language.
-  const std::vector<std::string> saving = {"name \"" + path + "\"", "press {any}", "saved " + path};
+  const std::vector<std::string> saving = Saving(path, PressSaveLine(true));
   switch (row.kind) {
     case Kind::Page: {
       const std::string typed = row.typed.empty() ? row.saved.substr(0, row.saved.size() - 5) : row.typed;
