@@ -48,4 +48,16 @@ set(KEMBRO_E2E_RU_CASES "SettingsWindow.WithoutASettingsFile*:SettingsWindow.Eng
 string(APPEND KEMBRO_E2E_RU_CASES ":Sections/SettingsWindowLanguage.*")
 string(APPEND KEMBRO_E2E_RU_CASES ":SettingsWindow.AFolderNameOutsideTheCodePage*:SettingsWindowInAWideFolder.*")
 string(APPEND KEMBRO_E2E_RU_CASES ":UnicodeTitles.*:StandInBrowser.InUnicodeMode*")
+string(APPEND KEMBRO_E2E_RU_CASES ":SettingsWindow.AFolderNameTheCodePageWrites*")
 kembro_wine_test(e2e_ru tests/e2e/kembro_e2e.exe E2E ENV LC_ALL=ru_RU.UTF-8 ARGS --gtest_filter=${KEMBRO_E2E_RU_CASES})
+# The double-byte Japanese code page (932, which a Japanese locale gives Wine): the settings
+# window's language cases and its folder names, titles in any script (the stand-in's Unicode
+# mode), the saves through the browser and the titles of every byte (its ANSI mode), the intake,
+# the usage box and the history writer.
+set(KEMBRO_E2E_JA_CASES "SettingsWindow.WithoutASettingsFile*:SettingsWindow.EnglishSwitches*")
+string(APPEND KEMBRO_E2E_JA_CASES ":Sections/SettingsWindowLanguage.*:SettingsWindow.AFolderName*:SettingsWindowInAWideFolder.*")
+string(APPEND KEMBRO_E2E_JA_CASES ":UnicodeTitles.*:StandInBrowser.InUnicodeMode*:StandInBrowser.LogsWhatItsSaveDialogReceives*")
+string(APPEND KEMBRO_E2E_JA_CASES ":SaveThroughTheBrowser.*:BadInput.HostilePageTitles")
+string(APPEND KEMBRO_E2E_JA_CASES ":UsageArguments.*:Formats/MissingConverter.*:SingleInstance.*:QuickSaveFolder.*:PageFile.*")
+string(APPEND KEMBRO_E2E_JA_CASES ":Arguments/UsageBox.*:HistoryWriter.*")
+kembro_wine_test(e2e_ja tests/e2e/kembro_e2e.exe E2E ENV LC_ALL=ja_JP.UTF-8 ARGS --gtest_filter=${KEMBRO_E2E_JA_CASES})

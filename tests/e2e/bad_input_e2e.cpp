@@ -18,10 +18,12 @@
 #include "lib/expected_lines.h"
 #include "lib/kembro_box.h"
 #include "lib/standin.h"
+#include "lib/system_texts.h"
 #include "lib/table_rows.h"
 #include "platform/win32/codepage_win32.h"
 #include "platform/win32/file_system_win32.h"
 #include "platform/win32/scoped_win32.h"
+#include "platform/win32/wide_text_win32.h"
 #include "support/file_tree.h"
 
 namespace kembro::e2e {
@@ -303,7 +305,7 @@ std::vector<BadCase> RequestCases() {
                    {"Arguments", "/format=mht /method=quick /junk=''" + longData + "''"}},
        .log = {"key ctrl+s", "dialog \"Save As\"", "name \"Data page\"", "select 0", "notify selchange",
                "notify selendok", "select 2", "notify selchange", "notify selendok",
-               "name \"{dir}Saved\\Data page.mht\"", "press Save", "saved {dir}Saved\\Data page.mht", "kembro exit 0"},
+               "name \"{dir}Saved\\Data page.mht\"", PressSaveLine(), "saved {dir}Saved\\Data page.mht", "kembro exit 0"},
        .files = {"Saved\\Data page.mht"},
        .history = {kEarlierEntry, "Data page|Data%20page.mht"}},
       {.name = "invalid escapes in a data: text stay as they are",
@@ -312,7 +314,7 @@ std::vector<BadCase> RequestCases() {
                    {"Arguments", "/format=mht /method=quick /text=''100%zz %4 %%''"}},
        .log = {"key ctrl+s", "dialog \"Save As\"", "name \"Escape page\"", "select 0", "notify selchange",
                "notify selendok", "select 2", "notify selchange", "notify selendok",
-               "name \"{dir}Saved\\100%zz %4 %%.mht\"", "press Save", "saved {dir}Saved\\100%zz %4 %%.mht",
+               "name \"{dir}Saved\\100%zz %4 %%.mht\"", PressSaveLine(), "saved {dir}Saved\\100%zz %4 %%.mht",
                "kembro exit 0"},
        .files = {"Saved\\100%zz %4 %%.mht"},
        .history = {kEarlierEntry, "Escape page|100%25zz%20%254%20%25%25.mht"}},
@@ -331,11 +333,19 @@ std::vector<BadCase> TitleCases() {
     if (byte != '\r' && byte != '\n') everyByte += static_cast<char>(byte);
   }
   everyByte += "x";
-  // What is left of it: the forbidden bytes made "_", the controls gone, cut at 128 bytes;
-  // the name box lacks the dot before the escaped "/" that the file name keeps.
-  std::string kept = "x_ !_$%&'()_+,-._0123456789_;_=_@ABCDEFGHIJKLMNOPQRSTUVWXYZ[_]^_`abcdefghijklmnopqrstuvwxyz{_}~";
-  for (int byte = 0x7F; byte <= 0x9F; ++byte) kept += static_cast<char>(byte);
-  const std::string keptBox = Replaced(kept, "-._", "-_");
+  // What is left of it: the forbidden bytes made "_", the controls gone, cut at 128 UTF-16
+  // units; the name box lacks the dot before the escaped "/" that the file name keeps. Up to "~"
+  // every code page reads the bytes as ASCII. From 0x7F on, none of them forbidden, they are
+  // the characters this code page reads them as: one a byte in 1252 and 1251 (0x7F to 0x9F
+  // are kept), double-byte pairs and half-width katakana in 932 (0x7F to 0xAF, the pairs whole).
+  // No code page of the rig reads a byte as a surrogate pair, so the cut splits none.
+  const std::string ascii = "x_ !_$%&'()_+,-._0123456789_;_=_@ABCDEFGHIJKLMNOPQRSTUVWXYZ[_]^_`abcdefghijklmnopqrstuvwxyz{_}~";
+  Win32Codepage codepage;
+  const std::wstring high = Utf8ToWide(codepage.AnsiToUtf8(everyByte.substr(everyByte.find('\x7F'))));
+  const std::string keptText = ascii + WideToUtf8(high.substr(0, 128 - ascii.size()));
+  // The rows give the names in the ANSI code page, as the stand-in browser types and writes them.
+  const std::string kept = codepage.Utf8ToAnsi(keptText);
+  const std::string keptBox = codepage.Utf8ToAnsi(Replaced(keptText, "-._", "-_"));
   const std::string t255(255, 't'), u300(300, 'u'), t128(128, 't'), u128(128, 'u');
   return {
       TitleCase("a title of 255 bytes: the name cut at 128", t255, t128, t128, t255, t128),

@@ -18,6 +18,7 @@
 
 #include "lib/e2e.h"
 #include "lib/standin.h"
+#include "lib/system_texts.h"
 #include "platform/win32/file_system_win32.h"
 
 namespace kembro::e2e {
@@ -264,7 +265,7 @@ TEST(ConcurrentSaves, TwoRunsForOneSaveDialogSaveAndRecordItOnce) {
   const std::vector<std::string> log = StandInLog(folder);
   EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("saved ", 0) == 0; }), 1)
       << Joined(log);
-  EXPECT_EQ(std::count(log.begin(), log.end(), "press Save"), 1) << Joined(log);
+  EXPECT_EQ(std::count(log.begin(), log.end(), PressSaveLine()), 1) << Joined(log);
   const std::string history = folder.Read("Saved\\KembroHistory.html").value_or("");
   const std::string list = folder.Read("Saved\\descript.ion").value_or("");
   std::printf("one dialog, two runs: %zu saved, %zu history rows, %zu description lines\n",

@@ -11,6 +11,7 @@
 #include "browser/window_search.h"
 #include "lib/e2e.h"
 #include "lib/standin.h"
+#include "lib/system_texts.h"
 #include "platform/win32/desktop_win32.h"
 
 namespace kembro::e2e {
@@ -124,7 +125,7 @@ TEST_F(DesktopAgainstTheStandIn, EveryActOnTheDialogShowsInTheStandInsLogInTheSe
 
   const std::vector<std::string> expected = {
       "key ctrl+s", "dialog \"Save As\"", "hotkey", "disable", "enable", "select 2", "notify selchange",
-      "notify selendok", "name \"" + path + "\"", "press Save", "saved " + path, "kembro exit 0"};
+      "notify selendok", "name \"" + path + "\"", PressSaveLine(), "saved " + path, "kembro exit 0"};
   const std::vector<std::string> log = Finish();
   EXPECT_EQ(log, expected) << Joined(log);
   EXPECT_TRUE(folder_.Exists("page.mht"));
@@ -174,7 +175,7 @@ TEST_F(DesktopAgainstTheStandIn, ACtrlClickOpensTheImageDialog) {
   ASSERT_NE(dialog, 0u) << Joined(StandInLog(folder_));
   desktop_.Click(reinterpret_cast<WindowId>(GetDlgItem(reinterpret_cast<HWND>(dialog), IDCANCEL)), kAnswerMs);
   ASSERT_TRUE(WaitForLogLine("cancelled")) << Joined(StandInLog(folder_));
-  const std::vector<std::string> expected = {"click image", "dialog \"Save As\"", "press Cancel", "cancelled",
+  const std::vector<std::string> expected = {"click image", "dialog \"Save As\"", PressCancelLine(), "cancelled",
                                              "kembro exit 0"};
   const std::vector<std::string> log = Finish();
   EXPECT_EQ(log, expected) << Joined(log);

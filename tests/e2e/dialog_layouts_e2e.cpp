@@ -17,6 +17,7 @@
 #include "lib/e2e.h"
 #include "lib/expected_lines.h"
 #include "lib/standin.h"
+#include "lib/system_texts.h"
 #include "lib/table_rows.h"
 #include "lib/wide_files.h"
 #include "lib/window_view.h"
@@ -34,6 +35,9 @@ constexpr int kAddressId = 0xA205;
 constexpr int kNameComboId = 0x47C;
 constexpr int kNameEditId = 0x3E9;
 constexpr int kTypeComboId = 0x470;
+// The replica's Save press as the stand-in logs it: the replica names its buttons itself, in
+// English ("&Save", "Cancel"), whatever the system's language.
+const std::string kReplicaPressSave = "press Save";
 
 // The modern dialog's orders of the rows below: its direct children, and its two sinks.
 const char kWindows11[] = "band,grip,cancel,save,toolbar,view";
@@ -374,7 +378,8 @@ TEST(DialogLayoutsStandIn, APressAnsweredLateIsHandledAtOnce) {
     HWND dialog = run.Dialog();
     ASSERT_NE(dialog, nullptr) << Joined(StandInLog(run.folder));
     ExplorerView view;
-    if (ClassName(GetWindow(dialog, GW_CHILD)) == "WorkerW") {
+    const bool modern = ClassName(GetWindow(dialog, GW_CHILD)) == "WorkerW";
+    if (modern) {
       const Replica r = ReplicaOf(dialog);
       view = {r.nameBox, r.save};
     } else {
@@ -392,7 +397,7 @@ TEST(DialogLayoutsStandIn, APressAnsweredLateIsHandledAtOnce) {
     EXPECT_TRUE(IsWindow(dialog)) << "the dialog closed before its press was answered";
     EXPECT_TRUE(run.End(dialog));
     EXPECT_TRUE(SameLines("the stand-in's log",
-                          {"dialog \"Save As\"", "name \"" + dir + "late.htm\"", "press Save", "saved " + dir + "late.htm"},
+                          Start("dialog \"Save As\"") + Saving(dir + "late.htm", modern ? kReplicaPressSave : PressSaveLine()),
                           StandInLog(run.folder)));
   });
 }
@@ -415,6 +420,10 @@ const DialogLayout kLayouts[] = {
     {"modern, Save first", {{"Layout", "modern"}, {"ModernOrder", kSaveFirst}}, true},
     {"modern, the type sink first", {{"Layout", "modern"}, {"SinkOrder", "type,name"}}, true},
 };
+
+// The stand-in's log line of the Save press in the layout: the system dialog's button is named
+// in the system's language, the replica's by the replica.
+std::string PressSaveIn(const DialogLayout& layout) { return layout.modern ? kReplicaPressSave : PressSaveLine(); }
 
 // The stand-in's log of Kembro's type selection, type 0 and then type `index`: in the explorer
 // dialog the two notifications to the dialog; in the modern one the same pair to the type box's
@@ -536,7 +545,7 @@ TEST(DialogLayouts, EveryLayoutSavesAndRecordsOnce) {
                        .standIn = layout.settings,
                        .arguments = std::string("/format=") + f.format + " /method=quick",
                        .log = Start("dialog \"Save As\"") + ("name \"" + std::string(kTitle) + "\"") +
-                              SelectingIn(layout, f.index) + Saving("{dir}Saved\\" + file) + "kembro exit 0",
+                              SelectingIn(layout, f.index) + Saving("{dir}Saved\\" + file, PressSaveIn(layout)) + "kembro exit 0",
                        .files = Recorded(file, f.pageFiles),
                        .begins = {{file, f.begins}},
                        .history = {HistoryEntry(file)},
@@ -564,20 +573,20 @@ TEST(DialogLayouts, APressAnsweredLate) {
     cases.push_back({.name = std::string(layout.name) + ": answered 1.5 s late, the page written during the press",
                      .standIn = with({{"PressAnswerMs", "1500"}}),
                      .arguments = html,
-                     .log = Log(typed) + Saving(path) + "kembro exit 0",
+                     .log = Log(typed) + Saving(path, PressSaveIn(layout)) + "kembro exit 0",
                      .files = Recorded(file, true),
                      .history = {HistoryEntry(file)},
                      .description = DescriptionLine(file)});
     cases.push_back({.name = std::string(layout.name) + ": answered 1.5 s late, nothing written",
                      .standIn = with({{"PressAnswerMs", "1500"}, {"WriteSaves", "0"}}),
                      .arguments = html,
-                     .log = Log(typed) + ("name \"" + path + "\"") + "press Save" + ("wrote nothing " + path) +
+                     .log = Log(typed) + ("name \"" + path + "\"") + PressSaveIn(layout) + ("wrote nothing " + path) +
                             "kembro exit 0",
-                     .endsAfter = "press Save"});
+                     .endsAfter = PressSaveIn(layout)});
     cases.push_back({.name = std::string(layout.name) + ": never answered, the page written during the press",
                      .standIn = with({{"PressAnswerMs", "-1"}}),
                      .arguments = html,
-                     .log = Log(typed) + Saving(path) + "kembro exit 0",
+                     .log = Log(typed) + Saving(path, PressSaveIn(layout)) + "kembro exit 0",
                      .files = Recorded(file, true),
                      .history = {HistoryEntry(file)},
                      .description = DescriptionLine(file)});
@@ -600,7 +609,7 @@ TEST(DialogLayouts, APressAnsweredLateInMethodAllAndTheHelpFormat) {
     StandInSettings all = layout.settings;
     all.insert(all.end(), {{"PressAnswerMs", "1500"}, {"Dialogs", "2"}});
     const Log saved = Start("dialog \"Save As\"") + nudge + ("name \"" + std::string(kTitle) + "\"") +
-                      SelectingIn(layout, 1) + Saving("{dir}Saved\\" + file);
+                      SelectingIn(layout, 1) + Saving("{dir}Saved\\" + file, PressSaveIn(layout));
     cases.push_back({.name = std::string(layout.name) + ": method all, the first press answered 1.5 s late",
                      .standIn = all,
                      .arguments = "/format=html /method=all",
@@ -616,7 +625,7 @@ TEST(DialogLayouts, APressAnsweredLateInMethodAllAndTheHelpFormat) {
                      .arguments = "/format=chm /method=quick",
                      .helpCompiler = true,
                      .log = Start("dialog \"Save As\"") + ("name \"" + std::string(kTitle) + "\"") +
-                            SelectingIn(layout, 1) + Saving("{dir}Saved\\_temp_\\index.htm") + "kembro exit 0",
+                            SelectingIn(layout, 1) + Saving("{dir}Saved\\_temp_\\index.htm", PressSaveIn(layout)) + "kembro exit 0",
                      .files = {help, "KembroHistory.html", "descript.ion"},
                      .history = {HistoryEntry(help)},
                      .description = DescriptionLine(help)});

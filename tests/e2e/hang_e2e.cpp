@@ -18,6 +18,7 @@
 #include "lib/e2e.h"
 #include "lib/expected_lines.h"
 #include "lib/standin.h"
+#include "lib/system_texts.h"
 #include "lib/table_rows.h"
 
 namespace kembro::e2e {
@@ -161,8 +162,8 @@ TEST(ABrowserThatStopsAnswering, KembroEndsWithinItsTimeOutAndRecordsNothing) {
        .from = "hang name \"" + kPage + "\""},
       {.name = "the Save press never returns (TimeOut 2)", .timeOut = 2,
        .standIn = {{"Hang", "press"}},
-       .log = Lines(kTyped, {"name \"" + kPage + "\"", "hang press Save", "kembro exit 0", "cancelled"}),
-       .from = "hang press Save",
+       .log = Lines(kTyped, {"name \"" + kPage + "\"", "hang " + PressSaveLine(), "kembro exit 0", "cancelled"}),
+       .from = "hang " + PressSaveLine(),
        .timeOuts = 2},
       {.name = "the minimised main window never answers the restore for a png snapshot",
        .arguments = kPngQuick,
@@ -172,9 +173,9 @@ TEST(ABrowserThatStopsAnswering, KembroEndsWithinItsTimeOutAndRecordsNothing) {
        .timeOuts = 2},
       {.name = "the system dialog's own box about a path it refuses holds the Save press",
        .arguments = "/format=html /method=quick /path=''Out/Sub''",
-       .log = Lines(kTyped, {"name \"{dir}Saved\\Out/Sub\\Hang page.html\"", "press Save", "kembro exit 0",
+       .log = Lines(kTyped, {"name \"{dir}Saved\\Out/Sub\\Hang page.html\"", PressSaveLine(), "kembro exit 0",
                              "closed box \"{any}\"", "cancelled"}),
-       .from = "press Save",
+       .from = PressSaveLine(),
        .timeOuts = 2},
   });
 }
@@ -183,28 +184,28 @@ TEST(ABrowserThatSavesNothing, NothingIsRecorded) {
   RunTable("nothing", {
       {.name = "the dialog closes with OK and writes nothing",
        .standIn = {{"WriteSaves", "0"}},
-       .log = Lines(kTyped, {"name \"" + kPage + "\"", "press Save", "wrote nothing " + kPage, "kembro exit 0"}),
+       .log = Lines(kTyped, {"name \"" + kPage + "\"", PressSaveLine(), "wrote nothing " + kPage, "kembro exit 0"}),
        .from = "wrote nothing " + kPage},
       {.name = "a path option naming a file",
        .arguments = "/format=html /method=quick /path=''{dir}blocker''",
        .before = {"blocker"},
-       .log = Lines(kTyped, {"name \"{dir}blocker\\Hang page.html\"", "press Save", "failed {any}", "kembro exit 0"}),
+       .log = Lines(kTyped, {"name \"{dir}blocker\\Hang page.html\"", PressSaveLine(), "failed {any}", "kembro exit 0"}),
        .from = "failed {any}",
        .files = {"blocker"}},
       {.name = "a share that cannot be reached",
        .arguments = "/format=html /method=quick /path=''\\\\nosuchserver\\share''",
-       .log = Lines(kTyped, {"name \"\\\\nosuchserver\\share\\Hang page.html\"", "press Save", "failed {any}",
+       .log = Lines(kTyped, {"name \"\\\\nosuchserver\\share\\Hang page.html\"", PressSaveLine(), "failed {any}",
                              "kembro exit 0"}),
        .from = "failed {any}"},
       {.name = "the page written after the time-out is there, but not recorded",
        .standIn = {{"WriteAfterMs", "2000"}},
-       .log = Lines(kTyped, {"name \"" + kPage + "\"", "press Save", "saved " + kPage, "kembro exit 0"}),
-       .from = "press Save",
+       .log = Lines(kTyped, {"name \"" + kPage + "\"", PressSaveLine(), "saved " + kPage, "kembro exit 0"}),
+       .from = PressSaveLine(),
        .files = {"Saved\\Hang page.html", "Saved\\Hang page_files\\page.css"}},
       {.name = "the page written within the time-out is recorded",
        .standIn = {{"WriteAfterMs", "400"}},
-       .log = Lines(kTyped, {"name \"" + kPage + "\"", "press Save", "saved " + kPage, "kembro exit 0"}),
-       .from = "press Save",
+       .log = Lines(kTyped, {"name \"" + kPage + "\"", PressSaveLine(), "saved " + kPage, "kembro exit 0"}),
+       .from = PressSaveLine(),
        .files = {"Saved\\Hang page.html", "Saved\\Hang page_files\\page.css", "Saved\\KembroHistory.html",
                  "Saved\\descript.ion"},
        .history = {"Hang page|Hang%20page.html"}},
@@ -226,7 +227,7 @@ TEST(ABrowserThatStopsAnswering, AMethodAllThatHungLeavesTheNextOneFree) {
     SCOPED_TRACE("the next run");
     RunMisbehaving(next, {.name = "next", .arguments = all,
                      .log = Lines(Lines(Lines({"dialog \"Save As\""}, nudge), {"name \"Hang page\""}),
-                                  Lines(Selecting(1), {"name \"" + kPage + "\"", "press Save", "saved " + kPage,
+                                  Lines(Selecting(1), {"name \"" + kPage + "\"", PressSaveLine(), "saved " + kPage,
                                                        "kembro exit 0"})),
                      .from = "saved " + kPage,
                      .files = {"Saved\\Hang page.html", "Saved\\Hang page_files\\page.css", "Saved\\KembroHistory.html"},

@@ -1,14 +1,16 @@
 // Kembro.exe started without arguments shows its settings window: read from outside as a user
 // sees it (texts, places, styles, font), driven with real clicks and keys, and checked on the
 // settings file it leaves, byte for byte. The same cases run in the ANSI code page 1252 and,
-// with LC_ALL=ru_RU.UTF-8, in 1251.
+// with LC_ALL=ru_RU.UTF-8 and LC_ALL=ja_JP.UTF-8, in 1251 and in the double-byte 932.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "lib/e2e.h"
+#include "lib/wide_files.h"
 #include "lib/window_view.h"
 #include "support/file_tree.h"
 #include "platform/win32/file_system_win32.h"
@@ -48,7 +50,7 @@ const Texts kRussian = {L"Папка для быстрого сохранени�
                         L"Отмена",
                         L"Записывать адрес страницы в файл descript.ion"};
 
-const char* LocaleName() { return GetACP() == 1251 ? "code page 1251" : "code page 1252"; }
+std::string LocaleName() { return "code page " + std::to_string(GetACP()); }
 
 class SettingsWindow : public testing::Test {
  protected:
@@ -412,6 +414,45 @@ TEST_F(SettingsWindow, AFolderNameOutsideTheCodePageSurvivesInTheFileAndShowsAga
   EXPECT_EQ(Utf8(ControlTextW(Item(Control::PagesFolderBox))), Utf8(folder));
   EXPECT_EQ(Utf8(ControlTextW(Item(Control::CancelButton))), "Close");
   const DWORD attributes = GetFileAttributesW(folder.c_str());
+  EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+      << "the start did not make the quick-save folder";
+  PressKey(window_, VK_ESCAPE);
+  ExpectEnded();
+}
+
+// A folder name that the ANSI code page writes, typed into the pages box and confirmed: the
+// settings file stays in that code page, byte for byte, and the window shows the name again at
+// the next start. In 932 the name ends in a double-byte character whose second byte is "\"
+// (表 0x955C) and holds one whose second byte is "|" (ポ 0x837C): a rule on the code page's
+// bytes would take the one for the path's end and the other for a forbidden character.
+TEST_F(SettingsWindow, AFolderNameTheCodePageWritesKeepsTheFileInTheCodePage) {
+  SCOPED_TRACE(LocaleName());
+  const struct {
+    UINT codePage;
+    const char* name;  // UTF-8
+  } rows[] = {{1252, "Caf\xC3\xA9 \xC3\x86r\xC3\xB8"},  // "Café Ærø"
+              {1251, "\xD0\x9D\xD0\xBE\xD0\xB2\xD0\xBE\xD1\x81\xD1\x82\xD0\xB8"},  // "Новости"
+              {932, "\xE3\x83\x9D\xE3\x82\xB9\xE3\x83\x88 \xE4\xBA\x88\xE5\xAE\x9A\xE8\xA1\xA8"}};  // "ポスト 予定表"
+  const auto row = std::find_if(std::begin(rows), std::end(rows), [](const auto& r) { return r.codePage == GetACP(); });
+  if (row == std::end(rows)) GTEST_SKIP() << "no row for " << LocaleName();
+  Start("ansi-folder", std::string("; Kembro\r\n[Main]\r\nOperaVersion=10\r\nTimeOut=7\r\n[English]\r\n"
+                                   "Cancel=Close\r\n"));
+  const std::string folder = folder_->path() + row->name;
+  const std::wstring wideFolder = Utf8ToWide(folder);
+  ASSERT_TRUE(SendMessageW(Item(Control::PagesFolderBox), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wideFolder.c_str())));
+  ClickOn(Item(Control::OkButton));
+  ExpectEnded();
+
+  const std::optional<std::string> expected =
+      AnsiBytesOf("; Kembro\r\n[Main]\r\nOperaVersion=9\r\nTimeOut=7\r\nQuickSaveDir=" + folder +
+                  "\r\nHistory=1\r\nEnglish=1\r\nDescription=0\r\nReverseOrder=0\r\n[English]\r\n"
+                  "Cancel=Close\r\n[Position]\r\nLeft=497\r\nTop=387\r\n");
+  ASSERT_TRUE(expected.has_value()) << "the row's name is outside " << LocaleName();
+  EXPECT_EQ(Ini(), expected);
+
+  Restart();
+  EXPECT_EQ(Utf8(ControlTextW(Item(Control::PagesFolderBox))), folder);
+  const DWORD attributes = GetFileAttributesW(wideFolder.c_str());
   EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
       << "the start did not make the quick-save folder";
   PressKey(window_, VK_ESCAPE);

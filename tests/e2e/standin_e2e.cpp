@@ -11,6 +11,7 @@
 
 #include "lib/e2e.h"
 #include "lib/standin.h"
+#include "lib/system_texts.h"
 #include "lib/wide_files.h"
 #include "lib/window_view.h"
 #include "platform/win32/scoped_gdi.h"
@@ -306,43 +307,43 @@ TEST(StandInBrowser, LogsWhatItsSaveDialogReceivesAndWritesWhatItSaves) {
        {{"Title", "Page one"}},
        Opening::CtrlS, false, 1, "", "", "save", "page.html",
        join(join({"key ctrl+s", "dialog \"Save As\""}, selecting(1)),
-            {"name \"{dir}page.html\"", "press Save", "saved {dir}page.html", "kembro exit 0"}),
+            {"name \"{dir}page.html\"", PressSaveLine(), "saved {dir}page.html", "kembro exit 0"}),
        {{"page.html", "<html><head><title>Page one</title>"}, {"page_files\\page.css", "body"}}},
       {"by itself, nudged, the extension replaced on the type change",
        {{"Dialogs", "1"}, {"DelayMs", "100"}, {"Caption", "Save page"}, {"ProposedName", "x.htm"}, {"TypeChange", "replace"}},
        Opening::ByItself, true, 2, "x.htm", "x.mht", "save", "x.mht",
        join(join({"dialog \"Save page\"", "hotkey", "disable", "enable"}, selecting(2)),
-            {"name \"{dir}x.mht\"", "press Save", "saved {dir}x.mht", "kembro exit 0"}),
+            {"name \"{dir}x.mht\"", PressSaveLine(), "saved {dir}x.mht", "kembro exit 0"}),
        {{"x.mht", "MIME-Version: 1.0\r\n"}}},
       {"older types, a text, the extension set on the type change",
        {{"Browser", "older"}, {"Title", "Old"}, {"ProposedName", "page"}, {"TypeChange", "set"}},
        Opening::CtrlS, false, 2, "page", "page.txt", "save", "page.txt",
        join(join({"key ctrl+s", "dialog \"Save As\""}, selecting(2)),
-            {"name \"{dir}page.txt\"", "press Save", "saved {dir}page.txt", "kembro exit 0"}),
+            {"name \"{dir}page.txt\"", PressSaveLine(), "saved {dir}page.txt", "kembro exit 0"}),
        {{"page.txt", "Old\r\n"}}},
       {"older types keep htm",
        {{"Browser", "older"}, {"ProposedName", ".htm"}, {"TypeChange", "set"}},
        Opening::CtrlS, false, 0, ".htm", ".htm", "save", "a.htm",
        join(join({"key ctrl+s", "dialog \"Save As\""}, selecting(0)),
-            {"name \"{dir}a.htm\"", "press Save", "saved {dir}a.htm", "kembro exit 0"}),
+            {"name \"{dir}a.htm\"", PressSaveLine(), "saved {dir}a.htm", "kembro exit 0"}),
        {{"a.htm", "<html>"}, {"a_files\\page.css", "body"}}},
       {"Ctrl+click, an image",
        {{"ImageType", "png"}, {"ProposedName", "pic.png"}},
        Opening::CtrlClick, false, 0, "pic.png", "pic.png", "save", "pic.png",
        join(join({"click image", "dialog \"Save As\""}, selecting(0)),
-            {"name \"{dir}pic.png\"", "press Save", "saved {dir}pic.png", "kembro exit 0"}),
+            {"name \"{dir}pic.png\"", PressSaveLine(), "saved {dir}pic.png", "kembro exit 0"}),
        {{"pic.png", "image png\r\n"}}},
       {"by itself, an image",
        {{"Dialogs", "1"}, {"DelayMs", "100"}, {"DialogKind", "image"}, {"ImageType", "gif"}, {"TypeChange", "set"},
         {"ProposedName", "photo"}},
        Opening::ByItself, false, 0, "photo", "photo.gif", "save", "photo.gif",
        join(join({"dialog \"Save As\""}, selecting(0)),
-            {"name \"{dir}photo.gif\"", "press Save", "saved {dir}photo.gif", "kembro exit 0"}),
+            {"name \"{dir}photo.gif\"", PressSaveLine(), "saved {dir}photo.gif", "kembro exit 0"}),
        {{"photo.gif", "image gif\r\n"}}},
       {"cancelled",
        {{"ProposedName", "kept.htm"}},
        Opening::CtrlS, false, -1, "kept.htm", "kept.htm", "cancel", "",
-       {"key ctrl+s", "dialog \"Save As\"", "press Cancel", "cancelled", "kembro exit 0"},
+       {"key ctrl+s", "dialog \"Save As\"", PressCancelLine(), "cancelled", "kembro exit 0"},
        {}},
   };
   for (const DialogCase& row : cases) {
@@ -421,8 +422,8 @@ TEST(StandInBrowser, OpensSeveralDialogsByItselfThenALaterOneAndCancelsItWhenKem
   ASSERT_TRUE(run.EndChild(3));
   EXPECT_EQ(standIn->WaitExit(kBoundMs), 0u);
   const std::vector<std::string> expected = {
-      "dialog \"Save page\"",  "name \"" + dir + "0.htm\"", "press Save", "saved " + dir + "0.htm",
-      "dialog \"Save page\"",  "name \"" + dir + "1.htm\"", "press Save", "saved " + dir + "1.htm",
+      "dialog \"Save page\"",  "name \"" + dir + "0.htm\"", PressSaveLine(), "saved " + dir + "0.htm",
+      "dialog \"Save page\"",  "name \"" + dir + "1.htm\"", PressSaveLine(), "saved " + dir + "1.htm",
       "dialog \"Save image\"", "kembro exit 3",             "cancelled"};
   EXPECT_EQ(StandInLog(run.folder), expected) << Joined(StandInLog(run.folder));
   EXPECT_TRUE(run.folder.Exists("0_files\\page.css"));
@@ -484,10 +485,6 @@ TEST(StandInBrowser, InUnicodeModeSetsItsTextsWideAndSavesUnderTheWideName) {
   SelectType(view, 1);
   const std::wstring typed = Utf8ToWide(dir + name);
   SendMessageW(view.nameBox, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed.c_str()));
-  wchar_t saveText[64] = {};
-  GetWindowTextW(view.save, saveText, 64);  // "Save" in the system's language
-  std::string pressed = WideToUtf8(saveText);
-  std::erase(pressed, '&');
   SendMessageA(view.save, BM_CLICK, 0, 0);
   ASSERT_TRUE(WaitForLogLine(run.folder, "saved " + dir + name)) << Joined(StandInLog(run.folder));
   ASSERT_TRUE(run.EndChild(0));
@@ -501,7 +498,7 @@ TEST(StandInBrowser, InUnicodeModeSetsItsTextsWideAndSavesUnderTheWideName) {
                                              "notify selchange",
                                              "notify selendok",
                                              "name \"" + dir + name + "\"",
-                                             "press " + pressed,
+                                             PressSaveLine(true),
                                              "saved " + dir + name,
                                              "kembro exit 0"};
   EXPECT_EQ(StandInLog(run.folder), expected) << Joined(StandInLog(run.folder));

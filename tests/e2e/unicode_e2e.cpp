@@ -1,10 +1,11 @@
 // Titles in any script, end to end: the stand-in browser in its Unicode mode (its caption set
 // wide, the real GetSaveFileNameW) starts the real Kembro.exe, and each row checks the name the
 // saved file has on the disk, the history row, the descript.ion line and, in Chromium, that the
-// history page's link reaches the saved file. The rows run in both code pages of the rig (1252
-// and 1251); a row that names code pages runs only in those. Titles that the code page can
-// write, saved by the stand-in in its ANSI mode as every other table does, give exactly the
-// bytes they give in those tables: the name typed, the history row and the descript.ion line.
+// history page's link reaches the saved file. The rows run in every code page of the rig (1252,
+// 1251 and the double-byte 932); a row that names code pages runs only in those. Titles that the
+// code page can write, saved by the stand-in in its ANSI mode as every other table does, give
+// exactly the bytes they give in those tables: the name typed, the history row and the
+// descript.ion line.
 // Every text in this file is UTF-8.
 #include <windows.h>
 
@@ -20,6 +21,7 @@
 #include "lib/expected_lines.h"
 #include "lib/history_links.h"
 #include "lib/standin.h"
+#include "lib/system_texts.h"
 #include "lib/table_rows.h"
 #include "lib/wide_files.h"
 
@@ -105,8 +107,7 @@ StandInSettings BrowserOf(const UnicodeCase& row, const std::string& dir) {
 // table's to check (the help compiler's staging).
 std::optional<std::vector<std::string>> LogOf(const UnicodeCase& row, const std::string& dir) {
   const std::string path = dir + "Saved\\" + row.saved;
-  // The Save button's text is the system's, in its language.
-  const std::vector<std::string> saving = {"name \"" + path + "\"", "press {any}", "saved " + path};
+  const std::vector<std::string> saving = Saving(path, PressSaveLine(true));
   switch (row.kind) {
     case Kind::Page: {
       const std::string typed = row.typed.empty() ? row.saved.substr(0, row.saved.size() - 5) : row.typed;
@@ -213,6 +214,19 @@ const std::string kLongTail(118, 'a');
 const std::string kEmojiTitle = "Deals 🔥 " + kLongTail + "🔥 more";
 const std::string kEmojiName = "Deals 🔥 " + kLongTail;
 
+// 9 + 60 + 70 units: "Report 1 ", 60 characters that 932 writes in two bytes each (some with
+// "\" as their second byte: 表 0x955C), then ASCII. The name keeps 128 units: the 60 characters
+// whole and 59 letters, 179 bytes in 932. A cut at 128 bytes of the code page would fall inside
+// the 60th character, one at 128 bytes of UTF-8 inside the 40th. (The name's 248 bytes of UTF-8
+// with "_files" still fit a name on the rig's Linux disk, which holds 255 bytes.)
+std::string Repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+const std::string kLongJapaneseName = "Report 1 " + Repeated("日本語の表示", 10) + std::string(59, 'b');
+const std::string kLongJapaneseTitle = kLongJapaneseName + std::string(11, 'b');
+
 TEST(UnicodeTitles, EveryLetterReachesTheNameTheRecordsAndTheLink) {
   RunUnicodeRows({
       {.name = "Chinese",
@@ -243,8 +257,24 @@ TEST(UnicodeTitles, EveryLetterReachesTheNameTheRecordsAndTheLink) {
        .history = "Cafe\u0301 de\u0301ja\u0300 vu|Cafe\u0301%20de\u0301ja\u0300%20vu.html"},
       {.name = "nothing but characters outside the code page",
        .title = "日本語のページ",
+       .codePages = {1252, 1251},
        .saved = "日本語のページ.html",
        .history = "日本語のページ|日本語のページ.html"},
+      {.name = "nothing but characters outside the code page, on 932: Hangul",
+       .title = "오늘의 뉴스",
+       .codePages = {932},
+       .saved = "오늘의 뉴스.html",
+       .history = "오늘의 뉴스|오늘의%20뉴스.html"},
+      {.name = "on 932, Japanese that the code page writes beside Hangul that it cannot",
+       .title = "日本語の表示 한국어",
+       .codePages = {932},
+       .saved = "日本語の表示 한국어.html",
+       .history = "日本語の表示 한국어|日本語の表示%20한국어.html"},
+      {.name = "on 932, the 128-unit cut counts characters, and a double-byte one is never split",
+       .title = kLongJapaneseTitle,
+       .codePages = {932},
+       .saved = kLongJapaneseName + ".html",
+       .history = kLongJapaneseTitle + "|" + Replaced(kLongJapaneseName, " ", "%20") + ".html"},
       {.name = "an image",
        .title = "图片页",
        .kind = Kind::Image,
@@ -295,6 +325,18 @@ TEST(UnicodeTitles, TitlesTheCodePageWritesKeepTodaysBytes) {
                                                          .exactBytes = true},
                                                         "Russian on 1251, a Unicode browser");
   rows.insert(rows.end(), russian.begin(), russian.end());
+  // Double-byte characters whose second byte is "\" (ソ 0x835C, 表 0x955C, 能 0x945C, 予
+  // 0x975C) or "|" (ポ 0x837C): a rule on the code page's bytes would take them for the path's
+  // separator or a forbidden character.
+  const std::vector<UnicodeCase> japanese = CodePageRows({.name = "Japanese on 932",
+                                                          .title = "ソフトの表示機能 予定表 ポスト",
+                                                          .codePages = {932},
+                                                          .saved = "ソフトの表示機能 予定表 ポスト.html",
+                                                          .history = "ソフトの表示機能 予定表 ポスト|"
+                                                                     "ソフトの表示機能%20予定表%20ポスト.html",
+                                                          .exactBytes = true},
+                                                         "Japanese on 932, a Unicode browser");
+  rows.insert(rows.end(), japanese.begin(), japanese.end());
   RunUnicodeRows(rows);
 }
 

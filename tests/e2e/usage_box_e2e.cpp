@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "lib/e2e.h"
+#include "lib/system_texts.h"
 
 namespace kembro::e2e {
 namespace {
@@ -31,7 +32,7 @@ TEST_P(UsageBox, ShowsTheTextWithAnInformationIconAndEndsOnOk) {
   EXPECT_EQ(view.text, kUsageText);
   ASSERT_EQ(view.buttons.size(), 1u);
   EXPECT_EQ(view.buttons[0].first, IDOK);
-  EXPECT_EQ(view.buttons[0].second, "OK");
+  EXPECT_EQ(view.buttons[0].second, TheSystemTexts().boxOk.ansi) << "not the system's own OK button";
   EXPECT_EQ(view.icon, BoxIcon::Information) << ToString(view.icon);
   EXPECT_EQ(TopLevelWindows(kembro->id()).size(), 1u);  // nothing but the box
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "lib/system_texts.h"
+
 namespace kembro::e2e {
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
@@ -69,8 +71,10 @@ std::vector<std::string> Selecting(int index) {
 
 Log Start(const std::string& first) { return Log{} + first; }
 
-std::vector<std::string> Saving(const std::string& path) {
-  return {"name \"" + path + "\"", "press Save", "saved " + path};
+std::vector<std::string> Saving(const std::string& path) { return Saving(path, PressSaveLine()); }
+
+std::vector<std::string> Saving(const std::string& path, const std::string& pressLine) {
+  return {"name \"" + path + "\"", pressLine, "saved " + path};
 }
 
 }  // namespace kembro::e2e

@@ -45,7 +45,11 @@ struct Log {
 Log Start(const std::string& first);
 
 // The stand-in's log of one save at `path`: the path typed, Save pressed, the stand-in's save.
+// The press is logged with the button's text: the system Save dialog's own (PressSaveLine, as
+// the stand-in's ANSI mode logs it), unless `pressLine` says
+// otherwise (the replica of the modern dialog names its button itself).
 std::vector<std::string> Saving(const std::string& path);
+std::vector<std::string> Saving(const std::string& path, const std::string& pressLine);
 
 // What the stand-in writes beside an HTML page it saves, after the page's name less its extension.
 inline const std::string kPageFiles = "_files\\page.css";
