@@ -260,7 +260,7 @@ TEST(ABrowserThatStopsAnswering, AMethodAllHungOutsideTheDialogsMessagesLeavesTh
   const MisbehavingCase next = {
       .name = "next", .arguments = all,
       .log = Lines(Lines(Lines({"dialog \"Save As\""}, {"hotkey", "disable", "enable"}), {"name \"Hang page\""}),
-                   Lines(Selecting(1), {"name \"" + kPage + "\"", "press Save", "saved " + kPage, "kembro exit 0"})),
+                   Lines(Selecting(1), {"name \"" + kPage + "\"", PressSaveLine(), "saved " + kPage, "kembro exit 0"})),
       .from = "saved " + kPage,
       .files = {"Saved\\Hang page.html", "Saved\\Hang page_files\\page.css", "Saved\\KembroHistory.html"},
       .history = {"Hang page|Hang%20page.html"}};
