@@ -36,14 +36,14 @@ std::string DialogLockName(WindowId dialog);
 
 // The name of a folder's lock file (Locks::AcquireFileLock), one of the program's own: it
 // stands in the folder only while a run holds the folder's lock (or after a run that was
-// killed while it held it, until the next run takes and releases the lock), hidden. While it
-// is released it is first moved to a name of its own beside it, "KembroLock.lck.", 16
+// killed while it held it, until the next run takes and releases the lock), hidden. When it is
+// released it is first moved to a name of its own beside it, "KembroLock.lck.", 16
 // hexadecimal digits and ".~tmp", which is gone as soon as no run has it open.
 inline constexpr char kFolderLockFileName[] = "KembroLock.lck";
 
 // The path of the lock file of `folder`: the folder's plain absolute form
-// (NormalisedAbsolutePath, else the text as given) less trailing separators, "" and
-// kFolderLockFileName; a root keeps its own "" ("C:\KembroLock.lck").
+// (NormalisedAbsolutePath, else the text as given) less trailing separators, "\" and
+// kFolderLockFileName; a root keeps its own "\" ("C:\KembroLock.lck").
 std::string FolderLockFilePath(const std::string& folder);
 
 // Takes the lock of `folder`, waiting up to `waitMs` in all: its named lock (FolderLockName)
