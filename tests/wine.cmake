@@ -10,10 +10,12 @@ set_tests_properties(wine_rig_stop PROPERTIES FIXTURES_CLEANUP wine LABELS wine)
 # A second prefix beside the first, with a server of its own and drive S: in both mapped to one
 # host folder, for the tests of two machines that save into one shared folder (PAIR below).
 add_test(NAME wine_share_start COMMAND ${KEMBRO_RIG} share ${KEMBRO_RIG_DIR})
+# Both start the first prefix's server anew, so no other program may run in the rig meanwhile.
 set_tests_properties(wine_share_start PROPERTIES FIXTURES_SETUP wine_share FIXTURES_REQUIRED wine LABELS wine
-                     TIMEOUT 180)
+                     TIMEOUT 180 RESOURCE_LOCK "desktop;named-objects")
 add_test(NAME wine_share_stop COMMAND ${KEMBRO_RIG} unshare ${KEMBRO_RIG_DIR})
-set_tests_properties(wine_share_stop PROPERTIES FIXTURES_CLEANUP wine_share FIXTURES_REQUIRED wine LABELS wine)
+set_tests_properties(wine_share_stop PROPERTIES FIXTURES_CLEANUP wine_share FIXTURES_REQUIRED wine LABELS wine
+                     RESOURCE_LOCK "desktop;named-objects")
 
 # kembro_wine_test(<name> <program> [E2E] [PAIR] [ENV NAME=VALUE...] [ARGS ...])
 #   <program> is a path below a Windows build folder, for example tests/kembro_wine_tests.exe;
