@@ -7,23 +7,40 @@ add_test(NAME wine_rig_start COMMAND ${KEMBRO_RIG} start ${KEMBRO_RIG_DIR})
 set_tests_properties(wine_rig_start PROPERTIES FIXTURES_SETUP wine LABELS wine TIMEOUT 180)
 add_test(NAME wine_rig_stop COMMAND ${KEMBRO_RIG} stop ${KEMBRO_RIG_DIR})
 set_tests_properties(wine_rig_stop PROPERTIES FIXTURES_CLEANUP wine LABELS wine)
+# A second prefix beside the first, with a server of its own and drive S: in both mapped to one
+# host folder, for the tests of two machines that save into one shared folder (PAIR below).
+add_test(NAME wine_share_start COMMAND ${KEMBRO_RIG} share ${KEMBRO_RIG_DIR})
+# Both start the first prefix's server anew, so no other program may run in the rig meanwhile.
+set_tests_properties(wine_share_start PROPERTIES FIXTURES_SETUP wine_share FIXTURES_REQUIRED wine LABELS wine
+                     TIMEOUT 180 RESOURCE_LOCK "desktop;named-objects")
+add_test(NAME wine_share_stop COMMAND ${KEMBRO_RIG} unshare ${KEMBRO_RIG_DIR})
+set_tests_properties(wine_share_stop PROPERTIES FIXTURES_CLEANUP wine_share FIXTURES_REQUIRED wine LABELS wine
+                     RESOURCE_LOCK "desktop;named-objects")
 
-# kembro_wine_test(<name> <program> [E2E] [ENV NAME=VALUE...] [ARGS ...])
+# kembro_wine_test(<name> <program> [E2E] [PAIR] [ENV NAME=VALUE...] [ARGS ...])
 #   <program> is a path below a Windows build folder, for example tests/kembro_wine_tests.exe;
 #   one test is added for each architecture, <name>_x64 and <name>_x86. End-to-end tests share
 #   the desktop and hold its lock. All of them share the prefix's named objects (the program's
-#   "JustOne_Kembro" mutex among them), so no two of them run at once.
+#   "JustOne_Kembro" mutex among them), so no two of them run at once. With PAIR the program
+#   runs in both prefixes at once, as "<program> ARGS" in the first and "<program> --second
+#   ARGS" in the second (scripts/wine-rig pair).
 function(kembro_wine_test name program)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "E2E" "" "ENV;ARGS")
+  cmake_parse_arguments(PARSE_ARGV 2 arg "E2E;PAIR" "" "ENV;ARGS")
   foreach(arch x64 x86)
     if(arch STREQUAL "x64")
       set(dir ${KEMBRO_WIN64_DIR})
     else()
       set(dir ${KEMBRO_WIN32_DIR})
     endif()
-    add_test(NAME ${name}_${arch}
-             COMMAND ${KEMBRO_RIG} run ${KEMBRO_RIG_DIR} ${arg_ENV} ${dir}/${program} ${arg_ARGS})
-    set_tests_properties(${name}_${arch} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300)
+    if(arg_PAIR)
+      add_test(NAME ${name}_${arch}
+               COMMAND ${KEMBRO_RIG} pair ${KEMBRO_RIG_DIR} ${arg_ENV} ${dir}/${program} ${arg_ARGS})
+      set_tests_properties(${name}_${arch} PROPERTIES FIXTURES_REQUIRED "wine;wine_share" TIMEOUT 300)
+    else()
+      add_test(NAME ${name}_${arch}
+               COMMAND ${KEMBRO_RIG} run ${KEMBRO_RIG_DIR} ${arg_ENV} ${dir}/${program} ${arg_ARGS})
+      set_tests_properties(${name}_${arch} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300)
+    endif()
     if(arg_E2E)
       set_tests_properties(${name}_${arch} PROPERTIES LABELS "wine;e2e" RESOURCE_LOCK "desktop;named-objects")
     else()
@@ -42,6 +59,8 @@ kembro_wine_test(e2e tests/e2e/kembro_e2e.exe E2E ARGS --gtest_filter=-DialogLay
 kembro_wine_test(e2e_layouts tests/e2e/kembro_e2e.exe E2E ARGS --gtest_filter=DialogLayouts*)
 # Saves that run at one moment into one folder, and two runs for one Save dialog.
 kembro_wine_test(e2e_concurrent tests/e2e/kembro_concurrent_saves.exe E2E)
+# Saves of two machines at one moment into one shared folder, each machine a prefix of its own.
+kembro_wine_test(e2e_shared_folder tests/e2e/kembro_shared_folder_saves.exe E2E PAIR)
 # The settings window's language cases once more in the Cyrillic code page, and its cases of
 # names that neither code page can write; titles in any script, with the stand-in's Unicode mode.
 set(KEMBRO_E2E_RU_CASES "SettingsWindow.WithoutASettingsFile*:SettingsWindow.EnglishSwitches*")

@@ -44,6 +44,17 @@ size_t TailStart(std::string_view text, size_t units) {
   return at;
 }
 
+// A folder's two locks, released in the reverse order of their taking: the file lock while
+// the named lock still keeps this session's other runs waiting.
+class FolderLock : public NamedLock {
+ public:
+  FolderLock(HeldLock named, HeldLock file) : named_(std::move(named)), file_(std::move(file)) {}
+
+ private:
+  HeldLock named_;
+  HeldLock file_;  // destroyed first
+};
+
 }  // namespace
 
 std::string FolderLockName(const std::string& folder) {
@@ -61,8 +72,19 @@ std::string DialogLockName(WindowId dialog) {
   return std::string(kLockNamespace) + kDialogPrefix + Hex(static_cast<uint32_t>(dialog), 8);
 }
 
+std::string FolderLockFilePath(const std::string& folder) {
+  return WithTrailingBackslash(StripTrailingSeparators(NormalisedAbsolutePath(folder).value_or(folder))) +
+         kFolderLockFileName;
+}
+
 HeldLock LockFolder(Locks& locks, const std::string& folder, uint32_t waitMs) {
-  return locks.Acquire(FolderLockName(folder), waitMs);
+  const uint32_t start = locks.TickCount();
+  HeldLock named = locks.Acquire(FolderLockName(folder), waitMs);
+  if (!named) return nullptr;
+  const uint32_t spent = locks.TickCount() - start;
+  HeldLock file = locks.AcquireFileLock(FolderLockFilePath(folder), spent < waitMs ? waitMs - spent : 0);
+  if (!file) return nullptr;
+  return std::make_unique<FolderLock>(std::move(named), std::move(file));
 }
 
 }  // namespace kembro

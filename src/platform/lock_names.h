@@ -8,6 +8,7 @@
 
 #include "platform/desktop.h"
 #include "platform/locks.h"
+#include "platform/record_names.h"
 
 namespace kembro {
 
@@ -34,10 +35,27 @@ std::string FolderLockName(const std::string& folder);
 // hexadecimal digits (a window handle has 32 significant bits, so both builds agree).
 std::string DialogLockName(WindowId dialog);
 
-// Takes the lock of `folder` (FolderLockName), waiting up to `waitMs`. Whoever holds it may
-// read, change and replace the records in that folder, or choose a free name there and write
-// that file, and may take every temporary file or work copy of the program's own naming that
-// it finds there for what a run that did not finish left behind.
+// A folder's lock file (Locks::AcquireFileLock) is kFolderLockFileName (platform/record_names.h),
+// one of the program's own names: it stands in the folder only while a run holds the folder's
+// lock (or after a run that was killed while it held it, until the next run takes and releases
+// the lock), hidden. When it is released it is first moved to a name of its own beside it,
+// "KembroLock.lck.", 16 hexadecimal digits and ".~tmp", which is gone as soon as no run has it
+// open.
+
+// The path of the lock file of `folder`: the folder's plain absolute form
+// (NormalisedAbsolutePath, else the text as given) less trailing separators, "\" and
+// kFolderLockFileName; a root keeps its own "\" ("C:\KembroLock.lck").
+std::string FolderLockFilePath(const std::string& folder);
+
+// Takes the lock of `folder`, waiting up to `waitMs` in all: its named lock (FolderLockName)
+// first, which keeps out the runs of this session, then the file lock of FolderLockFilePath
+// within what is left of the wait, which keeps out the runs of other sessions and other
+// machines that save into the folder (a network share, a second user of the computer).
+// Either both are had or neither is held. Whoever holds it may read, change and replace the
+// records in that folder, or choose a free name there and write that file, and may take every
+// temporary file or work copy of the program's own naming that it finds there for what a run
+// that did not finish left behind. The file lock is held once, so a thread that holds the
+// folder's lock must not take it again. The returned lock releases the file lock first.
 HeldLock LockFolder(Locks& locks, const std::string& folder, uint32_t waitMs);
 
 }  // namespace kembro

@@ -1,7 +1,11 @@
-// The lock seam: named locks that every process of the user's session shares, each held by one
-// holder at a time (Windows' named mutexes). Two runs of the program that would read, change
-// and replace one file, or choose one free name, take the same lock first, so the second waits
-// until the first is done instead of writing over what it wrote.
+// The lock seam: two kinds of lock, each held by one holder at a time.
+//  - Named locks, which every process of the user's session shares (Windows' named mutexes).
+//  - File locks: an exclusive lock on a lock file, which every machine that opens that file
+//    sees (a byte-range lock, which a file server keeps for all its clients), so two users or
+//    two machines that share one folder meet there, where named locks of one session do not.
+// Two runs of the program that would read, change and replace one file, or choose one free
+// name, take the same lock first, so the second waits until the first is done instead of
+// writing over what it wrote (LockFolder, platform/lock_names.h, takes both kinds).
 //
 // The fake (platform/memory/memory_locks.h) records every taking and release in order and can
 // be told that a lock is held by another process.
@@ -28,6 +32,28 @@ class Locks {
   // may take a lock it holds once more; each taking is released by its own HeldLock. Null
   // when the lock was not had in that time, or cannot be made.
   virtual HeldLock Acquire(const std::string& name, uint32_t waitMs) = 0;
+
+  // Takes the file lock of `lockFilePath` (an absolute path, UTF-8), waiting up to `waitMs`
+  // milliseconds while another holder, of any process on any machine, has it (0: one try).
+  // The file is made when missing; while the lock is held it is the file at that path, and
+  // once the lock is released it is gone from the folder (unless something outside the
+  // program keeps it from being moved). A holder that ended without releasing it leaves it
+  // free. Unlike a named lock, a file lock is held once: a second taking by its own holder
+  // waits as another's would. Null when the lock was not had in that time, or when its
+  // folder is missing or cannot hold the file.
+  //
+  // The default serves Locks that hold named locks alone (a test's wrapper that notes the
+  // named locks of another Locks): it takes no file lock, and succeeds.
+  virtual HeldLock AcquireFileLock(const std::string& lockFilePath, uint32_t waitMs);
+
+  // The milliseconds the waits above are counted in, wrapping modulo 2^32 as
+  // Clock::TickCount does, so that one wait can be shared between two takings. The default,
+  // for Locks without a clock of their own, is always 0: a second taking is then given the
+  // whole wait once more.
+  virtual uint32_t TickCount();
 };
+
+inline HeldLock Locks::AcquireFileLock(const std::string&, uint32_t) { return std::make_unique<NamedLock>(); }
+inline uint32_t Locks::TickCount() { return 0; }
 
 }  // namespace kembro

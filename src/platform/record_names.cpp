@@ -16,6 +16,7 @@ constexpr std::string_view kRecordNames[] = {
     kHistoryBackupName,
     kHistoryOldName,
     kDescriptionListName,
+    kFolderLockFileName,
 };
 
 constexpr std::string_view kTemporarySuffix = ".~tmp";
@@ -43,6 +44,8 @@ bool IsRecordName(const std::string& fileName) {
   if (!name.ends_with(kTemporarySuffix)) return false;
   name.remove_suffix(kTemporarySuffix.size());
   if (IsListedName(name)) return true;
+  const std::string released = FoldNameCase(std::string(kFolderLockFileName) + ".");
+  if (name.size() > released.size() && name.starts_with(released)) return true;
   // The numbered temporaries: "." and the number before ".~tmp".
   size_t digits = 0;
   while (digits < name.size() && name[name.size() - 1 - digits] >= '0' && name[name.size() - 1 - digits] <= '9') {

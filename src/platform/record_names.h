@@ -16,11 +16,15 @@ inline constexpr char kHistoryBackupName[] = "KembroHistory.bak";
 inline constexpr char kHistoryOldName[] = "KembroHistory.html.old";
 // The description list of a folder (records/description_list.h).
 inline constexpr char kDescriptionListName[] = "descript.ion";
+// The lock file of a folder that the program writes into (platform/lock_names.h), and the
+// prefix of the names it has while it is released.
+inline constexpr char kFolderLockFileName[] = "KembroLock.lck";
 
 // True when `fileName` (a name without its folder, UTF-8) names, as NTFS compares names
 // (FoldNameCase; the trailing dots and blanks that Windows drops from a name not counted), one
 // of the program's record files above, or a temporary file of a replace of one
-// (FreshTemporaryName: name + ".~tmp", name + ".1.~tmp" ...). Every other name is false.
+// (FreshTemporaryName: name + ".~tmp", name + ".1.~tmp" ...), or a released lock file
+// (kFolderLockFileName + "." + anything + ".~tmp"). Every other name is false.
 bool IsRecordName(const std::string& fileName);
 
 // `name` itself when it is no record name; else the first of its numbered sequence

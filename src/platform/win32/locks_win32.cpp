@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/win32/file_lock_win32.h"
 #include "platform/win32/scoped_win32.h"
 #include "platform/win32/wide_text_win32.h"
 
@@ -30,5 +31,11 @@ HeldLock Win32Locks::Acquire(const std::string& name, uint32_t waitMs) {
   if (wait != WAIT_OBJECT_0 && wait != WAIT_ABANDONED) return nullptr;
   return std::make_unique<Win32NamedLock>(std::move(mutex));
 }
+
+HeldLock Win32Locks::AcquireFileLock(const std::string& lockFilePath, uint32_t waitMs) {
+  return TakeFileLock(Utf8ToWide(lockFilePath), waitMs);
+}
+
+uint32_t Win32Locks::TickCount() { return GetTickCount(); }
 
 }  // namespace kembro

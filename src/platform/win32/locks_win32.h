@@ -1,5 +1,6 @@
-// The lock seam over the system's named mutexes: a lock is the mutex of its name, created when
-// no process has it yet, not owned at its creation, and owned once the wait for it returns.
+// The lock seam over the system's named mutexes and byte-range file locks: a named lock is the
+// mutex of its name, created when no process has it yet, not owned at its creation, and owned
+// once the wait for it returns; a file lock is TakeFileLock's (platform/win32/file_lock_win32.h).
 #pragma once
 
 #include "platform/locks.h"
@@ -13,6 +14,10 @@ class Win32Locks : public Locks {
   // what it guards is then as a killed run left it, which the guarded writers expect). The
   // held lock releases the mutex and closes its handle.
   HeldLock Acquire(const std::string& name, uint32_t waitMs) override;
+  // TakeFileLock of the path in UTF-16.
+  HeldLock AcquireFileLock(const std::string& lockFilePath, uint32_t waitMs) override;
+  // GetTickCount.
+  uint32_t TickCount() override;
 };
 
 }  // namespace kembro

@@ -120,5 +120,118 @@ TEST(LockFolder, TakesTheFolderNameForTheWaitGiven) {
                                                    "busy Local\\Kembro folder c:/saved 4000"}));
 }
 
+TEST(FolderLockFilePath, LiesInTheFoldersPlainFormUnderTheProgramsOwnName) {
+  struct Case {
+    const char* folder;
+    const char* path;
+  };
+  const Case cases[] = {
+      {"C:\\Saved pages\\", "C:\\Saved pages\\KembroLock.lck"},
+      {"C:\\Saved pages", "C:\\Saved pages\\KembroLock.lck"},
+      {"C:/Saved/sub/../", "C:\\Saved\\KembroLock.lck"},
+      {"C:\\", "C:\\KembroLock.lck"},
+      {"\\\\host\\share\\web\\\\", "\\\\host\\share\\web\\KembroLock.lck"},
+      {"\\\\host\\share", "\\\\host\\share\\KembroLock.lck"},
+      {"C:\\\xD0\x9F\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0\\", "C:\\\xD0\x9F\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0\\KembroLock.lck"},
+      // A path that is no plain absolute one is taken as given, less trailing separators.
+      {"Saved\\", "Saved\\KembroLock.lck"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    EXPECT_EQ(FolderLockFilePath(c.folder), c.path);
+  }
+}
+
+// Locks that note every taking and release of both kinds in one order, over MemoryLocks.
+class OrderLocks : public Locks {
+ public:
+  explicit OrderLocks(MemoryLocks& inner) : inner_(inner) {}
+  HeldLock Acquire(const std::string& name, uint32_t waitMs) override {
+    return Noted("named", inner_.Acquire(name, waitMs));
+  }
+  HeldLock AcquireFileLock(const std::string& path, uint32_t waitMs) override {
+    return Noted("file", inner_.AcquireFileLock(path, waitMs));
+  }
+  uint32_t TickCount() override { return inner_.TickCount(); }
+  const std::vector<std::string>& Events() const { return events_; }
+
+ private:
+  class Noting : public NamedLock {
+   public:
+    Noting(OrderLocks& owner, std::string kind, HeldLock inner)
+        : owner_(owner), kind_(std::move(kind)), inner_(std::move(inner)) {}
+    ~Noting() override { owner_.events_.push_back("release " + kind_); }
+
+   private:
+    OrderLocks& owner_;
+    std::string kind_;
+    HeldLock inner_;
+  };
+  HeldLock Noted(const std::string& kind, HeldLock held) {
+    events_.push_back((held ? "take " : "miss ") + kind);
+    if (!held) return nullptr;
+    return std::make_unique<Noting>(*this, kind, std::move(held));
+  }
+  MemoryLocks& inner_;
+  std::vector<std::string> events_;
+};
+
+struct LockFolderCase {
+  const char* name;
+  uint32_t namedHeldForMs;  // another run of this session holds the named lock so long
+  bool namedHeld;           // ... or until after the wait
+  bool fileHeld;            // another machine's run holds the lock file
+  bool had;
+  std::vector<std::string> events;
+  std::vector<std::string> fileLog;
+  uint32_t clockMs;  // the clock's move
+};
+
+TEST(LockFolder, TakesTheNamedLockThenTheFileLockWithinOneWaitAndHoldsBothOrNeither) {
+  const std::string file = "C:\\Saved\\KembroLock.lck";
+  const LockFolderCase cases[] = {
+      {"both free: both held, the file lock let go first", 0, false, false, true,
+       {"take named", "take file", "release file", "release named"}, {"lock " + file, "unlock " + file}, 0},
+      {"the named lock free after a while: the file lock gets what is left", 1500, false, false, true,
+       {"take named", "take file", "release file", "release named"}, {"lock " + file, "unlock " + file}, 1500},
+      {"the lock file held elsewhere: the named lock let go again", 1500, false, true, false,
+       {"take named", "miss file", "release named"}, {"busy " + file + " 2500"}, 4000},
+      {"the named lock held: the lock file is not tried", 0, true, false, false, {"miss named"}, {}, 4000},
+  };
+  for (const LockFolderCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryClock clock(0);
+    MemoryLocks memory(&clock);
+    const std::string name = FolderLockName("C:\\Saved");
+    if (c.namedHeldForMs != 0) memory.HoldElsewhereFor(name, c.namedHeldForMs);
+    if (c.namedHeld) memory.HoldElsewhere(name);
+    if (c.fileHeld) memory.HoldFileElsewhere(file);
+    OrderLocks locks(memory);
+    {
+      const HeldLock held = LockFolder(locks, "C:\\Saved\\", 4000);
+      EXPECT_EQ(held != nullptr, c.had);
+      EXPECT_EQ(memory.HoldsFile(file), c.had);
+      EXPECT_EQ(memory.HeldCount(name), c.had ? 1 : 0);
+    }
+    EXPECT_EQ(locks.Events(), c.events);
+    EXPECT_EQ(memory.FileLog(), c.fileLog);
+    EXPECT_EQ(clock.TickCount(), c.clockMs);
+    EXPECT_EQ(memory.HeldCount(name), 0);
+    EXPECT_FALSE(memory.HoldsFile(file));
+  }
+}
+
+// Locks without a clock or file locks of their own (the base's defaults) still lock the
+// folder by its named lock, each taking given the whole wait.
+TEST(LockFolder, OverLocksOfNamedLocksAloneTakesTheNamedLock) {
+  struct NamedAlone : Locks {
+    MemoryLocks inner;
+    HeldLock Acquire(const std::string& name, uint32_t waitMs) override { return inner.Acquire(name, waitMs); }
+  } locks;
+  EXPECT_NE(LockFolder(locks, "C:\\Saved", 100), nullptr);
+  locks.inner.HoldElsewhere(FolderLockName("C:\\Saved"));
+  EXPECT_EQ(LockFolder(locks, "C:\\Saved", 100), nullptr);
+}
+
 }  // namespace
 }  // namespace kembro

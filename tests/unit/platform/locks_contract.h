@@ -1,6 +1,7 @@
 // The contract of the Locks seam, run against the in-memory implementation natively and
-// against the named mutexes of Win32 under Wine. Another holder of a lock is played by the
-// implementation's own means (the fake is told; on Win32 another thread owns the mutex).
+// against the named mutexes and file locks of Win32 under Wine. Another holder of a lock is
+// played by the implementation's own means (the fake is told; on Win32 another thread owns
+// the mutex, and a handle of its own locks the lock file).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -21,6 +22,16 @@ class LocksUnderTest {
   virtual void ReleaseElsewhere(const std::string& name) = 0;
   // Another holder takes the lock (it is free) and ends without releasing it.
   virtual void AbandonElsewhere(const std::string& name) = 0;
+
+  // A folder for lock files, the same for the whole test, named `name` below a folder of the
+  // test's own (made when the implementation keeps files, and removed after the test); its
+  // path ends in "\".
+  virtual std::string Folder(const std::string& name) = 0;
+  // Another holder takes the file lock of `path` (it is free) and keeps it until
+  // ReleaseFileElsewhere, or until EndFileHolderElsewhere: its holder ends without unlocking.
+  virtual void HoldFileElsewhere(const std::string& path) = 0;
+  virtual void ReleaseFileElsewhere(const std::string& path) = 0;
+  virtual void EndFileHolderElsewhere(const std::string& path) = 0;
 };
 
 struct LocksImplementation {

@@ -1,5 +1,6 @@
-// The locks contract on the system's named mutexes; the other holder is a thread of its own,
-// since a mutex is owned by a thread.
+// The locks contract on the system's named mutexes and file locks; the other holder of a
+// mutex is a thread of its own, since a mutex is owned by a thread, and the other holder of a
+// file lock is a handle of its own, since a byte-range lock is held by a handle.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -8,10 +9,16 @@
 #include <memory>
 #include <string>
 
+#include "paths/paths.h"
+#include "platform/file_helpers.h"
+#include "platform/lock_names.h"
+#include "platform/win32/file_lock_win32.h"
 #include "platform/locks_contract.h"
+#include "platform/win32/file_system_win32.h"
 #include "platform/win32/locks_win32.h"
 #include "platform/win32/scoped_win32.h"
 #include "platform/win32/wide_text_win32.h"
+#include "support/file_tree.h"
 
 namespace kembro {
 namespace {
@@ -55,9 +62,66 @@ class OtherHolder {
   ScopedHandle thread_;
 };
 
+// A fresh folder under the user's temporary folder, removed with everything in it when
+// destroyed; its path ends in "\".
+class TestFolder {
+ public:
+  TestFolder() {
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    static int counter = 0;
+    path_ = std::string(temp) + "kembro-locks-" + std::to_string(GetCurrentProcessId()) + "-" +
+            std::to_string(++counter) + "\\";
+    RemoveTree(fs_, path_);
+    CreateFolderTree(fs_, path_);
+  }
+  ~TestFolder() { RemoveTree(fs_, path_); }
+  TestFolder(const TestFolder&) = delete;
+  TestFolder& operator=(const TestFolder&) = delete;
+
+  const std::string& path() const { return path_; }
+  // The folder `name` below this one, made when missing.
+  std::string Sub(const std::string& name) {
+    const std::string folder = path_ + name + "\\";
+    CreateFolderTree(fs_, folder);
+    return folder;
+  }
+  // Every file and folder below it, as ListTree gives them.
+  std::vector<std::string> Tree() { return ListTree(fs_, path_); }
+  Win32FileSystem& fs() { return fs_; }
+
+ private:
+  Win32FileSystem fs_;
+  std::string path_;
+};
+
+// What another machine's run does with a lock file: opens it as every run does and locks its
+// first byte; null when that lock is held elsewhere.
+ScopedFileHandle LockFileAsAnotherRun(const std::string& path) {
+  ScopedFileHandle file(CreateFileW(Utf8ToWide(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+  OVERLAPPED at = {};
+  if (file && !LockFileEx(file.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
+    file.Reset();
+  }
+  return file;
+}
+
 class Win32LocksUnderTest : public LocksUnderTest {
  public:
   Locks& locks() override { return locks_; }
+  std::string Folder(const std::string& name) override { return folder_.Sub(name); }
+  void HoldFileElsewhere(const std::string& path) override {
+    files_[path] = LockFileAsAnotherRun(path);
+    ASSERT_TRUE(files_[path]) << path;
+  }
+  void ReleaseFileElsewhere(const std::string& path) override {
+    OVERLAPPED at = {};
+    UnlockFileEx(files_[path].get(), 0, 1, 0, &at);
+    files_.erase(path);
+  }
+  void EndFileHolderElsewhere(const std::string& path) override { files_.erase(path); }
   void HoldElsewhere(const std::string& name) override {
     holders_[name] = std::make_unique<OtherHolder>(name, false);
   }
@@ -69,6 +133,8 @@ class Win32LocksUnderTest : public LocksUnderTest {
  private:
   Win32Locks locks_;
   std::map<std::string, std::unique_ptr<OtherHolder>> holders_;
+  TestFolder folder_;
+  std::map<std::string, ScopedFileHandle> files_;  // closed before the folder is removed
 };
 
 std::unique_ptr<LocksUnderTest> MakeWin32Locks() { return std::make_unique<Win32LocksUnderTest>(); }
@@ -107,6 +173,212 @@ TEST(Win32Locks, ANameTakenByAnotherKindOfObjectIsNoLock) {
   ASSERT_TRUE(event);
   Win32Locks locks;
   EXPECT_EQ(locks.Acquire(name, 0), nullptr);
+}
+
+TEST(Win32FileLocks, TheLockFileStandsInItsFolderOnlyWhileItsLockIsHeld) {
+  TestFolder folder;
+  const std::string path = folder.path() + kFolderLockFileName;
+  const std::vector<std::string> lockFileAlone = {kFolderLockFileName};
+  Win32Locks locks;
+  {
+    const HeldLock held = locks.AcquireFileLock(path, 0);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(folder.Tree(), lockFileAlone);
+  }
+  EXPECT_EQ(folder.Tree(), std::vector<std::string>{});
+  // Tries that find it held leave nothing of their own; the file of a run that ended while it
+  // held the lock is taken and goes with the next release.
+  {
+    const ScopedFileHandle other = LockFileAsAnotherRun(path);
+    ASSERT_TRUE(other);
+    EXPECT_EQ(locks.AcquireFileLock(path, 50), nullptr);
+    EXPECT_EQ(folder.Tree(), lockFileAlone);
+  }
+  EXPECT_EQ(folder.Tree(), lockFileAlone);
+  EXPECT_NE(locks.AcquireFileLock(path, 0), nullptr);
+  EXPECT_EQ(folder.Tree(), std::vector<std::string>{});
+}
+
+// The other holder of a file lock lets it go after a while, from a thread of its own.
+struct LateUnlock {
+  Win32LocksUnderTest* under;
+  std::string path;
+  static DWORD WINAPI Run(void* self) {
+    auto* late = static_cast<LateUnlock*>(self);
+    Sleep(200);
+    late->under->ReleaseFileElsewhere(late->path);
+    return 0;
+  }
+};
+
+TEST(Win32FileLocks, AWaitEndsWhenTheOtherHolderUnlocksNotAtItsBound) {
+  Win32LocksUnderTest under;
+  const std::string path = under.Folder("saved") + kFolderLockFileName;
+  under.HoldFileElsewhere(path);
+  LateUnlock late{&under, path};
+  ScopedHandle unlocker(CreateThread(nullptr, 0, &LateUnlock::Run, &late, 0, nullptr));
+  const DWORD start = GetTickCount();
+  const HeldLock held = under.locks().AcquireFileLock(path, 60000);
+  EXPECT_NE(held, nullptr);
+  EXPECT_LT(GetTickCount() - start, 30000u);
+  WaitForSingleObject(unlocker.get(), 10000);
+}
+
+// A folder as long as a folder may be leaves no room for the lock file's name within
+// MAX_PATH: its path goes to the system in its long form.
+TEST(Win32FileLocks, ALockFileBeyondMaxPathIsTakenAndGoesAgain) {
+  TestFolder folder;
+  const std::string name(kMaxFolderPathLength - folder.path().size(), 'x');
+  const std::string longFolder = folder.Sub(name);
+  ASSERT_EQ(longFolder.size(), kMaxFolderPathLength + 1);
+  Win32Locks locks;
+  {
+    const HeldLock held = locks.AcquireFileLock(longFolder + kFolderLockFileName, 0);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(folder.Tree(), (std::vector<std::string>{name + "\\", name + "\\" + kFolderLockFileName}));
+    EXPECT_EQ(locks.AcquireFileLock(longFolder + kFolderLockFileName, 0), nullptr);
+  }
+  EXPECT_EQ(folder.Tree(), std::vector<std::string>{name + "\\"});
+}
+
+TEST(Win32FileLocks, ALockFileOfAMissingFolderIsNoLockAndMakesNoFolder) {
+  TestFolder folder;
+  Win32Locks locks;
+  EXPECT_EQ(locks.AcquireFileLock(folder.path() + "missing\\" + kFolderLockFileName, 0), nullptr);
+  EXPECT_EQ(locks.AcquireFileLock(folder.path() + "missing\\" + kFolderLockFileName, 100), nullptr);
+  EXPECT_EQ(folder.Tree(), std::vector<std::string>{});
+}
+
+struct AtPathCase {
+  const char* name;
+  // What happens to the file at `path` (opened by the test) before the look.
+  void (*change)(const std::wstring& path);
+  bool atPath;
+};
+
+TEST(Win32FileLocks, AnOpenFileIsAtItsPathUntilItIsMovedAway) {
+  const AtPathCase cases[] = {
+      {"as opened", [](const std::wstring&) {}, true},
+      {"moved away", [](const std::wstring& path) { MoveFileExW(path.c_str(), (path + L".away").c_str(), 0); },
+       false},
+      {"moved away and made anew at its path",
+       [](const std::wstring& path) {
+         MoveFileExW(path.c_str(), (path + L".away").c_str(), 0);
+         ScopedFileHandle(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+       },
+       false},
+  };
+  for (const AtPathCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestFolder folder;
+    const std::wstring path = Utf8ToWide(folder.path() + kFolderLockFileName);
+    ScopedFileHandle file(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_NEW, 0,
+                                      nullptr));
+    ASSERT_TRUE(file);
+    c.change(path);
+    EXPECT_EQ(FileIsAtPath(file.get(), path), c.atPath);
+  }
+}
+
+// The trap of a removed lock file: a run that opened it while another held it locks it once
+// that holder is gone, while a third run makes a new file at the path and locks that one.
+// The holder moves it off the path before it unlocks it, so the second finds it locked a file
+// that is no longer there (and tries again), and the third a free path.
+TEST(Win32FileLocks, ARunThatOpenedTheLockFileBeforeItsReleaseLocksAFileThatIsNoLongerAtThePath) {
+  TestFolder folder;
+  const std::string path = folder.path() + kFolderLockFileName;
+  Win32Locks locks;
+  HeldLock first = locks.AcquireFileLock(path, 0);
+  ASSERT_NE(first, nullptr);
+  const ScopedFileHandle opened(CreateFileW(Utf8ToWide(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                            OPEN_EXISTING, 0, nullptr));
+  ASSERT_TRUE(opened);
+  first.reset();
+  OVERLAPPED at = {};
+  ASSERT_TRUE(LockFileEx(opened.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at));
+  EXPECT_FALSE(FileIsAtPath(opened.get(), Utf8ToWide(path)));
+  const HeldLock third = locks.AcquireFileLock(path, 0);
+  EXPECT_NE(third, nullptr);
+}
+
+// Holders that take one file lock over and over, each with a handle of its own, as runs of
+// several machines would: at no moment are two of them inside, however the lock file comes
+// and goes between them.
+struct Crowd {
+  static constexpr int kTakings = 40;
+  std::string path;
+  LONG inside = 0;
+  LONG overlaps = 0;
+  LONG taken = 0;
+  static DWORD WINAPI Run(void* self) {
+    auto* crowd = static_cast<Crowd*>(self);
+    Win32Locks locks;
+    for (int i = 0; i < kTakings; ++i) {
+      const HeldLock held = locks.AcquireFileLock(crowd->path, 60000);
+      if (!held) continue;
+      if (InterlockedIncrement(&crowd->inside) != 1) InterlockedIncrement(&crowd->overlaps);
+      InterlockedIncrement(&crowd->taken);
+      Sleep(1);
+      InterlockedDecrement(&crowd->inside);
+    }
+    return 0;
+  }
+};
+
+TEST(Win32FileLocks, HoldersThatTakeOneFileLockOverAndOverAreNeverInsideAtOnce) {
+  TestFolder folder;
+  Crowd crowd;
+  crowd.path = folder.path() + kFolderLockFileName;
+  constexpr int kHolders = 6;
+  ScopedHandle threads[kHolders];
+  for (ScopedHandle& thread : threads) thread.Reset(CreateThread(nullptr, 0, &Crowd::Run, &crowd, 0, nullptr));
+  for (ScopedHandle& thread : threads) WaitForSingleObject(thread.get(), 120000);
+  EXPECT_EQ(crowd.taken, kHolders * Crowd::kTakings);
+  EXPECT_EQ(crowd.overlaps, 0);
+  EXPECT_EQ(folder.Tree(), std::vector<std::string>{});
+}
+
+// Whether a thread other than the caller gets the named lock at once (a mutex is the same
+// thread's again, so only another thread can tell whether it is held).
+bool NamedLockIsFreeForAnotherThread(const std::string& name) {
+  struct Look {
+    std::string name;
+    bool free = false;
+    static DWORD WINAPI Run(void* self) {
+      auto* look = static_cast<Look*>(self);
+      Win32Locks locks;
+      look->free = locks.Acquire(look->name, 0) != nullptr;
+      return 0;
+    }
+  } look{name};
+  ScopedHandle thread(CreateThread(nullptr, 0, &Look::Run, &look, 0, nullptr));
+  WaitForSingleObject(thread.get(), 10000);
+  return look.free;
+}
+
+TEST(Win32LockFolder, HoldsTheFoldersNamedLockAndItsLockFileAndReleasesBoth) {
+  TestFolder folder;
+  const std::string name = FolderLockName(folder.path());
+  Win32Locks locks;
+  {
+    const HeldLock held = LockFolder(locks, folder.path(), 0);
+    ASSERT_NE(held, nullptr);
+    EXPECT_FALSE(NamedLockIsFreeForAnotherThread(name));
+    EXPECT_FALSE(LockFileAsAnotherRun(FolderLockFilePath(folder.path())));
+  }
+  EXPECT_TRUE(NamedLockIsFreeForAnotherThread(name));
+  EXPECT_EQ(folder.Tree(), std::vector<std::string>{});
+}
+
+TEST(Win32LockFolder, AFolderWhoseLockFileIsHeldElsewhereIsNotLockedAndItsNamedLockIsLetGo) {
+  TestFolder folder;
+  const ScopedFileHandle other = LockFileAsAnotherRun(FolderLockFilePath(folder.path()));
+  ASSERT_TRUE(other);
+  Win32Locks locks;
+  EXPECT_EQ(LockFolder(locks, folder.path(), 100), nullptr);
+  EXPECT_TRUE(NamedLockIsFreeForAnotherThread(FolderLockName(folder.path())));
 }
 
 }  // namespace

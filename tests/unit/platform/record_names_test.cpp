@@ -38,6 +38,10 @@ TEST(IsRecordName, TakesTheRecordFilesAsNtfsNamesThemAndNothingElse) {
       {"a temporary without its number", "descript.ion..~tmp", false},
       {"a temporary with letters for its number", "descript.ion.x1.~tmp", false},
       {"a dot alone before the suffix", ".~tmp", false},
+      {"a folder's lock file", "KembroLock.lck", true},
+      {"a lock file as it is released", "kembrolock.lck.000004D2000000A1.~tmp", true},
+      {"a lock file's name with nothing between", "KembroLock.lck..~tmp", false},
+      {"another lock file", "Other.lck", false},
       {"empty", "", false},
   };
   for (const auto& c : cases) {
