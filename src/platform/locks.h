@@ -41,19 +41,11 @@ class Locks {
   // free. Unlike a named lock, a file lock is held once: a second taking by its own holder
   // waits as another's would. Null when the lock was not had in that time, or when its
   // folder is missing or cannot hold the file.
-  //
-  // The default serves Locks that hold named locks alone (a test's wrapper that notes the
-  // named locks of another Locks): it takes no file lock, and succeeds.
-  virtual HeldLock AcquireFileLock(const std::string& lockFilePath, uint32_t waitMs);
+  virtual HeldLock AcquireFileLock(const std::string& lockFilePath, uint32_t waitMs) = 0;
 
   // The milliseconds the waits above are counted in, wrapping modulo 2^32 as
-  // Clock::TickCount does, so that one wait can be shared between two takings. The default,
-  // for Locks without a clock of their own, is always 0: a second taking is then given the
-  // whole wait once more.
-  virtual uint32_t TickCount();
+  // Clock::TickCount does, so that one wait can be shared between two takings.
+  virtual uint32_t TickCount() = 0;
 };
-
-inline HeldLock Locks::AcquireFileLock(const std::string&, uint32_t) { return std::make_unique<NamedLock>(); }
-inline uint32_t Locks::TickCount() { return 0; }
 
 }  // namespace kembro

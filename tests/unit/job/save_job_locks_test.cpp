@@ -34,6 +34,12 @@ class WitnessLocks : public Locks {
     return std::make_unique<Witnessed>(*this, name, std::move(held));
   }
 
+  // The file locks and the clock are the inner Locks' own; only the named locks are noted.
+  HeldLock AcquireFileLock(const std::string& lockFilePath, uint32_t waitMs) override {
+    return inner_.AcquireFileLock(lockFilePath, waitMs);
+  }
+  uint32_t TickCount() override { return inner_.TickCount(); }
+
   // The names held while change `index` of the file system's log was made.
   std::map<std::string, int> HeldAt(size_t index) const {
     std::map<std::string, int> held;

@@ -221,17 +221,5 @@ TEST(LockFolder, TakesTheNamedLockThenTheFileLockWithinOneWaitAndHoldsBothOrNeit
   }
 }
 
-// Locks without a clock or file locks of their own (the base's defaults) still lock the
-// folder by its named lock, each taking given the whole wait.
-TEST(LockFolder, OverLocksOfNamedLocksAloneTakesTheNamedLock) {
-  struct NamedAlone : Locks {
-    MemoryLocks inner;
-    HeldLock Acquire(const std::string& name, uint32_t waitMs) override { return inner.Acquire(name, waitMs); }
-  } locks;
-  EXPECT_NE(LockFolder(locks, "C:\\Saved", 100), nullptr);
-  locks.inner.HoldElsewhere(FolderLockName("C:\\Saved"));
-  EXPECT_EQ(LockFolder(locks, "C:\\Saved", 100), nullptr);
-}
-
 }  // namespace
 }  // namespace kembro
