@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "lib/e2e.h"
+#include "lib/saved_pages.h"
 #include "lib/standin.h"
 #include "lib/system_texts.h"
 #include "platform/win32/file_system_win32.h"
@@ -54,38 +55,6 @@ size_t RunAtOnce(const std::vector<std::string>& commandLines, const std::string
   }
   return ended;
 }
-
-// The names of a folder's entries (folders end in "\"), sorted.
-std::vector<std::string> Listing(const std::string& folder) {
-  Win32FileSystem fs;
-  std::vector<std::string> names;
-  for (const FolderEntry& e : fs.List(folder).value_or(std::vector<FolderEntry>{})) {
-    names.push_back(e.name + (e.isFolder ? "\\" : ""));
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-size_t Occurrences(const std::string& text, const std::string& what) {
-  size_t count = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++count;
-  return count;
-}
-
-// The history link of a file saved directly in the quick-save folder.
-std::string Href(const std::string& name) {
-  std::string link;
-  for (char c : name) link += c == ' ' ? std::string("%20") : std::string(1, c);
-  return "<a href=\"" + link + "\"";
-}
-
-// The saved page's name as the description list writes it.
-std::string Described(const std::string& name) {
-  return name.find(' ') == std::string::npos ? name : "\"" + name + "\"";
-}
-
-std::string PageBody(int n) { return "<html><body>page " + std::to_string(n) + "</body></html>"; }
-std::string PageUrl(int n) { return "http://example.com/page" + std::to_string(n); }
 
 // The stand-in browser's window, shown until the test closes it, beside which every Kembro.exe
 // of the test runs (each finds it as a browser window of any process, CheckParent=0).
@@ -129,42 +98,9 @@ void PageFileRound(const ProgramFolder& folder, int first, int count) {
   EXPECT_EQ(RunAtOnce(lines, folder.path()), lines.size());
 }
 
-// Every page of 1 .. pages saved once under a name of its own, one history row and one
-// description line for each, and beside them the history page and the list alone.
+// Every page of 1 .. pages saved once, and no page file left.
 void ExpectEveryPageOnce(const ProgramFolder& folder, int pages) {
-  const std::string saved = folder.path() + "Saved\\";
-  Win32FileSystem fs;
-  const std::string history = fs.ReadWhole(saved + "KembroHistory.html").value_or("");
-  const std::string list = fs.ReadWhole(saved + "descript.ion").value_or("");
-  std::map<int, std::string> savedAs;  // page number -> file name
-  std::vector<std::string> others;
-  for (const std::string& name : Listing(saved)) {
-    if (name == "KembroHistory.html" || name == "descript.ion") continue;
-    const std::string bytes = fs.ReadWhole(saved + name).value_or("");
-    int page = 0;
-    for (int n = 1; n <= pages && page == 0; ++n) {
-      if (bytes == PageBody(n)) page = n;
-    }
-    if (page == 0 || savedAs.count(page) != 0 || name.rfind(std::string(kTitle), 0) != 0) {
-      others.push_back(name);
-      continue;
-    }
-    savedAs[page] = name;
-  }
-  // The round's tally, for a failure to show at a glance.
-  std::printf("%d pages: %zu saved, %zu history rows, %zu description lines, %zu other files, %zu page files left\n",
-              pages, savedAs.size(), Occurrences(history, "<tr><td>"), Occurrences(list, "\r\n"), others.size(),
-              Listing(folder.path() + "pages\\").size());
-  EXPECT_EQ(others, std::vector<std::string>{}) << "files that are no page saved once";
-  EXPECT_EQ(savedAs.size(), static_cast<size_t>(pages)) << "pages saved";
-  EXPECT_EQ(Occurrences(history, "<tr><td>"), static_cast<size_t>(pages)) << "history rows";
-  EXPECT_EQ(Occurrences(list, "\r\n"), static_cast<size_t>(pages)) << "description lines";
-  for (const auto& [page, name] : savedAs) {
-    SCOPED_TRACE(name);
-    EXPECT_EQ(Occurrences(history, Href(name)), 1u) << "its history row";
-    EXPECT_EQ(Occurrences("\r\n" + list, "\r\n" + Described(name) + " " + PageUrl(page) + "\r\n"), 1u)
-        << "its description line";
-  }
+  e2e::ExpectEveryPageOnce(folder.path() + "Saved\\", kTitle, pages);
   EXPECT_EQ(Listing(folder.path() + "pages\\"), std::vector<std::string>{}) << "page files left";
 }
 
