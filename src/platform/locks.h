@@ -39,8 +39,9 @@ class Locks {
   // once the lock is released it is gone from the folder (unless something outside the
   // program keeps it from being moved). A holder that ended without releasing it leaves it
   // free. Unlike a named lock, a file lock is held once: a second taking by its own holder
-  // waits as another's would. Null when the lock was not had in that time, or when its
-  // folder is missing or cannot hold the file.
+  // waits as another's would. Null when the lock was not had in that time. A folder that
+  // cannot hold the file (missing, a file in its path, taking no new file) holds no other
+  // run's writes either: the taking succeeds at once and holds no file.
   virtual HeldLock AcquireFileLock(const std::string& lockFilePath, uint32_t waitMs) = 0;
 
   // The milliseconds the waits above are counted in, wrapping modulo 2^32 as

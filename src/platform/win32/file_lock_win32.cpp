@@ -81,9 +81,17 @@ Try TryFileLock(const std::wstring& path, HeldLock& held) {
                                     FILE_ATTRIBUTE_HIDDEN, nullptr));
   if (!file) {
     const DWORD error = GetLastError();
-    const bool beingDeleted =
-        error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION || error == kErrorDeletePending;
-    return beingDeleted ? Try::Busy : Try::Failed;
+    if (error == ERROR_SHARING_VIOLATION || error == kErrorDeletePending) return Try::Busy;
+    // Access denied is a lock file that another run is deleting, while one stands at the path;
+    // with none there, it is a folder that takes no new file.
+    if (error == ERROR_ACCESS_DENIED) {
+      const DWORD attributes = GetFileAttributesW(systemPath.c_str());
+      const DWORD looked = GetLastError();
+      if (attributes != INVALID_FILE_ATTRIBUTES || looked == ERROR_ACCESS_DENIED || looked == kErrorDeletePending) {
+        return Try::Busy;
+      }
+    }
+    return Try::Failed;
   }
   bool locked = true;
   if (!LockFirstByte(file.get())) {
@@ -122,7 +130,10 @@ HeldLock TakeFileLock(const std::wstring& path, uint32_t waitMs) {
     HeldLock held;
     const Try result = TryFileLock(path, held);
     if (result == Try::Held) return held;
-    if (result == Try::Failed) return nullptr;
+    // A folder that cannot hold the lock file (missing, a file in its path, no new files
+    // taken) holds no other run's writes either: it is taken at once without a file, and
+    // whatever the caller writes there fails as it would have.
+    if (result == Try::Failed) return std::make_unique<NamedLock>();
     const DWORD spent = GetTickCount() - start;
     if (spent >= waitMs) return nullptr;
     if (result == Try::Busy) Sleep(std::min<DWORD>(kFileLockRetryMs, waitMs - spent));

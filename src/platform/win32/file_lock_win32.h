@@ -31,7 +31,9 @@ inline constexpr DWORD kFileLockRetryMs = 15;
 // moved off the path, until `waitMs` have passed. A file that cannot be opened because it is
 // being deleted (a deleted file that a handle still holds refuses every open) counts as held.
 // On a volume that keeps no byte-range locks at all, the open file is had as the lock: runs
-// of this session still meet at the named lock, as before. The held lock, when released,
+// of this session still meet at the named lock, as before. A folder that cannot hold the file
+// (missing, a file in its path, taking no new file; access denied with no file at the path)
+// is had at once without one. The held lock, when released,
 // moves the file to path + "." + 16 hexadecimal digits + ".~tmp" and deletes it there (it is
 // gone once no run has it open), then unlocks and closes it.
 HeldLock TakeFileLock(const std::wstring& path, uint32_t waitMs);

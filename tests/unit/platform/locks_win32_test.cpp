@@ -241,12 +241,22 @@ TEST(Win32FileLocks, ALockFileBeyondMaxPathIsTakenAndGoesAgain) {
   EXPECT_EQ(folder.Tree(), std::vector<std::string>{name + "\\"});
 }
 
-TEST(Win32FileLocks, ALockFileOfAMissingFolderIsNoLockAndMakesNoFolder) {
+// No run can write into a folder that cannot hold the lock file, so none needs the lock: it is
+// had at once, with no file and no folder made, and the caller's own write there fails.
+TEST(Win32FileLocks, AFolderThatCannotHoldTheLockFileIsHadAtOnceWithoutOne) {
   TestFolder folder;
+  ASSERT_TRUE(folder.fs().WriteWhole(folder.path() + "blocker", "a file where a folder would be"));
   Win32Locks locks;
-  EXPECT_EQ(locks.AcquireFileLock(folder.path() + "missing\\" + kFolderLockFileName, 0), nullptr);
-  EXPECT_EQ(locks.AcquireFileLock(folder.path() + "missing\\" + kFolderLockFileName, 100), nullptr);
-  EXPECT_EQ(folder.Tree(), std::vector<std::string>{});
+  for (const std::string& lockFolder :
+       {folder.path() + "missing\\", folder.path() + "blocker\\", folder.path() + "blocker\\sub\\"}) {
+    SCOPED_TRACE(lockFolder);
+    const DWORD start = GetTickCount();
+    const HeldLock held = locks.AcquireFileLock(lockFolder + kFolderLockFileName, 2000);
+    EXPECT_NE(held, nullptr);
+    EXPECT_LT(GetTickCount() - start, 1000u) << "waited for a lock no run can hold";
+    EXPECT_NE(locks.AcquireFileLock(lockFolder + kFolderLockFileName, 0), nullptr);
+  }
+  EXPECT_EQ(folder.Tree(), std::vector<std::string>{"blocker"});
 }
 
 struct AtPathCase {
