@@ -117,7 +117,7 @@ using DialogClaim = std::function<HeldLock(WindowId dialog)>;
 
 // Takes, before a save's free name is chosen, what must be held while it is chosen, typed,
 // pressed, awaited and recorded (the folders' locks), and keeps it until the next call or the
-// end of the job (AfterSave releases it once it has recorded). False when it was not had.
+// end of the job (the job lets it go once AfterSave has recorded). False when it was not had.
 using SaveLock = std::function<bool()>;
 
 // Runs the first wait, then the per-dialog steps once (or, in method "all", until a re-find
