@@ -15,16 +15,16 @@
 
 #include "app/request.h"
 #include "app/settings.h"
-#include "convert/memory_converter_run.h"
+#include "fakes/memory_converter_run.h"
 #include "pause_tally.h"
 #include "job/save_job.h"
-#include "platform/memory/memory_clock.h"
-#include "platform/memory/memory_codepage.h"
-#include "platform/memory/memory_desktop.h"
-#include "platform/memory/memory_environment.h"
-#include "platform/memory/memory_file_system.h"
-#include "platform/memory/memory_locks.h"
-#include "platform/transcript.h"
+#include "fakes/memory_clock.h"
+#include "fakes/memory_codepage.h"
+#include "fakes/memory_desktop.h"
+#include "fakes/memory_environment.h"
+#include "fakes/memory_file_system.h"
+#include "fakes/memory_locks.h"
+#include "fakes/transcript.h"
 
 namespace {
 

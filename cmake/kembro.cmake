@@ -19,10 +19,12 @@ elseif(KEMBRO_SANITIZE)
 endif()
 
 # kembro_sources(<var> <folder>): the portable sources below <folder>, and on Windows its
-# *_win32.cpp files too. The entry point is left out; the executable adds it.
+# *_win32.cpp files too. The entry point and the test fakes (fakes/, a library of their own)
+# are left out.
 function(kembro_sources var folder)
   file(GLOB_RECURSE all CONFIGURE_DEPENDS "${folder}/*.cpp")
   list(FILTER all EXCLUDE REGEX "/main_win32\\.cpp$")
+  list(FILTER all EXCLUDE REGEX "/fakes/")
   if(NOT WIN32)
     list(FILTER all EXCLUDE REGEX "_win32\\.cpp$")
   endif()

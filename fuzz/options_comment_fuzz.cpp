@@ -16,7 +16,7 @@
 #include "app/request.h"
 #include "paths/paths.h"
 #include "paths/utf8.h"
-#include "platform/memory/memory_environment.h"
+#include "fakes/memory_environment.h"
 
 using kembro::fuzz::Check;
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/memory/memory_file_system.h"
+#include "fakes/memory_file_system.h"
 #include "records/history_page.h"
 #include "records/line_list.h"
 

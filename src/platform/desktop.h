@@ -7,7 +7,7 @@
 // Windows are named by opaque ids (the HWND's value; 0 is "no window"). Texts are UTF-8; the
 // Win32 implementation reads and sends them through the wide functions.
 //
-// The fake (platform/memory/memory_desktop.h) writes every act into a Transcript, one line per
+// The fake (fakes/memory_desktop.h) writes every act into a Transcript, one line per
 // act, in the same words the stand-in browser logs what its dialog received, so that a native
 // test and an end-to-end test state the same order the same way:
 //   select <index>               CB_SETCURSEL to a combo box

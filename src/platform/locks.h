@@ -7,7 +7,7 @@
 // name, take the same lock first, so the second waits until the first is done instead of
 // writing over what it wrote (LockFolder, platform/lock_names.h, takes both kinds).
 //
-// The fake (platform/memory/memory_locks.h) records every taking and release in order and can
+// The fake (fakes/memory_locks.h) records every taking and release in order and can
 // be told that a lock is held by another process.
 #pragma once
 

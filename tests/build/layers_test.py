@@ -1,5 +1,7 @@
 """The folders of src/ stand in layers: a file includes headers of its own folder or of a
-folder below it, never of one beside or above it. Lists every include that runs the other way."""
+folder below it, never of one beside or above it. Lists every include that runs the other way.
+The fakes stand above what they stand in for, and only tests, benches and fuzzers include them:
+no folder of the product does, whatever its layer."""
 import pathlib
 import re
 import sys
@@ -11,13 +13,13 @@ SRC = pathlib.Path(__file__).resolve().parents[2] / "src"
 LAYERS = [
     ["paths"],
     ["platform"],
-    ["records", "snapshot", "convert"],
-    ["browser"],
-    ["app"],
+    ["records", "snapshot", "convert", "app"],
+    ["browser", "fakes"],
     ["job", "ui"],
     ["main"],
 ]
 RANK = {folder: rank for rank, folders in enumerate(LAYERS) for folder in folders}
+TEST_ONLY = {"fakes"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_]+)/', re.MULTILINE)
 
 
@@ -30,7 +32,8 @@ def wrong_includes(files):
         for included in INCLUDE.findall(text):
             if included == own:
                 continue
-            if own not in RANK or included not in RANK or RANK[included] >= RANK[own]:
+            if (own not in RANK or included not in RANK or RANK[included] >= RANK[own]
+                    or (included in TEST_ONLY and own not in TEST_ONLY)):
                 found.append((name, included))
     return found
 
@@ -49,9 +52,14 @@ class Layers(unittest.TestCase):
             "records/c.cpp": '  #  include "snapshot/png_encoder.h"\n',
             "extra/d.cpp": '#include "paths/names.h"\n',
             "paths/e.cpp": '#include <string>\n#include "paths/names.h"\n',
+            "fakes/f.cpp": '#include "convert/converter_run.h"\n#include "platform/desktop.h"\n',
+            "fakes/g.cpp": '#include "browser/window_search.h"\n',
+            "main/h.cpp": '#include "fakes/memory_desktop.h"\n',
+            "app/i.cpp": '#include "records/history_rows.h"\n',
         }
         self.assertEqual(wrong_includes(files),
-                         [("app/b.cpp", "job"), ("extra/d.cpp", "paths"), ("records/c.cpp", "snapshot")])
+                         [("app/b.cpp", "job"), ("app/i.cpp", "records"), ("extra/d.cpp", "paths"),
+                          ("fakes/g.cpp", "browser"), ("main/h.cpp", "fakes"), ("records/c.cpp", "snapshot")])
 
 
 if __name__ == "__main__":

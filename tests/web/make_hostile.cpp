@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "page_maker.h"
-#include "platform/memory/memory_codepage.h"
-#include "platform/memory/memory_file_system.h"
+#include "fakes/memory_codepage.h"
+#include "fakes/memory_file_system.h"
 #include "records/frameset_index.h"
 #include "records/history_page.h"
 

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "platform/memory/memory_codepage.h"
-#include "platform/memory/memory_file_system.h"
+#include "fakes/memory_codepage.h"
+#include "fakes/memory_file_system.h"
 #include "records/history_page.h"
 
 namespace kembro::web {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/memory/memory_environment.h"
+#include "fakes/memory_environment.h"
 
 namespace kembro {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/memory/memory_codepage.h"
-#include "platform/memory/memory_environment.h"
-#include "platform/memory/memory_file_system.h"
-#include "platform/memory/memory_profile.h"
+#include "fakes/memory_codepage.h"
+#include "fakes/memory_environment.h"
+#include "fakes/memory_file_system.h"
+#include "fakes/memory_profile.h"
 
 namespace kembro {
 namespace {

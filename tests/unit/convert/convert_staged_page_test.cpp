@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include "platform/memory/memory_codepage.h"
-#include "convert/memory_converter_run.h"
+#include "fakes/memory_codepage.h"
+#include "fakes/memory_converter_run.h"
 #include "convert/converter.h"
 #include "convert/page_script.h"
-#include "platform/memory/memory_clock.h"
-#include "platform/memory/memory_file_system.h"
+#include "fakes/memory_clock.h"
+#include "fakes/memory_file_system.h"
 
 namespace kembro {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/memory/memory_codepage.h"
+#include "fakes/memory_codepage.h"
 
 namespace kembro {
 namespace {

@@ -15,11 +15,11 @@
 
 #include "convert/convert_staged_page.h"
 #include "convert/converter_project.h"
-#include "platform/memory/memory_codepage.h"
-#include "convert/memory_converter_run.h"
+#include "fakes/memory_codepage.h"
+#include "fakes/memory_converter_run.h"
 #include "convert/page_script.h"
-#include "platform/memory/memory_clock.h"
-#include "platform/memory/memory_file_system.h"
+#include "fakes/memory_clock.h"
+#include "fakes/memory_file_system.h"
 #include "support/file_tree.h"
 
 namespace kembro {

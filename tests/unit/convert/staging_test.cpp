@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/memory/memory_clock.h"
-#include "platform/memory/memory_file_system.h"
+#include "fakes/memory_clock.h"
+#include "fakes/memory_file_system.h"
 
 namespace kembro {
 namespace {

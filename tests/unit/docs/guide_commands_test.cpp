@@ -17,10 +17,10 @@
 #include "app/usage.h"
 #include "job/save_job.h"
 #include "platform/codepage.h"
-#include "platform/memory/memory_codepage.h"
-#include "platform/memory/memory_environment.h"
-#include "platform/memory/memory_file_system.h"
-#include "platform/memory/memory_profile.h"
+#include "fakes/memory_codepage.h"
+#include "fakes/memory_environment.h"
+#include "fakes/memory_file_system.h"
+#include "fakes/memory_profile.h"
 #include "records/history_page.h"
 
 namespace kembro {

@@ -4,8 +4,8 @@
 
 #include "paths/utf8.h"
 #include "platform/file_helpers.h"
-#include "platform/memory/memory_codepage.h"
-#include "platform/memory/memory_file_system.h"
+#include "fakes/memory_codepage.h"
+#include "fakes/memory_file_system.h"
 
 namespace kembro {
 namespace {

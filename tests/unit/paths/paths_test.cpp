@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "platform/file_helpers.h"
-#include "platform/memory/memory_file_system.h"
+#include "fakes/memory_file_system.h"
 
 namespace kembro {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/memory/memory_clock.h"
-#include "platform/transcript.h"
+#include "fakes/memory_clock.h"
+#include "fakes/transcript.h"
 
 namespace kembro {
 namespace {

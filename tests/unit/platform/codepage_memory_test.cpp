@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/codepage_contract.h"
-#include "platform/memory/memory_codepage.h"
+#include "fakes/memory_codepage.h"
 
 namespace kembro {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/environment_contract.h"
-#include "platform/memory/memory_environment.h"
+#include "fakes/memory_environment.h"
 
 namespace kembro {
 namespace {

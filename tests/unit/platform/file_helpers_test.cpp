@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/memory/memory_file_system.h"
+#include "fakes/memory_file_system.h"
 
 namespace kembro {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "platform/file_helpers.h"
 #include "platform/file_system_contract.h"
-#include "platform/memory/memory_file_system.h"
+#include "fakes/memory_file_system.h"
 
 namespace kembro {
 namespace {

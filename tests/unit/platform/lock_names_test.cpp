@@ -5,7 +5,7 @@
 #include <string>
 
 #include "paths/utf8.h"
-#include "platform/memory/memory_locks.h"
+#include "fakes/memory_locks.h"
 
 namespace kembro {
 namespace {

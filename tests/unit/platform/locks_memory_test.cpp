@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/locks_contract.h"
-#include "platform/memory/memory_locks.h"
+#include "fakes/memory_locks.h"
 
 namespace kembro {
 namespace {

@@ -1,7 +1,7 @@
 // The profile contract on the in-memory implementation, and what only the fake offers.
 #include <gtest/gtest.h>
 
-#include "platform/memory/memory_profile.h"
+#include "fakes/memory_profile.h"
 #include "platform/profile_contract.h"
 
 namespace kembro {

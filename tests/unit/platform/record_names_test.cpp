@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/file_helpers.h"
-#include "platform/memory/memory_file_system.h"
+#include "fakes/memory_file_system.h"
 
 namespace kembro {
 namespace {

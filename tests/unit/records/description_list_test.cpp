@@ -7,8 +7,8 @@
 
 #include "paths/paths.h"
 #include "platform/file_helpers.h"
-#include "platform/memory/memory_codepage.h"
-#include "platform/memory/memory_file_system.h"
+#include "fakes/memory_codepage.h"
+#include "fakes/memory_file_system.h"
 #include "records/frameset_index.h"
 
 namespace kembro {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/file_helpers.h"
-#include "platform/memory/memory_codepage.h"
-#include "platform/memory/memory_file_system.h"
+#include "fakes/memory_codepage.h"
+#include "fakes/memory_file_system.h"
 #include "records/history_rows.h"
 #include "records/html_escape.h"
 #include "records/line_list.h"

@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/memory/memory_clock.h"
-#include "platform/memory/memory_desktop.h"
-#include "platform/memory/memory_file_system.h"
-#include "platform/transcript.h"
+#include "fakes/memory_clock.h"
+#include "fakes/memory_desktop.h"
+#include "fakes/memory_file_system.h"
+#include "fakes/transcript.h"
 
 namespace kembro::testing_support {
 

@@ -13,8 +13,8 @@
 
 #include "job/job_host.h"
 #include "platform/file_system.h"
-#include "platform/memory/memory_codepage.h"
-#include "platform/transcript.h"
+#include "fakes/memory_codepage.h"
+#include "fakes/transcript.h"
 #include "records/records_fixture.h"
 
 namespace kembro::testing_support {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/memory/memory_profile.h"
+#include "fakes/memory_profile.h"
 
 namespace kembro {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "platform/memory/memory_environment.h"
-#include "platform/memory/memory_profile.h"
+#include "fakes/memory_environment.h"
+#include "fakes/memory_profile.h"
 
 namespace kembro {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/memory/memory_codepage.h"
+#include "fakes/memory_codepage.h"
 
 #include <cstdint>
 #include <optional>

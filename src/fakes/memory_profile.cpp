@@ -1,4 +1,4 @@
-#include "platform/memory/memory_profile.h"
+#include "fakes/memory_profile.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "platform/memory/memory_desktop.h"
+#include "fakes/memory_desktop.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "platform/memory/memory_locks.h"
+#include "fakes/memory_locks.h"
 
 #include <memory>
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/clock.h"
-#include "platform/transcript.h"
+#include "fakes/transcript.h"
 
 namespace kembro {
 

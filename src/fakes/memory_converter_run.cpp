@@ -1,4 +1,4 @@
-#include "convert/memory_converter_run.h"
+#include "fakes/memory_converter_run.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "platform/memory/memory_environment.h"
+#include "fakes/memory_environment.h"
 
 namespace kembro {
 namespace {

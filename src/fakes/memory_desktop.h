@@ -25,10 +25,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/memory/memory_clock.h"
+#include "fakes/memory_clock.h"
 #include "platform/desktop.h"
 #include "platform/file_system.h"
-#include "platform/transcript.h"
+#include "fakes/transcript.h"
 
 namespace kembro {
 

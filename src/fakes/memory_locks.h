@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "platform/locks.h"
-#include "platform/memory/memory_clock.h"
+#include "fakes/memory_clock.h"
 
 namespace kembro {
 

@@ -11,9 +11,9 @@
 
 #include "convert/converter_run.h"
 #include "platform/codepage.h"
-#include "platform/memory/memory_codepage.h"
-#include "platform/memory/memory_file_system.h"
-#include "platform/transcript.h"
+#include "fakes/memory_codepage.h"
+#include "fakes/memory_file_system.h"
+#include "fakes/transcript.h"
 
 namespace kembro {
 

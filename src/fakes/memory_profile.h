@@ -18,7 +18,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/memory/memory_codepage.h"
+#include "fakes/memory_codepage.h"
 #include "platform/profile.h"
 
 namespace kembro {

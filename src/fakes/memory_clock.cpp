@@ -1,4 +1,4 @@
-#include "platform/memory/memory_clock.h"
+#include "fakes/memory_clock.h"
 
 #include <string>
 
