@@ -1,0 +1,41 @@
+# kembro_sqlite: SQLite's amalgamation, made by scripts/setup from Debian's source package into
+# build/sqlite/ (never committed), compiled with its own flags: the project's warnings are
+# not its concern, and its header comes in as a SYSTEM include.
+set(KEMBRO_SQLITE_DIR "${PROJECT_SOURCE_DIR}/build/sqlite" CACHE PATH
+    "Folder holding sqlite3.c and sqlite3.h, made by scripts/setup")
+if(NOT EXISTS "${KEMBRO_SQLITE_DIR}/sqlite3.c" OR NOT EXISTS "${KEMBRO_SQLITE_DIR}/sqlite3.h")
+  message(FATAL_ERROR "SQLite's amalgamation is not in ${KEMBRO_SQLITE_DIR}: run scripts/setup")
+endif()
+
+add_library(kembro_sqlite STATIC "${KEMBRO_SQLITE_DIR}/sqlite3.c")
+target_include_directories(kembro_sqlite SYSTEM INTERFACE "${KEMBRO_SQLITE_DIR}")
+target_compile_definitions(kembro_sqlite PRIVATE
+  # The full-text index of saved pages.
+  SQLITE_ENABLE_FTS5
+  # Kembro touches SQLite from one thread at a time (its main thread; no database work is
+  # handed to a bounded-call worker), so no mutexes: single-thread mode.
+  SQLITE_THREADSAFE=0
+  # Parts Kembro never calls.
+  SQLITE_OMIT_LOAD_EXTENSION SQLITE_OMIT_JSON SQLITE_OMIT_DEPRECATED SQLITE_OMIT_SHARED_CACHE
+  SQLITE_OMIT_UTF16 SQLITE_OMIT_PROGRESS_CALLBACK SQLITE_OMIT_DECLTYPE SQLITE_OMIT_AUTHORIZATION
+  SQLITE_OMIT_GET_TABLE SQLITE_OMIT_COMPLETE SQLITE_OMIT_TCL_VARIABLE SQLITE_OMIT_TRACE
+  SQLITE_OMIT_COMPILEOPTION_DIAGS SQLITE_OMIT_DESERIALIZE
+  # No allocation bookkeeping for sqlite3_status(); string literals only in single quotes;
+  # LIKE and GLOB never match a blob; no depth limit to check on expressions.
+  SQLITE_DEFAULT_MEMSTATUS=0 SQLITE_DQS=0 SQLITE_LIKE_DOESNT_MATCH_BLOBS SQLITE_MAX_EXPR_DEPTH=0
+  # SQLITE_OMIT_AUTOINIT is left out: every sqlite3_open would then depend on an earlier
+  # sqlite3_initialize, for a few bytes saved.
+)
+if(WIN32)
+  # The Windows XP API level of the product (kembro.cmake): without it the VFS takes Vista's
+  # functions (GetTickCount64, CreateFile2 and the like) into the import table.
+  target_compile_definitions(kembro_sqlite PRIVATE _WIN32_WINNT=0x0501 WINVER=0x0501)
+  target_compile_options(kembro_sqlite PRIVATE ${KEMBRO_SMALL_FLAGS})
+else()
+  # bm25() and the query planner take log() and friends from libm.
+  target_link_libraries(kembro_sqlite INTERFACE m)
+  if(KEMBRO_SANITIZE)
+    target_compile_options(kembro_sqlite PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
+                           -fno-sanitize-recover=undefined)
+  endif()
+endif()

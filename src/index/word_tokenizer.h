@@ -1,0 +1,22 @@
+// Kembro's word tokenizer for FTS5 tables of saved pages' text (`tokenize = 'kembro'`):
+// letters and digits of every script make words, case folded (Latin, Greek, Cyrillic and the
+// rest that Unicode folds) with no letter lost to diacritic removal; full-width Latin letters and
+// digits count as their ASCII forms; runs of Chinese, Japanese and Korean characters become
+// overlapping pairs (the scheme is in cjk_runs.h). It is built on FTS5's own unicode61
+// tokenizer (with remove_diacritics 0), which does the classification and the folding; the
+// full-width forms are folded before it and the CJK runs split after it. Every token's byte
+// offsets point into the text FTS5 passed in, so highlight() and snippet() mark the original.
+#pragma once
+
+struct sqlite3;
+
+namespace kembro {
+
+inline constexpr char kWordTokenizerName[] = "kembro";
+
+// Makes the tokenizer known to FTS5 on `connection` under kWordTokenizerName. Returns false
+// when the connection has no FTS5 or the registration fails. Tables created with it take no
+// tokenizer options.
+bool RegisterWordTokenizer(sqlite3* connection);
+
+}  // namespace kembro
