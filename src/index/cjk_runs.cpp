@@ -32,10 +32,11 @@ std::vector<Character> Characters(std::string_view text) {
   return characters;
 }
 
-// Every CJK character is U+1100 or above, so its first byte is 0xE1 or above.
+// A CJK character takes a lead byte (one from 0xC0 up): in well-formed text one from 0xE1 up,
+// but a lead byte with more continuation bytes than its form has can reach any code.
 bool MayHoldCjk(std::string_view text) {
   for (char c : text) {
-    if (static_cast<unsigned char>(c) >= 0xE1) return true;
+    if (static_cast<unsigned char>(c) >= 0xC0) return true;
   }
   return false;
 }
