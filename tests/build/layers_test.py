@@ -13,7 +13,7 @@ SRC = pathlib.Path(__file__).resolve().parents[2] / "src"
 LAYERS = [
     ["paths"],
     ["platform"],
-    ["records", "snapshot", "convert", "app"],
+    ["records", "snapshot", "convert", "app", "index"],
     ["browser", "fakes"],
     ["job", "ui"],
     ["main"],
