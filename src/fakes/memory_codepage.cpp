@@ -1,7 +1,16 @@
 #include "fakes/memory_codepage.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <optional>
+#include <vector>
+
+// glibc's iconv reads the code pages that have no table here; mingw-w64 has no iconv, and the
+// Windows builds of the fakes only need them to link, so there they know 1252, 1251 and UTF-8.
+#if !defined(_WIN32)
+#include <iconv.h>
+#define KEMBRO_FAKE_ICONV 1
+#endif
 
 #include "paths/utf8.h"
 #include "platform/url_unescape.h"
@@ -57,17 +66,73 @@ std::optional<char> AnsiByte(const char16_t* high, char32_t code) {
   return std::nullopt;
 }
 
-}  // namespace
-
-std::string MemoryCodepage::AnsiToUtf8(const std::string& text) {
-  const char16_t* high = table_ == Table::Windows1251 ? kWindows1251 : kWindows1252;
+std::string TableToUtf8(const char16_t* high, std::string_view bytes) {
   std::string out;
-  out.reserve(text.size() + text.size() / 4);
-  for (char c : text) {
+  out.reserve(bytes.size() + bytes.size() / 4);
+  for (char c : bytes) {
     const unsigned char byte = static_cast<unsigned char>(c);
     AppendUtf8(out, byte < 0x80 ? byte : high[byte - 0x80]);
   }
   return out;
+}
+
+#ifdef KEMBRO_FAKE_ICONV
+// iconv's name of each Windows code page it stands in for.
+struct IconvName {
+  unsigned codePage;
+  const char* name;
+};
+constexpr IconvName kIconvNames[] = {
+    {866, "CP866"},          {874, "CP874"},          {932, "CP932"},          {936, "CP936"},
+    {949, "CP949"},          {950, "CP950"},          {1250, "CP1250"},        {1253, "CP1253"},
+    {1254, "CP1254"},        {1255, "CP1255"},        {1256, "CP1256"},        {1257, "CP1257"},
+    {1258, "CP1258"},        {10000, "MACINTOSH"},    {10007, "MACCYRILLIC"},  {20866, "KOI8-R"},
+    {20932, "EUC-JP"},       {21866, "KOI8-U"},       {28591, "ISO-8859-1"},   {28592, "ISO-8859-2"},
+    {28593, "ISO-8859-3"},   {28594, "ISO-8859-4"},   {28595, "ISO-8859-5"},   {28596, "ISO-8859-6"},
+    {28597, "ISO-8859-7"},   {28598, "ISO-8859-8"},   {28599, "ISO-8859-9"},   {28603, "ISO-8859-13"},
+    {28605, "ISO-8859-15"},  {38598, "ISO-8859-8"},   {50220, "ISO-2022-JP"},  {51949, "EUC-KR"},
+    {54936, "GB18030"},
+};
+
+// Nothing for a code page iconv does not stand in for or bytes it finds malformed or cut.
+std::optional<std::string> IconvToUtf8(unsigned codePage, std::string_view bytes) {
+  const char* name = nullptr;
+  for (const IconvName& entry : kIconvNames) {
+    if (entry.codePage == codePage) name = entry.name;
+  }
+  if (name == nullptr) return std::nullopt;
+  iconv_t converter = iconv_open("UTF-8", name);
+  if (converter == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  std::string out;
+  std::vector<char> buffer(4096);
+  char* in = const_cast<char*>(bytes.data());
+  size_t inLeft = bytes.size();
+  bool ok = true;
+  // The last round, with no input, ends a stateful code page's shift state.
+  for (bool flushing = false;;) {
+    char* outAt = buffer.data();
+    size_t outLeft = buffer.size();
+    const size_t done = flushing ? iconv(converter, nullptr, nullptr, &outAt, &outLeft)
+                                 : iconv(converter, &in, &inLeft, &outAt, &outLeft);
+    out.append(buffer.data(), static_cast<size_t>(outAt - buffer.data()));
+    if (done == static_cast<size_t>(-1) && errno != E2BIG) {
+      ok = false;
+      break;
+    }
+    if (done == static_cast<size_t>(-1)) continue;
+    if (flushing) break;
+    flushing = true;
+  }
+  iconv_close(converter);
+  if (!ok) return std::nullopt;
+  return out;
+}
+#endif
+
+}  // namespace
+
+std::string MemoryCodepage::AnsiToUtf8(const std::string& text) {
+  return TableToUtf8(table_ == Table::Windows1251 ? kWindows1251 : kWindows1252, text);
 }
 
 std::string MemoryCodepage::Utf8ToAnsi(const std::string& text) {
@@ -92,6 +157,22 @@ std::optional<std::string> MemoryCodepage::Utf8ToAnsiExactly(const std::string& 
     out.push_back(*byte);
   }
   return out;
+}
+
+std::optional<std::string> MemoryCodepage::CodePageToUtf8(unsigned codePage, std::string_view bytes) {
+  switch (codePage) {
+    case 1252: return TableToUtf8(kWindows1252, bytes);
+    case 1251: return TableToUtf8(kWindows1251, bytes);
+    case 65001:
+      if (!IsValidUtf8(bytes)) return std::nullopt;
+      return std::string(bytes);
+    default:
+#ifdef KEMBRO_FAKE_ICONV
+      return IconvToUtf8(codePage, bytes);
+#else
+      return std::nullopt;
+#endif
+  }
 }
 
 std::string MemoryCodepage::UnescapeUrl(const std::string& text) {

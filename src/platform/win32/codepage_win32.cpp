@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <climits>
 #include <vector>
 
 #include "paths/utf8.h"
@@ -27,6 +28,18 @@ std::string Convert(const std::string& text, UINT from, UINT to, DWORD toFlags, 
   return out;
 }
 
+// The code pages whose MultiByteToWideChar fails with ERROR_INVALID_FLAGS for any flag: the
+// ISO-2022 family, HZ, ISCII, UTF-7 and the symbol code page. GB18030 (54936) joins them on
+// Windows XP only, which the retry below covers.
+bool TakesNoFlags(UINT codePage) {
+  switch (codePage) {
+    case 42: case 50220: case 50221: case 50222: case 50225: case 50227: case 50229: case 52936: case 65000:
+      return true;
+    default:
+      return codePage >= 57002 && codePage <= 57011;
+  }
+}
+
 }  // namespace
 
 std::string Win32Codepage::AnsiToUtf8(const std::string& text) { return Convert(text, CP_ACP, CP_UTF8, 0, text); }
@@ -49,6 +62,25 @@ std::optional<std::string> Win32Codepage::Utf8ToAnsiExactly(const std::string& t
   // form of a character reads back as another one.
   if (usedDefault || AnsiToUtf8(ansi) != text) return std::nullopt;
   return ansi;
+}
+
+std::optional<std::string> Win32Codepage::CodePageToUtf8(unsigned codePage, std::string_view bytes) {
+  if (codePage <= CP_THREAD_ACP || !IsValidCodePage(codePage)) return std::nullopt;
+  if (bytes.empty()) return std::string();
+  if (bytes.size() > static_cast<size_t>(INT_MAX)) return std::nullopt;
+  const int length = static_cast<int>(bytes.size());
+  DWORD flags = TakesNoFlags(codePage) ? 0 : MB_ERR_INVALID_CHARS;
+  int wideLength = MultiByteToWideChar(codePage, flags, bytes.data(), length, nullptr, 0);
+  if (wideLength <= 0 && flags != 0 && GetLastError() == ERROR_INVALID_FLAGS) {
+    flags = 0;
+    wideLength = MultiByteToWideChar(codePage, flags, bytes.data(), length, nullptr, 0);
+  }
+  if (wideLength <= 0) return std::nullopt;
+  std::wstring wide(static_cast<size_t>(wideLength), L'\0');
+  if (MultiByteToWideChar(codePage, flags, bytes.data(), length, &wide[0], wideLength) != wideLength) {
+    return std::nullopt;
+  }
+  return WideToUtf8(wide);
 }
 
 std::string Win32Codepage::UnescapeUrl(const std::string& text) {

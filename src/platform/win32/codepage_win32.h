@@ -1,5 +1,5 @@
-// The code-page seam on Windows: the ANSI code page of the system (CP_ACP) and UTF-8 through
-// MultiByteToWideChar and WideCharToMultiByte; the URL unescaping is UnescapeUrlAsUtf8 over
+// The code-page seam on Windows: the ANSI code page of the system (CP_ACP), the other code pages
+// it has installed, and UTF-8 through MultiByteToWideChar and WideCharToMultiByte; the URL unescaping is UnescapeUrlAsUtf8 over
 // that code page. Stateless; any number of them may be made.
 #pragma once
 
@@ -20,6 +20,11 @@ class Win32Codepage : public Codepage {
   // UnescapeUrlAsUtf8 with this code page: a text of any length is taken whole; the result
   // ends at its first NUL.
   std::string UnescapeUrl(const std::string& text) override;
+  // MultiByteToWideChar with MB_ERR_INVALID_CHARS where the code page takes that flag; the
+  // code pages that take no flag at all (ISO-2022, HZ, UTF-7, ISCII, symbol, and GB18030 on
+  // Windows XP) are read without it, so their bad bytes become the system's replacement
+  // character instead of failing.
+  std::optional<std::string> CodePageToUtf8(unsigned codePage, std::string_view bytes) override;
 };
 
 }  // namespace kembro

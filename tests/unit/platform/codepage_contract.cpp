@@ -126,6 +126,40 @@ TEST_P(CodepageContract, HasNoBestFit) {
   }
 }
 
+// Whatever the ANSI code page of the system: a saved page says its own.
+TEST_P(CodepageContract, ReadsTheBytesOfAnyCodePageItKnows) {
+  struct Case {
+    unsigned codePage;
+    std::string bytes;
+    std::optional<std::string> utf8;
+  };
+  const Case cases[] = {
+      {1251, "\xCF\xF0\xE8\xE2\xE5\xF2", std::string("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82")},  // Привет
+      {1252, "caf\xE9 \x80", std::string("caf\xC3\xA9 \xE2\x82\xAC")},
+      {932, "\x93\xFA\x96\x7B", std::string("\xE6\x97\xA5\xE6\x9C\xAC")},  // 日本
+      {932, "\x83\x5C", std::string("\xE3\x82\xBD")},                      // ソ: "\\" as its second byte
+      {932, "a\x93", std::nullopt},                                          // a first byte cut off
+      {936, "\xD6\xD0", std::string("\xE4\xB8\xAD")},                      // 中
+      {949, "\xC7\xD1", std::string("\xED\x95\x9C")},                      // 한
+      {950, "\xA4\xA4", std::string("\xE4\xB8\xAD")},                      // 中
+      {20866, "\xF0\xD2\xC9", std::string("\xD0\x9F\xD1\x80\xD0\xB8")},  // KOI8-R При
+      {28592, "\xB1", std::string("\xC4\x85")},                              // ISO-8859-2 ą
+      {20932, "\xC6\xFC", std::string("\xE6\x97\xA5")},                      // EUC-JP 日
+      {65001, "\xD0\x96", std::string("\xD0\x96")},
+      {65001, "a\xFF", std::nullopt},
+      {65001, "\xD0", std::nullopt},
+      {932, "", std::string()},
+      {12345, "", std::nullopt},  // no such code page
+      {12345, "a", std::nullopt},
+      {0, "a", std::nullopt},  // CP_ACP names no code page of its own
+      {3, "a", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.codePage << " " << testing::PrintToString(c.bytes));
+    EXPECT_EQ(codepage().CodePageToUtf8(c.codePage, c.bytes), c.utf8);
+  }
+}
+
 TEST_P(CodepageContract, EveryAnsiByteGoesToUtf8AndBack) {
   for (int byte = 1; byte < 256; ++byte) {
     const std::string ansi(1, static_cast<char>(byte));
