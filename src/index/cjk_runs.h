@@ -6,8 +6,9 @@
 //   - in a query, a run of one character gives that character, and a longer run only its pairs.
 // A two-character query word is then one token, a longer one a phrase of consecutive pairs
 // (which the document holds at consecutive positions), and a one-character prefix query
-// ("東*") matches every token that begins with that character. Characters of other scripts
-// around a run stay one token per stretch, as the tokenizer underneath gave them.
+// ("東*") matches every token that begins with that character; a one-character query without
+// the star matches only where that character ends a run or stands alone. Characters of other
+// scripts around a run stay one token per stretch, as the tokenizer underneath gave them.
 //
 // These functions see one token of the underlying tokenizer (FTS5's unicode61: letters and
 // digits, case folded) beside the source text it was read from, and never touch SQLite.

@@ -6,6 +6,10 @@
 // tokenizer (with remove_diacritics 0), which does the classification and the folding; the
 // full-width forms are folded before it and the CJK runs split after it. Every token's byte
 // offsets point into the text FTS5 passed in, so highlight() and snippet() mark the original.
+// The pairs of a CJK run overlap (each pair's offsets cover its two characters), which FTS5's
+// own highlight() and snippet() do not expect: one phrase matched comes out right, but two
+// phrases matched at neighbouring pairs of one run ("東京 京都" on "東京都") repeat text, so a
+// results page has to mark the matches itself, merging ranges that overlap.
 #pragma once
 
 struct sqlite3;
