@@ -24,6 +24,7 @@
 #include "fakes/memory_environment.h"
 #include "fakes/memory_file_system.h"
 #include "fakes/memory_locks.h"
+#include "fakes/memory_page_index.h"
 #include "fakes/transcript.h"
 
 namespace {
@@ -73,7 +74,8 @@ QuickSave RunQuickSave() {
   PlainHost host;
   MemoryConverterRun converterRun(fs);  // a quick html save runs no converter
   MemoryLocks locks;
-  JobWorld world{fs, environment, desktop, pauses, codepage, host, converterRun, locks};
+  MemoryPageIndex index;
+  JobWorld world{fs, environment, desktop, pauses, codepage, host, converterRun, locks, index};
 
   Settings settings;
   settings.QuickSaveFolder = "C:\\Saved";

@@ -28,6 +28,7 @@
 #include "fakes/memory_environment.h"
 #include "fakes/memory_file_system.h"
 #include "fakes/memory_locks.h"
+#include "fakes/memory_page_index.h"
 #include "fakes/transcript.h"
 
 using kembro::fuzz::Check;
@@ -134,7 +135,8 @@ std::vector<std::string> RunJob(const Inputs& in) {
   MemoryConverterRun converterRun(fs);
   converterRun.WriteNamedDocuments();
   MemoryLocks locks;
-  JobWorld world{fs, environment, desktop, clock, codepage, host, converterRun, locks};
+  MemoryPageIndex index;
+  JobWorld world{fs, environment, desktop, clock, codepage, host, converterRun, locks, index};
   RunSaveJob(request, settings, "C:\\Kembro\\", world);
 
   std::vector<std::string> paths;

@@ -52,13 +52,21 @@ bool IsBrowserSavedFormat(const std::string& format) {
 }
 
 // The history entry, under the quick-save folder's lock (LockFolders); false when it is not in
-// the page (the page could not be upgraded, read or replaced), which stops the job.
+// the page (the page could not be upgraded, read or replaced), which stops the job. An entry in
+// the page goes into the index of saved pages as the page shows it; the index is a cache, and
+// how it fares changes nothing of the save.
 bool RecordInHistory(SaveJob& job, const SaveRequest& request, JobWorld& world, const std::string& title,
                      bool methodIsAll) {
   if (!job.History) return true;
-  const HistoryResult result = AddHistoryEntry(world.fs, world.host.HistoryNow(), title, job.SavedPath, request.url,
+  const HistoryEnvironment now = world.host.HistoryNow();
+  const HistoryResult result = AddHistoryEntry(world.fs, now, title, job.SavedPath, request.url,
                                                job.QuickSaveFolder, methodIsAll, job.ReverseOrder);
-  return result == HistoryResult::Recorded;
+  if (result != HistoryResult::Recorded) return false;
+  world.index.Record(job.QuickSaveFolder,
+                     {job.SavedPath, ShownTitle(title, job.SavedPath, methodIsAll), ShownAddress(request.url, title),
+                      now.date, now.time},
+                     kIndexBudgetMs);
+  return true;
 }
 
 // Brings the browser window to the front for the capture: restored when minimised, asked to

@@ -13,6 +13,7 @@
 #include "browser/save_job_state.h"
 #include "browser/window_search.h"
 #include "convert/converter_run.h"
+#include "find/page_index.h"
 #include "job/job_host.h"
 #include "platform/clock.h"
 #include "platform/codepage.h"
@@ -62,6 +63,8 @@ struct JobWorld {
   // The locks of the folders the job writes records and files into, and of the Save dialog
   // it drives, which other runs of the program share.
   Locks& locks;
+  // The index of saved pages that each save recorded in the history goes into.
+  PageIndex& index;
 };
 
 // Runs the whole job for `request` with `settings`; `programFolder` ends in "\". Returns Done

@@ -11,6 +11,7 @@
 #include "main/main_window_win32.h"
 #include "app/usage.h"
 #include "convert/converter_run_win32.h"
+#include "find/sqlite_page_index.h"
 #include "job/job_host_win32.h"
 #include "job/save_job.h"
 #include "platform/win32/clock_win32.h"
@@ -65,7 +66,8 @@ JobOutcome RunSystemSaveJob(HWND mainWindow, const Intake& intake, FileSystem& f
   Win32JobHost host;
   Win32ConverterRun converterRun(mainWindow);
   Win32Locks locks;
-  JobWorld world{fs, environment, desktop, clock, codepage, host, converterRun, locks};
+  SqlitePageIndex index({fs, codepage, clock});
+  JobWorld world{fs, environment, desktop, clock, codepage, host, converterRun, locks, index};
   return RunSaveJob(intake.request, intake.settings, intake.programFolder, world);
 }
 

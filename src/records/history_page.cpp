@@ -18,15 +18,6 @@
 namespace kembro {
 namespace {
 
-// The address as the row shows it: only addresses of the web, of FTP and of files, and only
-// when they say something that the title does not.
-std::string ShownAddress(const std::string& address, const std::string& title) {
-  const bool known = address.starts_with("http") || address.starts_with("ftp") ||
-                     address.starts_with("file");
-  if (!known || TrimNameRight(address) == TrimNameRight(title)) return "";
-  return address;
-}
-
 // True when the list holds every line that the insertions of this entry rely on: the closing
 // line, and with reverseOrder the content line; and, when the day section exists already, a
 // "<table>" line (reverseOrder) or a line before the closing line (otherwise).
@@ -102,6 +93,19 @@ std::optional<std::string> UpgradedText(std::string_view page, const std::string
 
 }  // namespace
 
+// Only addresses of the web, of FTP and of files, and only when they say something that the
+// title does not.
+std::string ShownAddress(const std::string& address, const std::string& title) {
+  const bool known = address.starts_with("http") || address.starts_with("ftp") ||
+                     address.starts_with("file");
+  if (!known || TrimNameRight(address) == TrimNameRight(title)) return "";
+  return address;
+}
+
+std::string ShownTitle(const std::string& title, const std::string& savedPath, bool methodIsAll) {
+  return (methodIsAll || title.empty()) ? NameWithoutExtension(savedPath) : title;
+}
+
 std::string HistoryLink(const std::string& savedPath, const std::string& quickSaveFolder) {
   std::string link = savedPath;
   if (!quickSaveFolder.empty()) {
@@ -132,7 +136,7 @@ HistoryResult AddHistoryEntry(FileSystem& fs, const HistoryEnvironment& env,
                               const std::string& address, const std::string& quickSaveFolder,
                               bool methodIsAll, bool reverseOrder) {
   std::string shownAddress = ShownAddress(address, title);
-  std::string shownTitle = (methodIsAll || title.empty()) ? NameWithoutExtension(savedPath) : title;
+  std::string shownTitle = ShownTitle(title, savedPath, methodIsAll);
   shownTitle = EscapeHtmlText(ValidUtf8(shownTitle));
   shownAddress = EscapeHtmlText(ValidUtf8(shownAddress));
   const std::string link = HistoryLink(ValidUtf8(savedPath), ValidUtf8(quickSaveFolder));

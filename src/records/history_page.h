@@ -90,6 +90,12 @@ HistoryResult AddHistoryEntry(FileSystem& fs, const HistoryEnvironment& env,
 // Letters outside ASCII stay UTF-8 text, which the browser encodes itself when it follows the
 // link.
 std::string HistoryLink(const std::string& savedPath, const std::string& quickSaveFolder);
+// The address an entry shows: `address` when it is one of the web or a file's ("http...",
+// "ftp...", "file...") and differs from the title (trailing blanks and dots not counted), else "".
+std::string ShownAddress(const std::string& address, const std::string& title);
+// The title an entry shows: the saved file's name without its extension for method "all" or
+// an empty title, else `title`.
+std::string ShownTitle(const std::string& title, const std::string& savedPath, bool methodIsAll);
 // The three-line entry row (CR LF inside, none at the end); its texts as given, escaped.
 std::string HistoryEntryRow(const std::string& time, const std::string& link,
                             const std::string& title, const std::string& address);

@@ -13,9 +13,9 @@ SRC = pathlib.Path(__file__).resolve().parents[2] / "src"
 LAYERS = [
     ["paths"],
     ["platform"],
-    ["records", "snapshot", "convert", "app", "index"],
-    ["browser", "fakes"],
-    ["job", "ui"],
+    ["records", "snapshot", "convert", "app"],
+    ["browser", "find"],
+    ["job", "ui", "fakes"],
     ["main"],
 ]
 RANK = {folder: rank for rank, folders in enumerate(LAYERS) for folder in folders}
@@ -53,13 +53,13 @@ class Layers(unittest.TestCase):
             "extra/d.cpp": '#include "paths/names.h"\n',
             "paths/e.cpp": '#include <string>\n#include "paths/names.h"\n',
             "fakes/f.cpp": '#include "convert/converter_run.h"\n#include "platform/desktop.h"\n',
-            "fakes/g.cpp": '#include "browser/window_search.h"\n',
+            "fakes/g.cpp": '#include "job/save_job.h"\n',
             "main/h.cpp": '#include "fakes/memory_desktop.h"\n',
             "app/i.cpp": '#include "records/history_rows.h"\n',
         }
         self.assertEqual(wrong_includes(files),
                          [("app/b.cpp", "job"), ("app/i.cpp", "records"), ("extra/d.cpp", "paths"),
-                          ("fakes/g.cpp", "browser"), ("main/h.cpp", "fakes"), ("records/c.cpp", "snapshot")])
+                          ("fakes/g.cpp", "job"), ("main/h.cpp", "fakes"), ("records/c.cpp", "snapshot")])
 
 
 if __name__ == "__main__":

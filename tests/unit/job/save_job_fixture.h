@@ -16,6 +16,7 @@
 #include "fakes/memory_codepage.h"
 #include "fakes/memory_environment.h"
 #include "fakes/memory_locks.h"
+#include "fakes/memory_page_index.h"
 #include "records/records_fixture.h"
 #include "support/desktop_world.h"
 #include "support/fake_job_host.h"
@@ -89,7 +90,7 @@ class SaveJobRun {
   explicit SaveJobRun(const Scenario& s)
       : world(s.clockStart), host(world.transcript, world.fs), converterRun(world.fs, &world.transcript),
         locks(&world.clock),
-        jobWorld{world.fs, environment, world.desktop, world.clock, codepage, host, converterRun, locks} {
+        jobWorld{world.fs, environment, world.desktop, world.clock, codepage, host, converterRun, locks, index} {
     converterRun.WriteNamedDocuments();
     world.fs.AddFolder("C:\\Saved");
     world.fs.AddFolder("C:\\Temp");
@@ -139,6 +140,7 @@ class SaveJobRun {
   SaveRequest request;
   MemoryConverterRun converterRun;
   MemoryLocks locks;  // every lock free unless a test holds one elsewhere
+  MemoryPageIndex index;  // what the job recorded into the index of saved pages
   JobWorld jobWorld;
 
 };

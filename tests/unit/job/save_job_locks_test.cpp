@@ -109,7 +109,7 @@ TEST(SaveJobLocks, EveryRecordAndEveryFileOfAFreeNameIsWrittenUnderItsFoldersLoc
     run.world.fs.AddFile(kQuick + "descript.ion", "old.html x\r\n", attr::Hidden);
     WitnessLocks witness(run.locks, run.world.fs);
     JobWorld world{run.world.fs, run.environment, run.world.desktop, run.world.clock, run.codepage,
-                   run.host,     run.converterRun, witness};
+                   run.host,     run.converterRun, witness,        run.index};
     ASSERT_EQ(RunSaveJob(run.request, run.settings, "C:\\Kembro\\", world).end, JobEnd::Done)
         << run.world.Describe();
     std::vector<std::string> saves;
