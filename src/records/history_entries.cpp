@@ -124,7 +124,7 @@ std::optional<std::string> SavedPathOfLink(const std::string& link, const std::s
   if (colon != std::string_view::npos && !(drive && colon == 1)) return std::nullopt;
   for (size_t i = 0; i < rest.size(); ++i) {
     char c = rest[i];
-    if (c == '%' && i + 2 < rest.size() + 0 && HexValue(rest[i + 1]) >= 0 && HexValue(rest[i + 2]) >= 0) {
+    if (c == '%' && i + 2 < rest.size() && HexValue(rest[i + 1]) >= 0 && HexValue(rest[i + 2]) >= 0) {
       c = static_cast<char>(HexValue(rest[i + 1]) * 16 + HexValue(rest[i + 2]));
       i += 2;
       if (c == '\0') return std::nullopt;
@@ -132,6 +132,8 @@ std::optional<std::string> SavedPathOfLink(const std::string& link, const std::s
     path.push_back(c == '/' ? '\\' : c);
   }
   if (path.empty()) return std::nullopt;
+  // A colon the escapes made would name a stream of a file, or another drive.
+  if (path.find(':', drive ? 2 : 0) != std::string::npos) return std::nullopt;
   // No part of the path may climb: ".." between separators.
   size_t start = 0;
   while (start <= path.size()) {

@@ -26,7 +26,7 @@ std::vector<HistoryEntry> ReadHistoryEntries(std::string_view page);
 // as HistoryLink (records/history_page.h) wrote it: "file://localhost/C:/..." a drive path,
 // anything else relative to the folder; percent escapes undone, "/" as "\". Nothing for a link
 // with a scheme of its own, one that climbs out of the folder (".."), or one whose escapes
-// make a NUL.
+// make a NUL or a colon past the drive's.
 std::optional<std::string> SavedPathOfLink(const std::string& link, const std::string& quickSaveFolder);
 
 }  // namespace kembro
