@@ -24,8 +24,8 @@
 
 namespace kembro {
 
+// What SQLite adds to a database's name for its journal.
 inline constexpr char kIndexJournalSuffix[] = "-journal";
-inline constexpr char kDamagedIndexName[] = "KembroIndex.bad";
 inline constexpr int kIndexSchemaVersion = 1;
 inline constexpr int kIndexTokenizerVersion = 1;
 // How long a find waits for a writer to let the index go.

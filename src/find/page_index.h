@@ -7,9 +7,10 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/record_names.h"  // kIndexFileName
+
 namespace kembro {
 
-inline constexpr char kIndexFileName[] = "KembroIndex.db";
 // What a run spends on indexing pages after its save, so that the save stays quick; what
 // does not fit stays pending for the next run or the next find.
 inline constexpr uint32_t kIndexBudgetMs = 20;

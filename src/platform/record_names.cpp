@@ -16,6 +16,9 @@ constexpr std::string_view kRecordNames[] = {
     kHistoryBackupName,
     kHistoryOldName,
     kDescriptionListName,
+    kIndexFileName,
+    kIndexJournalName,
+    kDamagedIndexName,
     kFolderLockFileName,
 };
 

@@ -16,6 +16,11 @@ inline constexpr char kHistoryBackupName[] = "KembroHistory.bak";
 inline constexpr char kHistoryOldName[] = "KembroHistory.html.old";
 // The description list of a folder (records/description_list.h).
 inline constexpr char kDescriptionListName[] = "descript.ion";
+// The quick-save folder's index of saved pages (find/index_store.h), SQLite's journal beside
+// it, and the name a damaged index is moved aside to.
+inline constexpr char kIndexFileName[] = "KembroIndex.db";
+inline constexpr char kIndexJournalName[] = "KembroIndex.db-journal";
+inline constexpr char kDamagedIndexName[] = "KembroIndex.bad";
 // The lock file of a folder that the program writes into (platform/lock_names.h), and the
 // prefix of the names it has while it is released.
 inline constexpr char kFolderLockFileName[] = "KembroLock.lck";

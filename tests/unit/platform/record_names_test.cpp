@@ -42,6 +42,10 @@ TEST(IsRecordName, TakesTheRecordFilesAsNtfsNamesThemAndNothingElse) {
       {"a lock file as it is released", "kembrolock.lck.000004D2000000A1.~tmp", true},
       {"a lock file's name with nothing between", "KembroLock.lck..~tmp", false},
       {"another lock file", "Other.lck", false},
+      {"the index of saved pages", "KembroIndex.db", true},
+      {"its journal", "kembroindex.DB-journal", true},
+      {"a damaged index moved aside", "KembroIndex.bad", true},
+      {"another database", "KembroIndex.sqlite", false},
       {"empty", "", false},
   };
   for (const auto& c : cases) {
