@@ -62,6 +62,10 @@ Intake RunIntake(const StartFacts& facts, FileSystem& fs, Profile& profile, Envi
   intake.settings = ReadSettings(profile, intake.programFolder, environment);
   intake.settingsRead = true;
   PrepareQuickSaveFolder(fs, intake.settings);
+  if (facts.argumentCount == 1 && facts.argument == kIndexCommand) {
+    intake.next = IntakeNext::IndexRebuild;
+    return intake;
+  }
 
   if (ChooseConverter(request)) {
     const std::string converterPath = intake.programFolder + request.converter;

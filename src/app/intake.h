@@ -37,7 +37,11 @@ enum class IntakeNext {
   ConverterMissing,  // show `message` as a stopping failure
   SaveJob,           // run the save job with `request` and `settings`
   SettingsWindow,    // no argument at all: show the settings window
+  IndexRebuild,      // the one argument kIndexCommand: rebuild the index of saved pages
 };
+
+// The one argument that asks for a rebuild of the quick-save folder's index of saved pages.
+inline constexpr char kIndexCommand[] = "/index";
 
 struct Intake {
   IntakeNext next = IntakeNext::Usage;
@@ -54,7 +58,7 @@ struct Intake {
 // file (whose settings comment is taken out of the file through SafeReplaceFile); the five
 // options, less what the route does not let them choose (ApplyRouteLimits); the
 // single-instance guard for method "all" (before any setting is read); the
-// settings and the quick-save folder; the converter and its presence in the program folder;
+// settings and the quick-save folder; the rebuild command (kIndexCommand); the converter and its presence in the program folder;
 // the default method. `profile` is the settings file at SettingsFilePath(programPath);
 // `codepage` unescapes a data: address (to UTF-8).
 Intake RunIntake(const StartFacts& facts, FileSystem& fs, Profile& profile, Environment& environment,

@@ -11,9 +11,11 @@
 #include "main/main_window_win32.h"
 #include "app/usage.h"
 #include "convert/converter_run_win32.h"
+#include "find/index_rebuild.h"
 #include "find/sqlite_page_index.h"
 #include "job/job_host_win32.h"
 #include "job/save_job.h"
+#include "paths/paths.h"
 #include "platform/win32/clock_win32.h"
 #include "platform/win32/codepage_win32.h"
 #include "platform/win32/desktop_win32.h"
@@ -23,6 +25,7 @@
 #include "platform/win32/profile_win32.h"
 #include "platform/win32/program_end_win32.h"
 #include "platform/win32/wide_text_win32.h"
+#include "ui/index_progress_win32.h"
 #include "ui/settings_window_win32.h"
 
 namespace kembro {
@@ -101,6 +104,26 @@ void HandOverToSettingsWindow(HWND mainWindow, const Intake& intake) {
 
 }  // namespace
 
+// The rebuild of the quick-save folder's index of saved pages, shown in its progress window;
+// the program ends after it. An index that could not be made or written is told.
+[[noreturn]] void RunIndexRebuild(const Intake& intake, FileSystem& fs, Codepage& codepage) {
+  Win32Clock clock;
+  Win32Locks locks;
+  RebuildEnd end;
+  {
+    IndexProgressWindow window(intake.settings.English);
+    const IndexWorld world{fs, codepage, clock};
+    const uint32_t timeoutMs = static_cast<uint32_t>(intake.settings.TimeOut) * 1000u;
+    end = RebuildIndex(world, locks, WithTrailingBackslash(intake.settings.QuickSaveFolder),
+                       static_cast<uint32_t>(FolderLockWaitMs(timeoutMs)),
+                       [&](int64_t done, int64_t total) { return window.Show(done, total); });
+  }
+  if (end == RebuildEnd::NoIndex || end == RebuildEnd::Busy || end == RebuildEnd::Failed) {
+    StopWithFailure(kIndexUpdateFailedText);
+  }
+  EndProgram();
+}
+
 void RunRequestHandler(HWND mainWindow) {
   const StartFacts facts = GatherStartFacts();
   Win32FileSystem fs;
@@ -127,6 +150,8 @@ void RunRequestHandler(HWND mainWindow) {
     case IntakeNext::SettingsWindow:
       HandOverToSettingsWindow(mainWindow, intake);
       return;
+    case IntakeNext::IndexRebuild:
+      RunIndexRebuild(intake, fs, codepage);
   }
   EndProgram();
 }
