@@ -76,6 +76,25 @@ TEST_F(IntakeTest, NoArgumentReadsTheSettingsAndOpensTheSettingsWindow) {
   EXPECT_EQ(intake.request.source, RequestSource::CommandLine);
 }
 
+TEST_F(IntakeTest, TheIndexCommandIsTheOneArgumentIndexAndReadsTheSettings) {
+  struct Case {
+    std::vector<std::string> arguments;
+    IntakeNext next;
+  };
+  const Case cases[] = {
+      {{"/index"}, IntakeNext::IndexRebuild},
+      {{"/INDEX"}, IntakeNext::SaveJob},
+      {{"/index", "/format=html"}, IntakeNext::SaveJob},
+      {{"/index=''x''"}, IntakeNext::SaveJob},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments[0] + " (" + std::to_string(c.arguments.size()) + ")");
+    const Intake intake = Start(c.arguments);
+    EXPECT_EQ(intake.next, c.next);
+    EXPECT_TRUE(intake.settingsRead);
+  }
+}
+
 TEST_F(IntakeTest, CommandLineRequest) {
   const Intake intake =
       Start({"/format=html", "/method=folder", "/url=''http://a.b/''", "/path=''c:\\web''", "/text=''My", "page''"});
