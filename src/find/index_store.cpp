@@ -244,7 +244,7 @@ bool IndexStore::ImportHistory() {
   if (!Begin()) return false;
   bool written = true;
   if (page) {
-    for (const HistoryEntry& entry : ReadHistoryEntries(*page)) {
+    for (const RecordedEntry& entry : ReadHistoryEntries(*page)) {
       const std::optional<std::string> saved = SavedPathOfLink(entry.link, folder_);
       if (saved && !InsertPending({*saved, entry.title, entry.address, entry.day, entry.time})) {
         written = false;

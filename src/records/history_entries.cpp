@@ -83,8 +83,8 @@ std::string UnescapeText(std::string_view text) {
 
 }  // namespace
 
-std::vector<HistoryEntry> ReadHistoryEntries(std::string_view page) {
-  std::vector<HistoryEntry> entries;
+std::vector<RecordedEntry> ReadHistoryEntries(std::string_view page) {
+  std::vector<RecordedEntry> entries;
   std::string day;
   size_t headingsFrom = 0;
   for (const RowSpan& span : HistoryRows(page)) {
@@ -98,7 +98,7 @@ std::vector<HistoryEntry> ReadHistoryEntries(std::string_view page) {
     }
     const std::string_view row = page.substr(span.begin, span.end - span.begin);
     size_t at = 0;
-    HistoryEntry entry;
+    RecordedEntry entry;
     entry.day = day;
     if (const auto time = Between(row, "<td>", "</td>", at)) entry.time = UnescapeText(*time);
     const auto link = Between(row, "href=\"", "\"", at);

@@ -9,7 +9,8 @@
 
 namespace kembro {
 
-struct HistoryEntry {
+// One entry row of the page as it reads back.
+struct RecordedEntry {
   std::string day;      // the day heading the row stands under ("" before the first heading)
   std::string time;     // the row's first cell
   std::string link;     // the href as written, "&amp;" undone, percent escapes kept
@@ -20,7 +21,7 @@ struct HistoryEntry {
 // Every entry row of `page` (HistoryRows, records/history_rows.h) that links a file, in page
 // order, its texts read back through the escapes the writer makes (EscapeHtmlText and numeric
 // character references). A row without an href is passed over.
-std::vector<HistoryEntry> ReadHistoryEntries(std::string_view page);
+std::vector<RecordedEntry> ReadHistoryEntries(std::string_view page);
 
 // The saved file that the href `link` of the page in `quickSaveFolder` (ending in "\") names,
 // as HistoryLink (records/history_page.h) wrote it: "file://localhost/C:/..." a drive path,

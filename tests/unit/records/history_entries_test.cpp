@@ -35,7 +35,7 @@ TEST(HistoryEntries, ThePagesTheWriterMakesAreReadBackEntryForEntry) {
       ASSERT_EQ(AddHistoryEntry(fs, env, save.title, save.path, save.address, kQuick, false, reverse),
                 HistoryResult::Recorded);
     }
-    std::vector<HistoryEntry> entries = ReadHistoryEntries(*fs.ReadWhole(kQuick + "KembroHistory.html"));
+    std::vector<RecordedEntry> entries = ReadHistoryEntries(*fs.ReadWhole(kQuick + "KembroHistory.html"));
     ASSERT_EQ(entries.size(), saves.size());
     if (reverse) std::reverse(entries.begin(), entries.end());
     for (size_t i = 0; i < saves.size(); ++i) {
@@ -55,7 +55,7 @@ TEST(HistoryEntries, RowsWithoutALinkAndMarkupAroundThemArePassedOver) {
       "<tr><td>header</td></tr>\r\n"
       "<tr><td>12:00:00</td>\r\n<td><a href=\"a.html\" target=\"_blank\"><b>A &#931;&#x3A3; &#0;</b><br></a>\r\n</td></tr>\r\n"
       "<tr><td>12:00:01</td>\r\n<td><a href=\"cut.html\"><b>Cut";
-  const std::vector<HistoryEntry> entries = ReadHistoryEntries(page);
+  const std::vector<RecordedEntry> entries = ReadHistoryEntries(page);
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[0].day, "Day & night");
   EXPECT_EQ(entries[0].title, "A \u03A3\u03A3 \uFFFD");
