@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "paths/paths.h"
+#include "platform/name_case.h"
 
 namespace kembro {
 namespace {
@@ -344,7 +345,9 @@ WindowId MemoryDesktop::FindTopLevel(const std::string& className, const std::st
   Pump();
   for (WindowId id : topLevel_) {
     const Window& w = windows_.at(id);
-    if (w.className == className && w.text == caption) return id;
+    if (FoldNameCase(w.className) == FoldNameCase(className) && FoldNameCase(w.text) == FoldNameCase(caption)) {
+      return id;
+    }
   }
   return 0;
 }
@@ -358,7 +361,7 @@ WindowId MemoryDesktop::FindChild(WindowId parent, const std::string& className)
     list = &p->children;
   }
   for (WindowId id : *list) {
-    if (windows_.at(id).className == className) return id;
+    if (FoldNameCase(windows_.at(id).className) == FoldNameCase(className)) return id;
   }
   return 0;
 }

@@ -84,6 +84,21 @@ TEST_P(DesktopContract, FindsATopLevelWindowByClassAndWholeCaptionAndAChildAmong
   EXPECT_EQ(desktop().FindChild(0, kOtherClass), other) << "hidden windows are found too";
 }
 
+// The system compares class names and captions as it compares names everywhere: whole, and
+// without regard to case.
+TEST_P(DesktopContract, FindsWindowsWithoutRegardToCase) {
+  const Frame f = MakeFrame(world());
+  EXPECT_EQ(desktop().FindTopLevel(kFrameClass, "page - OPERA"), f.top);
+  EXPECT_EQ(desktop().FindTopLevel("kembrocontractFRAME", "Page - Opera"), f.top);
+  EXPECT_EQ(desktop().FindChild(f.top, "EDIT"), f.edit);
+  EXPECT_EQ(desktop().FindChild(0, "KEMBROCONTRACTFRAME"), f.top);
+  EXPECT_EQ(desktop().FindTopLevel(kFrameClass, "page - opera "), 0u) << "still whole";
+
+  const std::string lower = "\xD0\xBA\xD0\xB8\xD1\x80\xD0\xB8\xD0\xBB\xD0\xBB\xD0\xB8\xD1\x86\xD0\xB0";  // кириллица
+  ASSERT_TRUE(desktop().SetControlText(f.top, kCyrillicText + " - Opera", kBound));
+  EXPECT_EQ(desktop().FindTopLevel(kFrameClass, lower + " - opera"), f.top);
+}
+
 // A window made the foreground window is raised above the others: a capture of it must show
 // the window itself.
 TEST_P(DesktopContract, TopLevelWindowsComeTopmostFirstAndTheForegroundWindowIsRaised) {
