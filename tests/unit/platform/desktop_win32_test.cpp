@@ -126,7 +126,6 @@ class DesktopWindows : public testing::Test {
     ASSERT_NE(panel_, nullptr);
     SetWindowTextA(top_, "Page - Opera");
     SetWindowTextA(edit_, "proposed.htm");
-    ShowWindow(panel_, SW_SHOW);
     ShowWindow(top_, SW_RESTORE);
     EnableWindow(top_, TRUE);
     Pump();
@@ -471,8 +470,14 @@ class Win32DesktopUnderTest : public DesktopUnderTest {
 
   void ReadyForInput(WindowId window) override {
     const HWND handle = reinterpret_cast<HWND>(window);
-    SetForegroundWindow(GetAncestor(handle, GA_ROOT));
-    SetFocus(handle);
+    const HWND top = GetAncestor(handle, GA_ROOT);
+    // The activation reaches this thread as its messages are handled (on Wine through the X
+    // server), and only then does the focus stay where it is put.
+    Eventually([&] {
+      SetForegroundWindow(top);
+      SetFocus(handle);
+      return GetForegroundWindow() == top && GetFocus() == handle;
+    });
     RECT area;
     GetWindowRect(handle, &area);
     SetCursorPos((area.left + area.right) / 2, (area.top + area.bottom) / 2);
