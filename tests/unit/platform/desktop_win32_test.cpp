@@ -18,6 +18,7 @@
 #include "platform/win32/desktop_win32.h"
 #include "platform/win32/scoped_win32.h"
 #include "platform/win32/wide_text_win32.h"
+#include "support/scratch_folder_win32.h"
 
 namespace kembro {
 namespace {
@@ -548,12 +549,6 @@ std::string TestProgramPath() {
   return path;
 }
 
-std::string TempFilePath(const char* name) {
-  char folder[MAX_PATH] = {};
-  GetTempPathA(MAX_PATH, folder);
-  return std::string(folder) + name + std::to_string(GetCurrentProcessId()) + ".txt";
-}
-
 // Run in a child process only (the parent test sets the variable): writes what the seam says
 // of the process's parent into the file the variable names.
 TEST(DesktopChildProcess, WritesItsParentProcessId) {
@@ -568,8 +563,8 @@ TEST(DesktopChildProcess, WritesItsParentProcessId) {
 }
 
 TEST(DesktopProcesses, AChildFindsTheProcessThatStartedIt) {
-  const std::string report = TempFilePath("kembro-parent-");
-  DeleteFileA(report.c_str());
+  const ScratchFolder scratch("parent");
+  const std::string report = scratch.path() + "report.txt";
   ASSERT_TRUE(SetEnvironmentVariableA(kReportVariable, report.c_str()));
   std::string command = "\"" + TestProgramPath() + "\" --gtest_filter=DesktopChildProcess.*";
   STARTUPINFOA startup{};
@@ -589,7 +584,6 @@ TEST(DesktopProcesses, AChildFindsTheProcessThatStartedIt) {
   DWORD read = 0;
   ReadFile(file.get(), text, sizeof(text) - 1, &read, nullptr);
   file.Reset();
-  DeleteFileA(report.c_str());
   EXPECT_EQ(std::strtoul(text, nullptr, 10), GetCurrentProcessId());
 }
 

@@ -15,6 +15,7 @@
 #include "records/html_escape.h"
 #include "records/line_list.h"
 #include "records/records_fixture.h"
+#include "support/replaced_text.h"
 
 namespace kembro {
 namespace {
@@ -619,13 +620,6 @@ TEST_F(HistoryPage, ARebuiltRowIsNotJoinedIntoAnEarlierEnd) {
       EXPECT_EQ(Page(), c.page);
     }
   }
-}
-
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-  return text;
 }
 
 // An editor or a sync tool may turn CR LF into LF, or a tool may join the page into one line:

@@ -17,7 +17,7 @@
 #include "records/history_page.h"
 #include "records/history_page_win32.h"
 #include "records/line_list.h"
-#include "support/file_tree.h"
+#include "support/scratch_folder_win32.h"
 
 namespace kembro {
 namespace {
@@ -57,14 +57,7 @@ DWORD HiddenAlone(DWORD actual) {
 
 class RecordsFiles : public testing::Test {
  protected:
-  void SetUp() override {
-    char temp[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, temp);
-    folder = std::string(temp) + "kembro-records-" + std::to_string(GetCurrentProcessId()) + "-" +
-             std::to_string(GetTickCount()) + "\\";
-    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
-  }
-  void TearDown() override { RemoveTree(fs, folder); }
+  void SetUp() override { ASSERT_TRUE(scratch.made()); }
 
   void Put(const std::string& name, const std::string& bytes, DWORD attributes = FILE_ATTRIBUTE_ARCHIVE) {
     ASSERT_TRUE(fs.WriteWhole(folder + name, bytes));
@@ -74,9 +67,10 @@ class RecordsFiles : public testing::Test {
   DWORD Attributes(const std::string& name) { return GetFileAttributesA((folder + name).c_str()); }
   bool Exists(const std::string& name) { return Attributes(name) != INVALID_FILE_ATTRIBUTES; }
 
+  ScratchFolder scratch{"records"};
   Win32FileSystem fs;
   Win32Codepage codepage;
-  std::string folder;  // ends in "\"
+  const std::string folder = scratch.path();  // ends in "\"
 };
 
 TEST_F(RecordsFiles, DescriptionListEndsHiddenAloneWhateverItCarriedBefore) {
@@ -326,10 +320,9 @@ TEST(RussianLocale, WeekdayAndCyrillicTitleReachThePageAsUtf8) {
   EXPECT_EQ(LocalHistoryTime(&t), "07:05:09");
 
   Win32FileSystem fs;
-  char temp[MAX_PATH] = {};
-  GetTempPathA(MAX_PATH, temp);
-  const std::string folder = std::string(temp) + "kembro-ru-" + std::to_string(GetCurrentProcessId()) + "\\";
-  ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+  const ScratchFolder scratch("ru");
+  ASSERT_TRUE(scratch.made());
+  const std::string& folder = scratch.path();
   KembroExe exe;
   const std::string templateText =
       exe.get() ? LoadHistoryTemplate(exe.get()).value_or("") : std::string();
@@ -342,7 +335,6 @@ TEST(RussianLocale, WeekdayAndCyrillicTitleReachThePageAsUtf8) {
                             false, false),
             HistoryResult::Recorded);
   const std::string page = fs.ReadWhole(folder + "KembroHistory.html").value_or("");
-  RemoveTree(fs, folder);
   EXPECT_NE(page.find("<h2>понедельник 04.03.2024</h2>"), std::string::npos);
   EXPECT_NE(page.find("<td><a href=\"Новости%20дня.html\" target=\"_blank\"><b>Новости дня</b>"
                       "<br>http://example.ru/</a>"),
