@@ -201,8 +201,9 @@ void BM_AddHistoryEntry(benchmark::State& state) {
   const bool reverse = state.range(0) != 0;
   b.Reset();
   for (auto _ : state) {
-    const HistoryResult r = AddHistoryEntry(b.fs, b.env, "Another article", kQuick + "Another article.html",
-                                            "https://news.example.com/another", kQuick, false, reverse);
+    const HistoryResult r = AddHistoryEntry(
+        b.fs, b.env, {"Another article", kQuick + "Another article.html", "https://news.example.com/another"},
+        kQuick, reverse);
     if (r != HistoryResult::Recorded) state.SkipWithError("not recorded");
   }
 }

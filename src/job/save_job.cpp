@@ -56,8 +56,10 @@ bool IsBrowserSavedFormat(const std::string& format) {
 bool RecordInHistory(SaveJob& job, const SaveRequest& request, JobWorld& world, const std::string& title,
                      bool methodIsAll) {
   if (!job.History) return true;
-  const HistoryResult result = AddHistoryEntry(world.fs, world.host.HistoryNow(), title, job.SavedPath, request.url,
-                                               job.QuickSaveFolder, methodIsAll, job.ReverseOrder);
+  const HistoryEntry entry{
+      .title = title, .savedPath = job.SavedPath, .address = request.url, .methodIsAll = methodIsAll};
+  const HistoryResult result =
+      AddHistoryEntry(world.fs, world.host.HistoryNow(), entry, job.QuickSaveFolder, job.ReverseOrder);
   return result == HistoryResult::Recorded;
 }
 

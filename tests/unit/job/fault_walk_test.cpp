@@ -66,7 +66,7 @@ std::string EarlierHistoryPage(testing_support::FakeJobHost& host, size_t count 
   };
   for (const auto& e : std::span(entries).first(count)) {
     env.date = e.date;
-    AddHistoryEntry(scratch, env, e.title, folder + e.file, "http://earlier.example/", folder, false, false);
+    AddHistoryEntry(scratch, env, {e.title, folder + e.file, "http://earlier.example/"}, folder, false);
   }
   const std::string page = scratch.ReadWhole(kHistory).value_or("");
   EXPECT_NE(page.find(entries[count - 1].title), std::string::npos);

@@ -168,7 +168,7 @@ TEST_F(RecordsFiles, TitlesOfAnyScriptKeepEveryLetterInEveryRecord) {
 
     HistoryEnvironment env{templateText, "Monday 04.03.2024", "10:00:00"};
     DeleteFileA((folder + "KembroHistory.html").c_str());
-    ASSERT_EQ(AddHistoryEntry(fs, env, c.title, folder + c.title + ".html", "", folder, false, false),
+    ASSERT_EQ(AddHistoryEntry(fs, env, {c.title, folder + c.title + ".html", ""}, folder, false),
               HistoryResult::Recorded);
     EXPECT_NE(Read("KembroHistory.html").find("<a href=\"" + c.title + ".html\" target=\"_blank\"><b>" + c.title +
                                               "</b><br></a>"),
@@ -195,10 +195,10 @@ TEST_F(RecordsFiles, HistoryPageIsWrittenAndNeverLostOnRealFiles) {
   const std::optional<std::string> templateText = LoadHistoryTemplate(exe.get());
   ASSERT_TRUE(templateText.has_value());
   HistoryEnvironment env{*templateText, "Monday 04.03.2024", "10:00:00"};
-  ASSERT_EQ(AddHistoryEntry(fs, env, "One", folder + "one.html", "http://one/", folder, false, false),
+  ASSERT_EQ(AddHistoryEntry(fs, env, {"One", folder + "one.html", "http://one/"}, folder, false),
             HistoryResult::Recorded);
   env.time = "10:05:00";
-  ASSERT_EQ(AddHistoryEntry(fs, env, "Two", folder + "sub dir\\two.html", "", folder, false, false),
+  ASSERT_EQ(AddHistoryEntry(fs, env, {"Two", folder + "sub dir\\two.html", ""}, folder, false),
             HistoryResult::Recorded);
   const std::string page = Read("KembroHistory.html");
   EXPECT_NE(page.find("<h2>Monday 04.03.2024</h2>\r\n<table>\r\n<tr><td>10:00:00</td>\r\n"
@@ -212,7 +212,7 @@ TEST_F(RecordsFiles, HistoryPageIsWrittenAndNeverLostOnRealFiles) {
 
   // A folder of the first temporary name is stepped round.
   ASSERT_TRUE(CreateDirectoryA((folder + "KembroHistory.html.~tmp").c_str(), nullptr));
-  ASSERT_EQ(AddHistoryEntry(fs, env, "Two and a half", folder + "half.html", "", folder, false, false),
+  ASSERT_EQ(AddHistoryEntry(fs, env, {"Two and a half", folder + "half.html", ""}, folder, false),
             HistoryResult::Recorded);
   ASSERT_TRUE(RemoveDirectoryA((folder + "KembroHistory.html.~tmp").c_str()));
   const std::string before = Read("KembroHistory.html");
@@ -221,14 +221,14 @@ TEST_F(RecordsFiles, HistoryPageIsWrittenAndNeverLostOnRealFiles) {
   // A page that cannot be replaced (read-only) stays as it was, and its work copy goes.
   const std::string pagePath = folder + "KembroHistory.html";
   ASSERT_TRUE(SetFileAttributesA(pagePath.c_str(), FILE_ATTRIBUTE_READONLY));
-  EXPECT_EQ(AddHistoryEntry(fs, env, "Three", folder + "three.html", "", folder, false, false),
+  EXPECT_EQ(AddHistoryEntry(fs, env, {"Three", folder + "three.html", ""}, folder, false),
             HistoryResult::NotRecorded);
   EXPECT_EQ(Read("KembroHistory.html"), before);
   EXPECT_FALSE(Exists("KembroHistory.html.tmp"));
   EXPECT_FALSE(Exists("KembroHistory.html.~tmp"));
   // The user makes it writable again: the next save keeps no backup of the failed one.
   ASSERT_TRUE(SetFileAttributesA(pagePath.c_str(), FILE_ATTRIBUTE_NORMAL));
-  ASSERT_EQ(AddHistoryEntry(fs, env, "Four", folder + "four.html", "", folder, false, true),
+  ASSERT_EQ(AddHistoryEntry(fs, env, {"Four", folder + "four.html", ""}, folder, true),
             HistoryResult::Recorded);
   EXPECT_FALSE(Exists("KembroHistory.bak"));
   EXPECT_FALSE(Exists("KembroHistory.html.tmp"));
@@ -241,13 +241,13 @@ TEST_F(RecordsFiles, LeftoversOfRunsThatDidNotFinishGoAndCopiesAreNeverReadOnly)
   KembroExe exe;
   if (!exe.get()) GTEST_SKIP() << "Kembro.exe is not beside the tests folder";
   HistoryEnvironment env{LoadHistoryTemplate(exe.get()).value_or(""), "Monday 04.03.2024", "10:00:00"};
-  ASSERT_EQ(AddHistoryEntry(fs, env, "One", folder + "one.html", "", folder, false, false), HistoryResult::Recorded);
+  ASSERT_EQ(AddHistoryEntry(fs, env, {"One", folder + "one.html", ""}, folder, false), HistoryResult::Recorded);
   AddDescription(fs, codepage, folder + "one.html", "http://one/", false);
   for (const std::string file : {"KembroHistory.html", "descript.ion"}) {
     Put(file + ".~tmp", std::string(4096, 'x'));
     for (unsigned n = 1; n < kTemporaryNameTries; ++n) Put(file + "." + std::to_string(n) + ".~tmp", "");
   }
-  ASSERT_EQ(AddHistoryEntry(fs, env, "Two", folder + "two.html", "", folder, false, false), HistoryResult::Recorded);
+  ASSERT_EQ(AddHistoryEntry(fs, env, {"Two", folder + "two.html", ""}, folder, false), HistoryResult::Recorded);
   AddDescription(fs, codepage, folder + "two.html", "http://two/", false);
   EXPECT_NE(Read("KembroHistory.html").find("<b>Two</b>"), std::string::npos);
   EXPECT_EQ(Read("descript.ion"), "one.html http://one/\r\ntwo.html http://two/\r\n");
@@ -261,11 +261,11 @@ TEST_F(RecordsFiles, LeftoversOfRunsThatDidNotFinishGoAndCopiesAreNeverReadOnly)
   const std::string pagePath = folder + "KembroHistory.html";
   const std::string before = Read("KembroHistory.html");
   ASSERT_TRUE(SetFileAttributesA(pagePath.c_str(), FILE_ATTRIBUTE_READONLY));
-  AddHistoryEntry(fs, env, "Three", folder + "three.html", "", folder, false, false);
+  AddHistoryEntry(fs, env, {"Three", folder + "three.html", ""}, folder, false);
   EXPECT_FALSE(Exists("KembroHistory.html.tmp"));
   EXPECT_EQ(Read("KembroHistory.html"), before);
   ASSERT_TRUE(SetFileAttributesA(pagePath.c_str(), FILE_ATTRIBUTE_NORMAL));
-  ASSERT_EQ(AddHistoryEntry(fs, env, "Four", folder + "four.html", "", folder, false, false),
+  ASSERT_EQ(AddHistoryEntry(fs, env, {"Four", folder + "four.html", ""}, folder, false),
             HistoryResult::Recorded);
   EXPECT_FALSE(Exists("KembroHistory.html.tmp"));
   EXPECT_FALSE(Exists("KembroHistory.bak"));
@@ -273,7 +273,7 @@ TEST_F(RecordsFiles, LeftoversOfRunsThatDidNotFinishGoAndCopiesAreNeverReadOnly)
 
 TEST_F(RecordsFiles, TheShellGoesOnWithoutATemplate) {
   // The test program carries no template: the page gets no entry, and the process goes on.
-  AddHistoryEntry(fs, "One", folder + "one.html", "http://one/", folder, false, false);
+  AddHistoryEntry(fs, {"One", folder + "one.html", "http://one/"}, folder, false);
   EXPECT_FALSE(Exists("KembroHistory.html.tmp"));
   EXPECT_EQ(Read("KembroHistory.html").find("one.html"), std::string::npos);
 }
@@ -331,8 +331,7 @@ TEST(RussianLocale, WeekdayAndCyrillicTitleReachThePageAsUtf8) {
     env.templateText = std::string(kHistoryContentLine) + "\r\n" + kHistoryClosingLine + "\r\n";
   }
   const std::string title = "Новости дня";
-  EXPECT_EQ(AddHistoryEntry(fs, env, title, folder + title + ".html", "http://example.ru/", folder,
-                            false, false),
+  EXPECT_EQ(AddHistoryEntry(fs, env, {title, folder + title + ".html", "http://example.ru/"}, folder, false),
             HistoryResult::Recorded);
   const std::string page = fs.ReadWhole(folder + "KembroHistory.html").value_or("");
   EXPECT_NE(page.find("<h2>понедельник 04.03.2024</h2>"), std::string::npos);
