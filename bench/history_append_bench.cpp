@@ -10,9 +10,11 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -22,6 +24,33 @@ namespace {
 
 using namespace kembro;
 namespace stdfs = std::filesystem;
+
+// A file of HostFileSystem::CreateFresh, written through its stdio stream.
+class HostWritableFile : public WritableFile {
+ public:
+  HostWritableFile(FileSystem& fs, std::string path, FILE* file) : fs_(fs), path_(std::move(path)), file_(file) {}
+  ~HostWritableFile() override { Discard(); }
+  bool Write(const void* data, size_t size) override {
+    return file_ && std::fwrite(data, 1, size, file_) == size;
+  }
+  bool CommitReplacing(const std::string& target) override {
+    if (!file_) return false;
+    const bool closed = std::fclose(std::exchange(file_, nullptr)) == 0;
+    if (closed && fs_.MoveReplacing(path_, target)) return true;
+    fs_.Delete(path_);
+    return false;
+  }
+  void Discard() override {
+    if (!file_) return;
+    std::fclose(std::exchange(file_, nullptr));
+    fs_.Delete(path_);
+  }
+
+ private:
+  FileSystem& fs_;
+  std::string path_;
+  FILE* file_;
+};
 
 // The FileSystem seam over POSIX files: "C:\" is a folder of the host, "\" becomes "/".
 // Enough of it for the history writer; copies use the host's own file copy.
@@ -59,6 +88,12 @@ class HostFileSystem : public FileSystem {
     if (!f) return false;
     const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     return std::fclose(f) == 0 && ok;
+  }
+  // "wbx": a new file only, as CREATE_NEW.
+  std::unique_ptr<WritableFile> CreateFresh(const std::string& path) override {
+    FILE* f = std::fopen(Host(path).c_str(), "wbx");
+    if (!f) return nullptr;
+    return std::make_unique<HostWritableFile>(*this, path, f);
   }
   bool MoveReplacing(const std::string& from, const std::string& to) override {
     std::error_code e;
@@ -166,8 +201,9 @@ void BM_AddHistoryEntry(benchmark::State& state) {
   const bool reverse = state.range(0) != 0;
   b.Reset();
   for (auto _ : state) {
-    const HistoryResult r = AddHistoryEntry(b.fs, b.env, "Another article", kQuick + "Another article.html",
-                                            "https://news.example.com/another", kQuick, false, reverse);
+    const HistoryResult r = AddHistoryEntry(
+        b.fs, b.env, {"Another article", kQuick + "Another article.html", "https://news.example.com/another"},
+        kQuick, reverse);
     if (r != HistoryResult::Recorded) state.SkipWithError("not recorded");
   }
 }

@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "lib/bounds.h"
+#include "lib/dialogs.h"
 #include "lib/e2e.h"
 #include "lib/standin.h"
 #include "platform/win32/scoped_win32.h"
@@ -31,22 +33,9 @@
 namespace kembro::e2e {
 namespace {
 
-constexpr DWORD kBoundMs = 30000;
-
 double Milliseconds(const FILETIME& from, const FILETIME& to) {
   const auto ticks = [](const FILETIME& t) { return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
   return static_cast<double>(ticks(to) - ticks(from)) / 10000.0;
-}
-
-// The stand-in's Save dialog once it is the foreground window; null at the bound.
-HWND WaitForForegroundDialog(DWORD standIn) {
-  for (DWORD start = GetTickCount(); GetTickCount() - start < kBoundMs; Sleep(1)) {
-    HWND window = GetForegroundWindow();
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    if (process == standIn && IsWindowVisible(window) && ClassName(window) == "#32770") return window;
-  }
-  return nullptr;
 }
 
 // The folder of this runner, ending in a backslash.
@@ -112,7 +101,7 @@ std::optional<Times> TimeOneSave() {
                                        {"TimeOutMs", "20000"}, {"TimeAnswers", "1"}});
   if (!standIn) return std::nullopt;
   HWND browser = WaitForWindow(standIn->id(), "OpWindow", "Bench page - Opera", kBoundMs);
-  if (!browser || !WaitForForegroundDialog(standIn->id())) return std::nullopt;
+  if (!browser || !WaitForForegroundDialog(standIn->id(), /*pollMs=*/1)) return std::nullopt;
   auto kembro = Process::Start("\"" + folder.exe() + "\" /format=html /method=quick /url=''http://example.com/page.html''",
                                folder.path());
   if (!kembro || !kembro->WaitExit(kBoundMs)) return std::nullopt;

@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fs.AddFile(path, page);
   HistoryEnvironment env{kTemplate, sameDay ? "Monday 04.03.2024" : "Tuesday 05.03.2024", "12:00:00"};
   const HistoryResult result =
-      AddHistoryEntry(fs, env, "Title", "C:\\Q\\saved.html", "http://example.com/", "C:\\Q\\", methodIsAll,
+      AddHistoryEntry(fs, env, {"Title", "C:\\Q\\saved.html", "http://example.com/", methodIsAll}, "C:\\Q\\",
                       reverseOrder);
   const std::string after = fs.ReadWhole(path).value_or("");
   Check(!fs.Exists(path + ".~tmp"));

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "paths/paths.h"
+#include "platform/name_case.h"
 
 namespace kembro {
 namespace {
@@ -49,6 +50,7 @@ WindowId MemoryDesktop::AddWindow(const WindowSetup& setup) {
   w.visible = setup.visible;
   w.minimized = setup.minimized;
   w.controlId = setup.controlId;
+  w.hung = setup.hangs && setup.parent == 0;
   if (setup.parent != 0) {
     Window* parent = Get(setup.parent, "AddWindow");
     if (parent == nullptr) return 0;
@@ -282,6 +284,11 @@ WindowId MemoryDesktop::ControlOf(WindowId dialog, int controlId) const {
 
 bool MemoryDesktop::IsOpen(WindowId window) const { return Peek(window) != nullptr; }
 
+bool MemoryDesktop::IsEnabled(WindowId window) const {
+  const Window* w = Peek(window);
+  return w != nullptr && w->enabled;
+}
+
 std::string MemoryDesktop::State() const {
   std::string out = "time " + std::to_string(clock_.TickCount()) + ", foreground " + Id(foreground_) +
                     ", processes own " + std::to_string(ownProcess_) + " parent " + std::to_string(parentProcess_) + "\n";
@@ -338,7 +345,9 @@ WindowId MemoryDesktop::FindTopLevel(const std::string& className, const std::st
   Pump();
   for (WindowId id : topLevel_) {
     const Window& w = windows_.at(id);
-    if (w.className == className && w.text == caption) return id;
+    if (FoldNameCase(w.className) == FoldNameCase(className) && FoldNameCase(w.text) == FoldNameCase(caption)) {
+      return id;
+    }
   }
   return 0;
 }
@@ -352,7 +361,7 @@ WindowId MemoryDesktop::FindChild(WindowId parent, const std::string& className)
     list = &p->children;
   }
   for (WindowId id : *list) {
-    if (windows_.at(id).className == className) return id;
+    if (FoldNameCase(windows_.at(id).className) == FoldNameCase(className)) return id;
   }
   return 0;
 }
@@ -386,8 +395,12 @@ bool MemoryDesktop::IsWindow(WindowId window) {
 
 bool MemoryDesktop::IsVisible(WindowId window) {
   Pump();
-  const Window* w = Get(window, "IsVisible");
-  return w != nullptr && w->visible;
+  if (Get(window, "IsVisible") == nullptr) return false;
+  // As IsWindowVisible: the window and every window it lies in are shown.
+  for (WindowId id = window; id != 0; id = windows_.at(id).parent) {
+    if (!windows_.at(id).visible) return false;
+  }
+  return true;
 }
 
 bool MemoryDesktop::IsMinimized(WindowId window) {
@@ -574,6 +587,7 @@ bool MemoryDesktop::SetForeground(WindowId window, uint32_t boundMs) {
   if (Get(window, "SetForeground") == nullptr) return true;
   if (Unanswered(window, Hang::Foreground, "foreground", boundMs)) return false;
   transcript_.Add("foreground");
+  Raise(window);
   const auto delay = foregroundDelay_.find(window);
   if (delay == foregroundDelay_.end()) {
     foreground_ = window;
@@ -582,6 +596,13 @@ bool MemoryDesktop::SetForeground(WindowId window, uint32_t boundMs) {
     Pump();
   }
   return true;
+}
+
+void MemoryDesktop::Raise(WindowId window) {
+  const WindowId parent = windows_.at(window).parent;
+  std::vector<WindowId>& siblings = parent != 0 ? windows_.at(parent).children : topLevel_;
+  const auto it = std::find(siblings.begin(), siblings.end(), window);
+  if (it != siblings.end()) std::rotate(siblings.begin(), it, it + 1);
 }
 
 bool MemoryDesktop::Enable(WindowId window, bool enable, uint32_t boundMs) {

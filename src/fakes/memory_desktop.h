@@ -49,6 +49,9 @@ class MemoryDesktop : public Desktop {
     bool visible = true;
     bool minimized = false;
     int controlId = 0;
+    // A top-level window whose thread handles nothing: every message and act to it or to its
+    // children goes unanswered from the start, each taking its whole bound.
+    bool hangs = false;
   };
 
   // The message or act at which a window stops answering, as a browser whose window's thread
@@ -157,6 +160,8 @@ class MemoryDesktop : public Desktop {
   // The dialog's child of that control id (kNameBoxId ...), 0 when none.
   WindowId ControlOf(WindowId dialog, int controlId) const;
   bool IsOpen(WindowId window) const;
+  // Whether the window is enabled (EnableWindow changes it, answered or not); false when none.
+  bool IsEnabled(WindowId window) const;
   // The window tree, the foreground, the keys down and the dialogs still waiting.
   std::string State() const;
 
@@ -254,6 +259,9 @@ class MemoryDesktop : public Desktop {
   // `boundMs`.
   bool Unanswered(WindowId window, Hang kind, const std::string& line, uint32_t boundMs);
   bool IsKeyDownConst(InputKey key) const;
+  // Puts the window first among its siblings (SetWindowPos HWND_TOP), whether or not it
+  // becomes the foreground window.
+  void Raise(WindowId window);
 
   Transcript& transcript_;
   MemoryClock& clock_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "paths/paths.h"
 #include "platform/name_case.h"
@@ -154,6 +155,7 @@ const char* MemoryFileSystem::OpName(Op op) {
     case Op::Attributes: return "Attributes";
     case Op::SetAttributes: return "SetAttributes";
     case Op::FreeBytes: return "FreeBytes";
+    case Op::CreateFresh: return "CreateFresh";
   }
   return "?";
 }
@@ -225,6 +227,7 @@ bool MemoryFileSystem::WriteWhole(const std::string& path, const std::string& by
   size_t keep = std::string::npos;
   const bool fail = ShouldFail(Op::WriteWhole, path, &keep);
   if (fail && keep == std::string::npos) return false;
+  if (IsOpen(path)) return false;  // the writer shares it for reading only
   const Node* node = Find(path);
   if (node && (node->isFolder ||
                (node->attributes & (attr::ReadOnly | attr::Hidden | attr::System)) != 0)) {
@@ -240,10 +243,73 @@ bool MemoryFileSystem::WriteWhole(const std::string& path, const std::string& by
   return true;
 }
 
+// The writer of a file that CreateFresh made: each call goes to the file system's own calls
+// for an open file, and nothing goes once it is finished.
+class MemoryFileSystem::MemoryWritableFile : public WritableFile {
+ public:
+  MemoryWritableFile(MemoryFileSystem& fs, std::string path) : fs_(fs), path_(std::move(path)) {}
+  ~MemoryWritableFile() override { Discard(); }
+  MemoryWritableFile(const MemoryWritableFile&) = delete;
+  MemoryWritableFile& operator=(const MemoryWritableFile&) = delete;
+
+  bool Write(const void* data, size_t size) override { return !finished_ && fs_.AppendOpen(path_, data, size); }
+  bool CommitReplacing(const std::string& target) override {
+    if (finished_) return false;
+    finished_ = true;
+    return fs_.CommitOpen(path_, target);
+  }
+  void Discard() override {
+    if (finished_) return;
+    finished_ = true;
+    fs_.DiscardOpen(path_);
+  }
+
+ private:
+  MemoryFileSystem& fs_;
+  std::string path_;
+  bool finished_ = false;
+};
+
+std::unique_ptr<WritableFile> MemoryFileSystem::CreateFresh(const std::string& path) {
+  Attempted(Op::CreateFresh, path);
+  if (!Rooted("CreateFresh", path)) return nullptr;
+  if (ShouldFail(Op::CreateFresh, path)) return nullptr;
+  if (Exists(path) || !ParentIsFolder(path)) return nullptr;  // as CREATE_NEW refuses
+  Put(path, false, "", attr::Archive);
+  open_.insert(Key(path));
+  log_.push_back("write " + Normalised(path));
+  return std::make_unique<MemoryWritableFile>(*this, path);
+}
+
+bool MemoryFileSystem::AppendOpen(const std::string& path, const void* data, size_t size) {
+  Attempted(Op::WriteWhole, path, size);
+  size_t keep = std::string::npos;
+  const bool fail = ShouldFail(Op::WriteWhole, path, &keep);
+  if (fail && keep == std::string::npos) return false;
+  Node* node = Find(path);
+  if (!node || !IsOpen(path)) return false;
+  const char* bytes = static_cast<const char*>(data);
+  node->bytes.append(bytes, fail ? std::min(keep, size) : size);
+  return !fail;
+}
+
+bool MemoryFileSystem::CommitOpen(const std::string& path, const std::string& target) {
+  open_.erase(Key(path));  // closed before the move, as the Windows one is
+  if (MoveReplacing(path, target)) return true;
+  Delete(path);
+  return false;
+}
+
+void MemoryFileSystem::DiscardOpen(const std::string& path) {
+  open_.erase(Key(path));
+  Delete(path);
+}
+
 bool MemoryFileSystem::MoveReplacing(const std::string& from, const std::string& to) {
   Attempted(Op::MoveReplacing, from);
   if (!Rooted("MoveReplacing", from) || !Rooted("MoveReplacing", to)) return false;
   if (ShouldFail(Op::MoveReplacing, from)) return false;
+  if (IsOpen(from) || IsOpen(to)) return false;
   Node* source = Find(from);
   if (!source || !ParentIsFolder(to)) return false;
   if (Key(from) == Key(to)) return true;
@@ -301,6 +367,7 @@ bool MemoryFileSystem::Delete(const std::string& path) {
   Attempted(Op::Delete, path);
   if (!Rooted("Delete", path)) return false;
   if (ShouldFail(Op::Delete, path)) return false;
+  if (IsOpen(path)) return false;
   const Node* node = Find(path);
   if (!node || node->isFolder || (node->attributes & attr::ReadOnly) != 0) return false;
   nodes_.erase(Key(path));

@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,8 +27,11 @@ namespace kembro {
 
 class MemoryFileSystem : public FileSystem {
  public:
+  // The operations a failure can be aimed at. A writable file's calls are aimed at as the
+  // calls they stand for: its creation is CreateFresh, each of its Writes a WriteWhole of its
+  // bytes, its commit the MoveReplacing of it over the target, its discard a Delete of it.
   enum class Op { CreateFolder, ReadWhole, WriteWhole, MoveReplacing, Copy, Delete, RemoveFolder,
-                  Size, List, Attributes, SetAttributes, FreeBytes };
+                  Size, List, Attributes, SetAttributes, FreeBytes, CreateFresh };
 
   // Starts with the volume "C:\" (empty, with plenty of free space).
   MemoryFileSystem();
@@ -40,7 +45,8 @@ class MemoryFileSystem : public FileSystem {
 
   // The next `occurrence`-th call (1 = the very next one) of `op` on a path that contains
   // `pathPart` (empty: any path) fails without changing anything. A WriteWhole can instead
-  // be told to write only the first `keepBytes` bytes before failing, as a full disk would.
+  // be told to write only the first `keepBytes` bytes before failing, as a full disk would
+  // (a writable file's Write keeps that many bytes of its own piece, after the earlier ones).
   void FailOnce(Op op, const std::string& pathPart = "", int occurrence = 1);
   void FailWriteAfter(const std::string& pathPart, size_t keepBytes, int occurrence = 1);
   // The next `occurrence`-th Copy to a path that contains `pathPart` makes its target with only
@@ -56,15 +62,17 @@ class MemoryFileSystem : public FileSystem {
     int occurrence;     // 1 + the earlier calls of `op` whose path contains this one
     size_t bytes;       // WriteWhole: the bytes it was asked to write; otherwise 0
   };
-  // Every call of CreateFolder, WriteWhole, MoveReplacing, Copy, Delete, RemoveFolder and
-  // SetAttributes, in order, whether it succeeded, failed by itself or was made to fail.
+  // Every call of CreateFolder, CreateFresh, WriteWhole, MoveReplacing, Copy, Delete,
+  // RemoveFolder and SetAttributes (a writable file's calls among them, as Op says), in order,
+  // whether it succeeded, failed by itself or was made to fail.
   // The fixture helpers are not among them.
   const std::vector<Attempt>& Attempts() const { return attempts_; }
   static const char* OpName(Op op);
   // Failures armed by FailOnce or FailWriteAfter that no call has met yet.
   size_t PendingFailures() const { return failures_.size(); }
 
-  // Every change made through the FileSystem interface, as "write C:\a.txt",
+  // Every change made through the FileSystem interface, as "write C:\a.txt" (a WriteWhole, or
+  // the creation of a writable file, whose own writes then belong to that line),
   // "mkdir C:\a", "move C:\a.tmp > C:\a", "copy C:\a > C:\b", "delete C:\a", "rmdir C:\a",
   // "attrib C:\a 0x2".
   const std::vector<std::string>& Log() const { return log_; }
@@ -84,6 +92,10 @@ class MemoryFileSystem : public FileSystem {
   bool CreateFolder(const std::string& path) override;
   std::optional<std::string> ReadWhole(const std::string& path) override;
   bool WriteWhole(const std::string& path, const std::string& bytes) override;
+  // The file stands (empty) from its creation on; while it is open for writing it cannot be
+  // written whole, deleted, moved or replaced by other calls, as the sharing of the Windows
+  // one allows. The writable file must not outlive this object.
+  std::unique_ptr<WritableFile> CreateFresh(const std::string& path) override;
   bool MoveReplacing(const std::string& from, const std::string& to) override;
   bool Copy(const std::string& from, const std::string& to, bool replace) override;
   bool Delete(const std::string& path) override;
@@ -122,9 +134,17 @@ class MemoryFileSystem : public FileSystem {
   bool ShouldFail(Op op, const std::string& path, size_t* keepBytes = nullptr);
   void Attempted(Op op, const std::string& path, size_t bytes = 0);
   void Put(const std::string& path, bool isFolder, std::string bytes, uint32_t attributes);
+  bool IsOpen(const std::string& path) const { return open_.count(Key(path)) != 0; }
+
+  class MemoryWritableFile;
+  // The calls of a writable file on `path`.
+  bool AppendOpen(const std::string& path, const void* data, size_t size);
+  bool CommitOpen(const std::string& path, const std::string& target);
+  void DiscardOpen(const std::string& path);
 
   std::map<std::string, Node> nodes_;           // key: normalised, case-folded path
   std::map<std::string, uint64_t> volumes_;     // key: case-folded root, value: free bytes
+  std::set<std::string> open_;                  // keys of the files open for writing
   std::vector<Failure> failures_;
   std::vector<std::string> log_;
   std::vector<Attempt> attempts_;

@@ -58,13 +58,14 @@ bool IsBrowserSavedFormat(const std::string& format) {
 bool RecordInHistory(SaveJob& job, const SaveRequest& request, JobWorld& world, const std::string& title,
                      bool methodIsAll) {
   if (!job.History) return true;
+  const HistoryEntry entry{
+      .title = title, .savedPath = job.SavedPath, .address = request.url, .methodIsAll = methodIsAll};
   const HistoryEnvironment now = world.host.HistoryNow();
-  const HistoryResult result = AddHistoryEntry(world.fs, now, title, job.SavedPath, request.url,
-                                               job.QuickSaveFolder, methodIsAll, job.ReverseOrder);
-  if (result != HistoryResult::Recorded) return false;
+  if (AddHistoryEntry(world.fs, now, entry, job.QuickSaveFolder, job.ReverseOrder) != HistoryResult::Recorded) {
+    return false;
+  }
   world.index.Record(job.QuickSaveFolder,
-                     {job.SavedPath, ShownTitle(title, job.SavedPath, methodIsAll), ShownAddress(request.url, title),
-                      now.date, now.time},
+                     {job.SavedPath, ShownTitle(entry), ShownAddress(entry.address, entry.title), now.date, now.time},
                      kIndexBudgetMs);
   return true;
 }

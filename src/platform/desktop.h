@@ -67,10 +67,11 @@ class Desktop {
   virtual std::vector<WindowId> TopLevelWindows() = 0;
   // Every descendant (children's children too) in the order EnumChildWindows delivers them.
   virtual std::vector<WindowId> Descendants(WindowId parent) = 0;
-  // FindWindowW(className, caption): a top-level window with exactly that class and caption.
+  // FindWindowW(className, caption): a top-level window with that class and caption, each
+  // matched whole and, as the system matches them, without regard to case.
   virtual WindowId FindTopLevel(const std::string& className, const std::string& caption) = 0;
-  // FindWindowExW(parent, 0, className, nullptr): the first direct child of that class; with
-  // parent 0 the first top-level window of that class.
+  // FindWindowExW(parent, 0, className, nullptr): the first direct child of that class (matched
+  // as above); with parent 0 the first top-level window of that class.
   virtual WindowId FindChild(WindowId parent, const std::string& className) = 0;
   // GetWindow(window, GW_HWNDNEXT): the next window in the window order, or 0.
   virtual WindowId NextWindow(WindowId window) = 0;

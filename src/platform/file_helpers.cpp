@@ -81,14 +81,38 @@ std::optional<std::string> FreshTemporaryName(FileSystem& fs, const std::string&
   return std::nullopt;
 }
 
-bool SafeReplaceFile(FileSystem& fs, const std::string& path, const std::string& bytes) {
-  const std::optional<std::string> temporary = FreshTemporaryName(fs, path);
-  if (!temporary) return false;
-  if (!fs.WriteWhole(*temporary, bytes) || !fs.MoveReplacing(*temporary, path)) {
-    fs.Delete(*temporary);  // a name nothing held before this call: only what we wrote goes
-    return false;
+bool FileReplacement::Write(const void* data, size_t size) {
+  if (finished_) return false;
+  for (unsigned attempt = 0; !file_ && attempt < kTemporaryCreateTries; ++attempt) {
+    const std::optional<std::string> temporary = FreshTemporaryName(fs_, path_);
+    if (!temporary) break;
+    file_ = fs_.CreateFresh(*temporary);
+    // A name still free was refused for another reason, which the next try would meet again.
+    if (!file_ && !fs_.Exists(*temporary)) break;
   }
+  if (!file_ || !file_->Write(data, size)) return Fail();
   return true;
+}
+
+bool FileReplacement::Commit() {
+  if (finished_ || !file_) return Fail();
+  // A failed commit deletes the temporary file itself.
+  const bool replaced = file_->CommitReplacing(path_);
+  file_.reset();
+  finished_ = true;
+  return replaced;
+}
+
+bool FileReplacement::Fail() {
+  finished_ = true;
+  if (file_) file_->Discard();
+  file_.reset();
+  return false;
+}
+
+bool SafeReplaceFile(FileSystem& fs, const std::string& path, const std::string& bytes) {
+  FileReplacement replacement(fs, path);
+  return replacement.Write(bytes.data(), bytes.size()) && replacement.Commit();
 }
 
 void RemoveLeftoverTemporaries(FileSystem& fs, const std::string& path) {

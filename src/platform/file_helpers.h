@@ -3,8 +3,11 @@
 // replace of a file's content.
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/file_system.h"
 
@@ -40,11 +43,43 @@ inline constexpr unsigned kTemporaryNameTries = 100;
 // kTemporaryNameTries are all taken.
 std::optional<std::string> FreshTemporaryName(FileSystem& fs, const std::string& path);
 
-// Replaces the content of `path` with `bytes` without ever truncating the original first:
-// writes a temporary file under a fresh name in the same folder (FreshTemporaryName), then
-// moves it over `path` in one step. A file that already holds such a name (a user's own, or a
-// read-only one left behind) is never written, moved or deleted. On failure the temporary file
-// is removed and `path` is left exactly as it was. Also creates a missing file.
+// How many fresh temporary names a replacement tries to create before it gives up: a name that
+// something took between the look and the create is passed over.
+inline constexpr unsigned kTemporaryCreateTries = 3;
+
+// The one replace of a file's content, written as a stream and never truncating the original
+// first: the bytes go to a writable file (FileSystem::CreateFresh) under a fresh sibling name
+// (FreshTemporaryName), created with the first Write (an empty one too), and Commit moves it
+// over `path` in one step (WritableFile::CommitReplacing). A file that already holds such a name
+// (a user's own, a read-only one left behind, one that took the name meanwhile) is never
+// written, moved or deleted. Whatever was written and not committed (a failed write, a failed
+// commit, an object that goes uncommitted) is deleted, so that the folder holds either the old
+// file or the whole new one, and nothing else. Also creates a missing file.
+class FileReplacement {
+ public:
+  FileReplacement(FileSystem& fs, std::string path) : fs_(fs), path_(std::move(path)) {}
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+
+  // Appends `size` bytes to the new content. False when they could not be written, or the
+  // replacement is finished (an earlier call failed, or it was committed): a failed one's
+  // file is gone.
+  bool Write(const void* data, size_t size);
+  // Puts the new content in the place of `path`. True when `path` now holds every byte
+  // written; false also when nothing was written, or a write failed. Finishes the replacement.
+  bool Commit();
+
+ private:
+  bool Fail();
+
+  FileSystem& fs_;
+  std::string path_;
+  std::unique_ptr<WritableFile> file_;  // the temporary file, while it is written
+  bool finished_ = false;
+};
+
+// Replaces the content of `path` with `bytes` through one FileReplacement: on failure `path`
+// is left exactly as it was, with no temporary file beside it.
 bool SafeReplaceFile(FileSystem& fs, const std::string& path, const std::string& bytes);
 
 // The writers below run under the lock of their folder (LockFolder, platform/lock_names.h),

@@ -6,7 +6,9 @@
 // No function throws; each reports failure through its result.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +30,26 @@ struct FolderEntry {
   bool isFolder = false;
 };
 
+// A new file written front to back, which then either takes the place of another file in one
+// step (CommitReplacing) or goes again (Discard). Only the one object writes it: it is shared
+// for reading only while it is open. One that is neither committed nor discarded is discarded
+// when it goes, so that no work file outlives its writer. It may not outlive the file system
+// that made it.
+class WritableFile {
+ public:
+  virtual ~WritableFile() = default;
+  // Appends all `size` bytes at the end, or returns false (a full disk may have taken some of
+  // them). Fails once the file is committed or discarded.
+  virtual bool Write(const void* data, size_t size) = 0;
+  // Flushes the file to the disk, closes it and moves it over `target` in one step, as
+  // FileSystem::MoveReplacing does (never over a read-only file or a folder; a missing target
+  // is created). True when `target` now holds every byte written; on false the file is
+  // deleted and `target` is as it was. The file is finished either way.
+  virtual bool CommitReplacing(const std::string& target) = 0;
+  // Closes and deletes the file; a later Discard or the end of the object does nothing more.
+  virtual void Discard() = 0;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -45,6 +67,10 @@ class FileSystem {
   // Creates or truncates the file and writes `bytes`, flushed to the disk before it returns.
   // A failure may leave a partial file; callers that must not lose data use SafeReplaceFile.
   virtual bool WriteWhole(const std::string& path, const std::string& bytes) = 0;
+  // Creates a new, empty file for writing where nothing (file or folder) has that name, in an
+  // existing folder: never opens, truncates or replaces anything that is there. Null when the
+  // file cannot be made.
+  virtual std::unique_ptr<WritableFile> CreateFresh(const std::string& path) = 0;
   // Renames `from` to `to` in one step, replacing a file `to` (not a read-only one).
   virtual bool MoveReplacing(const std::string& from, const std::string& to) = 0;
   // Copies a file; with `replace` false an existing `to` makes it fail.

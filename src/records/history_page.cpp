@@ -102,8 +102,8 @@ std::string ShownAddress(const std::string& address, const std::string& title) {
   return address;
 }
 
-std::string ShownTitle(const std::string& title, const std::string& savedPath, bool methodIsAll) {
-  return (methodIsAll || title.empty()) ? NameWithoutExtension(savedPath) : title;
+std::string ShownTitle(const HistoryEntry& entry) {
+  return (entry.methodIsAll || entry.title.empty()) ? NameWithoutExtension(entry.savedPath) : entry.title;
 }
 
 std::string HistoryLink(const std::string& savedPath, const std::string& quickSaveFolder) {
@@ -131,15 +131,13 @@ std::string HistoryEntryRow(const std::string& time, const std::string& link,
   return row;
 }
 
-HistoryResult AddHistoryEntry(FileSystem& fs, const HistoryEnvironment& env,
-                              const std::string& title, const std::string& savedPath,
-                              const std::string& address, const std::string& quickSaveFolder,
-                              bool methodIsAll, bool reverseOrder) {
-  std::string shownAddress = ShownAddress(address, title);
-  std::string shownTitle = ShownTitle(title, savedPath, methodIsAll);
+HistoryResult AddHistoryEntry(FileSystem& fs, const HistoryEnvironment& env, const HistoryEntry& entry,
+                              const std::string& quickSaveFolder, bool reverseOrder) {
+  std::string shownAddress = ShownAddress(entry.address, entry.title);
+  std::string shownTitle = ShownTitle(entry);
   shownTitle = EscapeHtmlText(ValidUtf8(shownTitle));
   shownAddress = EscapeHtmlText(ValidUtf8(shownAddress));
-  const std::string link = HistoryLink(ValidUtf8(savedPath), ValidUtf8(quickSaveFolder));
+  const std::string link = HistoryLink(ValidUtf8(entry.savedPath), ValidUtf8(quickSaveFolder));
 
   const std::string page = quickSaveFolder + kHistoryFileName;
   const std::string work = quickSaveFolder + kHistoryWorkCopyName;

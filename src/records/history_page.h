@@ -41,6 +41,20 @@ struct HistoryEnvironment {
   std::string time;
 };
 
+// What one entry row records of a saved file. Every text is UTF-8.
+struct HistoryEntry {
+  // The row's title; when it is empty, or with methodIsAll, the saved file's name less its
+  // extension stands in for it.
+  std::string title;
+  // The saved file's full path, which the row links to (HistoryLink).
+  std::string savedPath;
+  // The address the file was saved from, shown under the title when it is an address of the
+  // web, of FTP or of a file and says more than the title; may be empty.
+  std::string address;
+  // Saved by method "all".
+  bool methodIsAll = false;
+};
+
 enum class HistoryResult {
   // The entry is in the page; no work copy remains (unless the page written lacks a row of
   // the one read, which the writer never does knowingly: then the work copy keeps it).
@@ -55,10 +69,10 @@ enum class HistoryResult {
   UpgradeImpossible,
 };
 
-// Records one saved file in quickSaveFolder + "KembroHistory.html" (quickSaveFolder ends in
-// "\"), creating the page from the template, upgrading a page of an earlier version, and adding
-// a day section when the day heading is new. With reverseOrder the newest day and entry go to
-// the top, otherwise to the bottom. The page is read whatever its line breaks (CR LF, LF or CR)
+// Records one saved file, `entry`, in quickSaveFolder + "KembroHistory.html" (quickSaveFolder
+// ends in "\"), creating the page from the template, upgrading a page of an earlier version,
+// and adding a day section when the day heading is new. With reverseOrder the newest day and
+// entry go to the top, otherwise to the bottom. The page is read whatever its line breaks (CR LF, LF or CR)
 // and written with CR LF. Every rewrite goes through SafeReplaceFile, so no failure leaves the
 // page truncated. No entry row of the page is ever lost (records/history_rows.h): a page that
 // lacks the lines the writer needs, or where the new lines would split a row, is rebuilt from
@@ -73,10 +87,8 @@ enum class HistoryResult {
 // temporary files of a replace of the page are deleted (RemoveLeftoverTemporaries), a work
 // copy becomes the ".bak" copy unless it is cut short (IsCutShortCopy: then it is deleted).
 // Every copy (work, ".bak", ".old") is whole or not there, and never read-only (CopyWhole).
-HistoryResult AddHistoryEntry(FileSystem& fs, const HistoryEnvironment& env,
-                              const std::string& title, const std::string& savedPath,
-                              const std::string& address, const std::string& quickSaveFolder,
-                              bool methodIsAll, bool reverseOrder);
+HistoryResult AddHistoryEntry(FileSystem& fs, const HistoryEnvironment& env, const HistoryEntry& entry,
+                              const std::string& quickSaveFolder, bool reverseOrder);
 
 // The pieces of an entry as AddHistoryEntry builds them. The title, the address, the day
 // heading's date and the time go into the page through EscapeHtmlText (records/html_escape.h);
@@ -94,8 +106,8 @@ std::string HistoryLink(const std::string& savedPath, const std::string& quickSa
 // "ftp...", "file...") and differs from the title (trailing blanks and dots not counted), else "".
 std::string ShownAddress(const std::string& address, const std::string& title);
 // The title an entry shows: the saved file's name without its extension for method "all" or
-// an empty title, else `title`.
-std::string ShownTitle(const std::string& title, const std::string& savedPath, bool methodIsAll);
+// an empty title, else its title.
+std::string ShownTitle(const HistoryEntry& entry);
 // The three-line entry row (CR LF inside, none at the end); its texts as given, escaped.
 std::string HistoryEntryRow(const std::string& time, const std::string& link,
                             const std::string& title, const std::string& address);

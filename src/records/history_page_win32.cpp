@@ -39,8 +39,7 @@ std::optional<std::string> LoadHistoryTemplate(HMODULE module) {
   return std::string(static_cast<const char*>(bytes), size);
 }
 
-void AddHistoryEntry(FileSystem& fs, const std::string& title, const std::string& savedPath,
-                     const std::string& address, const std::string& quickSaveFolder, bool methodIsAll,
+void AddHistoryEntry(FileSystem& fs, const HistoryEntry& entry, const std::string& quickSaveFolder,
                      bool reverseOrder, uint32_t lockWaitMs) {
   HistoryResult result = HistoryResult::NotRecorded;
   {
@@ -51,7 +50,7 @@ void AddHistoryEntry(FileSystem& fs, const std::string& title, const std::string
     GetLocalTime(&now);  // one moment for both texts, so a save at midnight is not split
     HistoryEnvironment env{LoadHistoryTemplate().value_or(std::string()), LocalHistoryDate(&now),
                            LocalHistoryTime(&now)};
-    result = AddHistoryEntry(fs, env, title, savedPath, address, quickSaveFolder, methodIsAll, reverseOrder);
+    result = AddHistoryEntry(fs, env, entry, quickSaveFolder, reverseOrder);
   }
   // The box waits for the user: the folder's lock is not kept meanwhile.
   if (result == HistoryResult::UpgradeImpossible) {

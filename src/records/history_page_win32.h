@@ -35,8 +35,7 @@ inline constexpr uint32_t kHistoryLockWaitMs = 30000;
 // cannot be upgraded it releases the lock, shows "Unable to update KembroHistory.html!"
 // (caption "Kembro Error", warning icon) and ends the process; every other outcome returns
 // normally.
-void AddHistoryEntry(FileSystem& fs, const std::string& title, const std::string& savedPath,
-                     const std::string& address, const std::string& quickSaveFolder, bool methodIsAll,
+void AddHistoryEntry(FileSystem& fs, const HistoryEntry& entry, const std::string& quickSaveFolder,
                      bool reverseOrder, uint32_t lockWaitMs = kHistoryLockWaitMs);
 
 }  // namespace kembro

@@ -3,14 +3,11 @@
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
-#include "platform/file_helpers.h"
 #include "platform/win32/file_system_win32.h"
 #include "platform/win32/scoped_gdi.h"
-#include "platform/win32/scoped_win32.h"
-#include "platform/win32/wide_text_win32.h"
+#include "snapshot/png_file.h"
 
 namespace kembro {
 namespace {
@@ -53,94 +50,6 @@ class DibSectionMemory : public ImageMemory {
   uint8_t* bits_;
 };
 
-// Creates the temporary file for a replace of `target`, under the fresh sibling name that every
-// replacing writer uses (FreshTemporaryName). CREATE_NEW never opens a file that is there,
-// so a file that took the name meanwhile is not written to either.
-ScopedFileHandle CreateFreshFile(const std::string& target, std::string& name) {
-  Win32FileSystem fs;
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    const std::optional<std::string> fresh = FreshTemporaryName(fs, target);
-    if (!fresh) break;
-    ScopedFileHandle file(CreateFileW(Utf8ToWide(*fresh).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file) {
-      name = *fresh;
-      return file;
-    }
-    const DWORD error = GetLastError();
-    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
-  }
-  name.clear();
-  return ScopedFileHandle();
-}
-
-// Writes into a sibling temporary file, which it creates on the first write; Commit moves it
-// over the target in one step. A temporary file that was not committed is deleted, so the
-// folder holds either the old file or the complete new one, and nothing else.
-class ReplacingFileSink : public PngSink {
- public:
-  explicit ReplacingFileSink(const std::string& fileName) : fileName_(fileName) {}
-  ~ReplacingFileSink() override { Discard(); }
-  ReplacingFileSink(const ReplacingFileSink&) = delete;
-  ReplacingFileSink& operator=(const ReplacingFileSink&) = delete;
-
-  bool Write(const uint8_t* data, size_t size) override {
-    if (!file_) {
-      if (failed_ || !Replaceable()) return Fail();
-      file_ = CreateFreshFile(fileName_, temporary_);
-      if (!file_) return Fail();
-    }
-    while (size > 0) {
-      const DWORD piece = size < 0x40000000 ? static_cast<DWORD>(size) : 0x40000000;
-      DWORD written = 0;
-      if (!WriteFile(file_.get(), data, piece, &written, nullptr) || written == 0) return Fail();
-      data += written;
-      size -= written;
-    }
-    return true;
-  }
-
-  // Flushes the temporary file to the disk, closes it and puts it in the target's place. True
-  // when the target now holds everything written.
-  bool Commit() {
-    if (!file_ || failed_) return false;
-    const bool flushed = FlushFileBuffers(file_.get()) != 0;
-    file_.Reset();
-    // The target is looked at again: it may have changed while the picture was written.
-    if (!flushed || !Replaceable() ||
-        !MoveFileExW(Utf8ToWide(temporary_).c_str(), Utf8ToWide(fileName_).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      return Fail();
-    }
-    temporary_.clear();
-    return true;
-  }
-
- private:
-  // A missing target, or a file that is not read-only. Windows refuses to move over a
-  // read-only file and Wine does not; refusing here keeps the user's protection on both.
-  bool Replaceable() const {
-    const DWORD attributes = GetFileAttributesW(Utf8ToWide(fileName_).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return true;
-    return (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) == 0;
-  }
-  bool Fail() {
-    failed_ = true;
-    Discard();
-    return false;
-  }
-  void Discard() {
-    file_.Reset();
-    if (!temporary_.empty()) DeleteFileW(Utf8ToWide(temporary_).c_str());
-    temporary_.clear();
-  }
-
-  std::string fileName_;
-  std::string temporary_;  // the temporary file's path while it exists
-  ScopedFileHandle file_;
-  bool failed_ = false;
-};
-
 }  // namespace
 
 void TakeBitmap(PngEncoder& encoder, HBITMAP bitmap) {
@@ -172,12 +81,13 @@ void TakeBitmapPixels(PngEncoder& encoder, HBITMAP bitmap, LONG width, LONG heig
 }
 
 bool ReplaceFileFromStream(const std::string& fileName, const std::function<bool(PngSink&)>& write) {
-  ReplacingFileSink sink(fileName);
-  return write(sink) && sink.Commit();
+  Win32FileSystem fs;
+  return ReplaceFileFromStream(fs, fileName, write);
 }
 
 bool SaveToFile(const PngEncoder& encoder, const std::string& fileName) {
-  return ReplaceFileFromStream(fileName, [&encoder](PngSink& sink) { return encoder.SaveToStream(sink); });
+  Win32FileSystem fs;
+  return SavePngFile(fs, encoder, fileName);
 }
 
 }  // namespace kembro

@@ -24,19 +24,14 @@ void TakeBitmap(PngEncoder& encoder, HBITMAP bitmap);
 // was described, the bitmap has fewer rows), leaves the encoder empty.
 void TakeBitmapPixels(PngEncoder& encoder, HBITMAP bitmap, LONG width, LONG height);
 
-// Writes the encoder's PNG to `fileName` through ReplaceFileFromStream. True only when the
-// file now holds the whole picture.
+// Writes the encoder's PNG to `fileName` (UTF-8, opened by its wide name): SavePngFile
+// (png_file.h) on the Win32 file system. True only when the file now holds the whole picture.
 bool SaveToFile(const PngEncoder& encoder, const std::string& fileName);
 
-// Replaces `fileName` (UTF-8, opened by its wide name) with the byte stream that `write` sends to the sink it is handed;
-// `write` returns whether the whole stream was sent. The bytes go to a temporary file under a
-// fresh sibling name (FreshTemporaryName; created with the first byte, opened for writing and
-// shared for reading only), which is flushed and then moved over `fileName` in one step
-// (MoveFileExW, replacing, write-through). The file of that name thus holds either its old
-// bytes or the whole new stream, never a part: a stream that sends nothing or breaks off, a
-// failed write, a read-only file or a folder of that name, or a file another program holds
-// open (the move is refused) leaves it exactly as it was, and the temporary file is deleted.
-// No other file is ever opened for writing. True only when the file was replaced or created.
+// ReplaceFileFromStream (png_file.h) on the Win32 file system: the temporary file is created
+// with CREATE_NEW, opened for writing and shared for reading only, flushed, and moved over
+// `fileName` with MoveFileExW (replacing, write-through); a file another program holds open
+// is thus left as it was.
 bool ReplaceFileFromStream(const std::string& fileName, const std::function<bool(PngSink&)>& write);
 
 }  // namespace kembro

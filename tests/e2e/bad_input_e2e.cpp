@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "lib/bounds.h"
 #include "lib/e2e.h"
 #include "lib/expected_lines.h"
 #include "lib/kembro_box.h"
@@ -29,7 +30,6 @@
 namespace kembro::e2e {
 namespace {
 
-constexpr DWORD kBoundMs = 30000;
 const std::string kEarlierLine = "\"earlier.html\" http://example.com/earlier\r\n";
 const std::string kEarlierEntry = "Earlier page|earlier.html";
 
@@ -63,11 +63,6 @@ struct BadCase {
 std::vector<std::string> Tree(const std::string& root) {
   Win32FileSystem fs;
   return ListTree(fs, root);
-}
-
-std::string WriterPath() {
-  const std::string kembro = KembroExePath();
-  return kembro.substr(0, kembro.find_last_of('\\') + 1) + "tests\\e2e\\kembro_history_writer.exe";
 }
 
 // The log of one quick save through the dialog: the name typed, type `index`, the save at `path`.
@@ -139,7 +134,7 @@ void WriteEarlierRecords(Before before, const ProgramFolder& folder) {
   if (before == Before::HistoryFolder) {
     ASSERT_TRUE(CreateDirectoryA((dir + kPage).c_str(), nullptr));
   } else {
-    const auto code = RunProgram("\"" + WriterPath() + "\" \"" + dir + "Saved\" \"Earlier page\" \"" + dir +
+    const auto code = RunProgram("\"" + HistoryWriterPath() + "\" \"" + dir + "Saved\" \"Earlier page\" \"" + dir +
                                      "Saved\\earlier.html\" \"http://example.com/earlier\"",
                                  kBoundMs, dir);
     ASSERT_EQ(code, std::optional<DWORD>(0));

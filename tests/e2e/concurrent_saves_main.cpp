@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "lib/bounds.h"
+#include "lib/dialogs.h"
 #include "lib/e2e.h"
 #include "lib/saved_pages.h"
 #include "lib/standin.h"
@@ -25,17 +27,11 @@
 namespace kembro::e2e {
 namespace {
 
-constexpr DWORD kBoundMs = 90000;
 constexpr char kTitle[] = "Concurrent page";
 // The lock waits of a run are bounded by its time-out; a round of thirty on a busy machine
 // stays well inside it.
 constexpr char kSettings[] =
     "[Main]\r\nQuickSaveDir=Saved\r\nTimeOut=30\r\nCheckParent=0\r\nDescription=1\r\n";
-
-std::string WriterPath() {
-  const std::string kembro = KembroExePath();
-  return kembro.substr(0, kembro.find_last_of('\\') + 1) + "tests\\e2e\\kembro_history_writer.exe";
-}
 
 // Starts every command line suspended, lets them all go, and waits for each to end. The
 // count of processes that ended within the bound.
@@ -51,7 +47,7 @@ size_t RunAtOnce(const std::vector<std::string>& commandLines, const std::string
   const DWORD start = GetTickCount();
   for (const Process& process : processes) {
     const DWORD spent = GetTickCount() - start;
-    if (process.WaitExit(spent < kBoundMs ? kBoundMs - spent : 0)) ++ended;
+    if (process.WaitExit(spent < kManySavesBoundMs ? kManySavesBoundMs - spent : 0)) ++ended;
   }
   return ended;
 }
@@ -64,7 +60,7 @@ class BrowserWindow {
     settings.insert(settings.begin(), {{"Title", kTitle}, {"Start", "none"}, {"TimeOutMs", "120000"}});
     standIn_ = StartStandIn(folder, settings);
     if (standIn_) {
-      window_ = WaitForWindow(standIn_->id(), "OpWindow", (std::string(kTitle) + " - Opera").c_str(), 30000);
+      window_ = WaitForWindow(standIn_->id(), "OpWindow", (std::string(kTitle) + " - Opera").c_str(), kBoundMs);
     }
   }
   ~BrowserWindow() { Close(); }
@@ -75,7 +71,7 @@ class BrowserWindow {
   DWORD process() const { return standIn_ ? standIn_->id() : 0; }
   void Close() {
     if (window_) PostMessageA(window_, WM_CLOSE, 0, 0);
-    if (standIn_) standIn_->WaitExit(30000);
+    if (standIn_) standIn_->WaitExit(kBoundMs);
     window_ = nullptr;
   }
 
@@ -162,7 +158,7 @@ TEST(ConcurrentSaves, ThirtyHistoryWritersAtOnceKeepEveryRow) {
   for (int n = 1; n <= 30; ++n) {
     const std::string name = "page" + std::to_string(n) + ".html";
     ASSERT_TRUE(folder.Write("Q\\" + name, PageBody(n)));
-    lines.push_back("\"" + WriterPath() + "\" \"" + folder.path() + "Q\" \"Title " + std::to_string(n) + "\" \"" +
+    lines.push_back("\"" + HistoryWriterPath() + "\" \"" + folder.path() + "Q\" \"Title " + std::to_string(n) + "\" \"" +
                     folder.path() + "Q\\" + name + "\" \"" + PageUrl(n) + "\"");
   }
   EXPECT_EQ(RunAtOnce(lines, folder.path()), lines.size());
@@ -178,23 +174,12 @@ TEST(ConcurrentSaves, ThirtyHistoryWritersAtOnceKeepEveryRow) {
   EXPECT_EQ(Listing(folder.path() + "Q\\"), expected);
 }
 
-// The stand-in's Save dialog once it is the foreground window; null at the bound.
-HWND WaitForForegroundDialog(DWORD process) {
-  for (DWORD start = GetTickCount(); GetTickCount() - start < 30000; Sleep(10)) {
-    HWND window = GetForegroundWindow();
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner == process && IsWindowVisible(window) && ClassName(window) == "#32770") return window;
-  }
-  return nullptr;
-}
-
 TEST(ConcurrentSaves, TwoRunsForOneSaveDialogSaveAndRecordItOnce) {
   ProgramFolder folder("concurrent-one-dialog");
   ASSERT_TRUE(folder.Write("Kembro.ini", kSettings));
   BrowserWindow browser(folder, {{"Dialogs", "1"}, {"DelayMs", "0"}});
   ASSERT_TRUE(browser.shown());
-  ASSERT_NE(WaitForForegroundDialog(browser.process()), nullptr);
+  ASSERT_NE(WaitForForegroundDialog(browser.process(), /*pollMs=*/10), nullptr);
   const std::string line = "\"" + folder.exe() + "\" /format=html /method=quick /url=''" + PageUrl(1) + "''";
   EXPECT_EQ(RunAtOnce({line, line}, folder.path()), 2u);
   browser.Close();
@@ -234,8 +219,8 @@ TEST(ConcurrentSaves, TwoBrowsersSavingOnePageIntoOneFolderKeepBothPages) {
     auto first = browser("first", 100);
     auto second = browser("second", secondAfterMs);
     ASSERT_TRUE(first && second);
-    EXPECT_EQ(first->WaitExit(kBoundMs), std::optional<DWORD>(0));
-    EXPECT_EQ(second->WaitExit(kBoundMs), std::optional<DWORD>(0));
+    EXPECT_EQ(first->WaitExit(kManySavesBoundMs), std::optional<DWORD>(0));
+    EXPECT_EQ(second->WaitExit(kManySavesBoundMs), std::optional<DWORD>(0));
 
     std::set<std::string> saved;
     for (const char* name : {"first", "second"}) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "browser/window_search.h"
+#include "lib/bounds.h"
 #include "lib/e2e.h"
 #include "lib/standin.h"
 #include "lib/system_texts.h"
@@ -17,8 +18,6 @@
 namespace kembro::e2e {
 namespace {
 
-constexpr DWORD kBoundMs = 30000;
-constexpr DWORD kPollMs = 20;
 constexpr uint32_t kAnswerMs = 5000;  // each message's bound
 
 class DesktopAgainstTheStandIn : public testing::Test {

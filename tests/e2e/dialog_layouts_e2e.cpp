@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "lib/bounds.h"
+#include "lib/dialogs.h"
 #include "lib/e2e.h"
 #include "lib/expected_lines.h"
 #include "lib/standin.h"
@@ -25,11 +27,6 @@
 
 namespace kembro::e2e {
 namespace {
-
-constexpr DWORD kBoundMs = 30000;  // a first start after idle can take Wine seconds
-constexpr DWORD kPollMs = 20;
-// What Kembro may take beyond its time-out to end, on a busy machine under Wine.
-constexpr DWORD kEndMarginMs = 2500;
 
 constexpr int kAddressId = 0xA205;
 constexpr int kNameComboId = 0x47C;
@@ -105,22 +102,6 @@ Replica ReplicaOf(HWND dialog) {
   r.save = ChildOf(dialog, "Button", IDOK);
   r.cancel = ChildOf(dialog, "Button", IDCANCEL);
   return r;
-}
-
-// The foreground window once it is a visible "#32770" of the process.
-HWND WaitForForegroundDialog(DWORD processId) {
-  HWND found = nullptr;
-  WaitFor(
-      [&] {
-        HWND window = GetForegroundWindow();
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        found = window && owner == processId && IsWindowVisible(window) && ClassName(window) == "#32770" ? window
-                                                                                                         : nullptr;
-        return found != nullptr;
-      },
-      kBoundMs);
-  return found;
 }
 
 // A stand-in that starts no Kembro and opens one dialog by itself; the test plays Kembro.
@@ -355,18 +336,6 @@ struct LatePressCase {
   StandInSettings settings;
 };
 
-// The explorer dialog's name box and Save button as Kembro finds them: the last "Edit" below
-// it, and the window after its first direct "Button".
-struct ExplorerView {
-  HWND nameBox = nullptr;
-  HWND save = nullptr;
-};
-
-BOOL CALLBACK NoteEdit(HWND window, LPARAM view) {
-  if (ClassName(window) == "Edit") reinterpret_cast<ExplorerView*>(view)->nameBox = window;
-  return TRUE;
-}
-
 TEST(DialogLayoutsStandIn, APressAnsweredLateIsHandledAtOnce) {
   const std::vector<LatePressCase> cases = {
       {"the explorer dialog", {{"PressAnswerMs", "1500"}}},
@@ -377,14 +346,16 @@ TEST(DialogLayoutsStandIn, APressAnsweredLateIsHandledAtOnce) {
     const std::string dir = run.folder.path();
     HWND dialog = run.Dialog();
     ASSERT_NE(dialog, nullptr) << Joined(StandInLog(run.folder));
-    ExplorerView view;
+    // The name box and the Save button: the replica's by their ids, the explorer dialog's as
+    // Kembro finds them.
     const bool modern = ClassName(GetWindow(dialog, GW_CHILD)) == "WorkerW";
+    DialogView view;
     if (modern) {
       const Replica r = ReplicaOf(dialog);
-      view = {r.nameBox, r.save};
+      view.nameBox = r.nameBox;
+      view.save = r.save;
     } else {
-      EnumChildWindows(dialog, NoteEdit, reinterpret_cast<LPARAM>(&view));
-      view.save = GetWindow(FindWindowExA(dialog, nullptr, "Button", nullptr), GW_HWNDNEXT);
+      view = ViewOf(dialog);
     }
     ASSERT_TRUE(view.nameBox && view.save) << TreeOf(dialog);
     SetControlText(view.nameBox, dir + "late.htm");

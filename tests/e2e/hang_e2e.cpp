@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "lib/bounds.h"
 #include "lib/e2e.h"
 #include "lib/expected_lines.h"
 #include "lib/standin.h"
@@ -23,11 +24,6 @@
 
 namespace kembro::e2e {
 namespace {
-
-constexpr DWORD kBoundMs = 30000;  // a first start after idle can take Wine seconds
-constexpr DWORD kPollMs = 20;
-// What Kembro may take beyond its time-out to end, on a busy machine under Wine.
-constexpr DWORD kEndMarginMs = 2500;
 
 struct MisbehavingCase {
   const char* name;

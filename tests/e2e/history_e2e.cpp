@@ -4,20 +4,14 @@
 
 #include <string>
 
+#include "lib/bounds.h"
 #include "lib/e2e.h"
 
 namespace kembro::e2e {
 namespace {
 
-constexpr DWORD kBoundMs = 30000;
-
-std::string WriterPath() {
-  const std::string kembro = KembroExePath();
-  return kembro.substr(0, kembro.find_last_of('\\') + 1) + "tests\\e2e\\kembro_history_writer.exe";
-}
-
 std::string WriterCommand(const ProgramFolder& folder, const std::string& title) {
-  return "\"" + WriterPath() + "\" \"" + folder.path() + "Q\" \"" + title + "\" \"" + folder.path() +
+  return "\"" + HistoryWriterPath() + "\" \"" + folder.path() + "Q\" \"" + title + "\" \"" + folder.path() +
          "Q\\page.html\" \"http://example.com/page\"";
 }
 

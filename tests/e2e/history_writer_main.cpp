@@ -24,6 +24,6 @@ int main() {
   LocalFree(wide);
   if (argv.size() != 5) return 2;
   kembro::Win32FileSystem fs;
-  kembro::AddHistoryEntry(fs, argv[2], argv[3], argv[4], kembro::WithTrailingBackslash(argv[1]), false, false);
+  kembro::AddHistoryEntry(fs, {argv[2], argv[3], argv[4]}, kembro::WithTrailingBackslash(argv[1]), false);
   return 0;
 }

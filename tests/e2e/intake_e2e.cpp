@@ -6,12 +6,11 @@
 
 #include <string>
 
+#include "lib/bounds.h"
 #include "lib/e2e.h"
 
 namespace kembro::e2e {
 namespace {
-
-constexpr DWORD kBoundMs = 30000;  // a first start after idle can take Wine seconds
 
 struct WatchedRun {
   bool started = false;

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "lib/bounds.h"
+#include "lib/dialogs.h"
 #include "lib/e2e.h"
 #include "lib/expected_lines.h"
 #include "lib/kembro_box.h"
@@ -25,8 +27,6 @@
 namespace kembro::e2e {
 namespace {
 
-constexpr DWORD kBoundMs = 30000;  // a first start after idle can take Wine seconds
-constexpr DWORD kPollMs = 20;
 constexpr char kUrl[] = "http://www.example.com/dir/page.html";
 
 // Who starts Kembro, and what the runner does as the user meanwhile.
@@ -88,40 +88,6 @@ struct ForeignDialog {
     return 0;
   }
 };
-
-// The runner's own visible "#32770" window, once there.
-HWND WaitForOwnDialog() {
-  for (DWORD start = GetTickCount(); GetTickCount() - start < kBoundMs; Sleep(kPollMs)) {
-    for (HWND window : TopLevelWindows(GetCurrentProcessId())) {
-      if (ClassName(window) == "#32770") return window;
-    }
-  }
-  return nullptr;
-}
-
-BOOL CALLBACK NoteEditText(HWND window, LPARAM out) {
-  if (ClassName(window) == "Edit") *reinterpret_cast<std::string*>(out) = WindowText(window);
-  return TRUE;
-}
-
-// The text of the dialog's last "Edit" (its file-name box).
-std::string LastEditText(HWND dialog) {
-  std::string text;
-  EnumChildWindows(dialog, NoteEditText, reinterpret_cast<LPARAM>(&text));
-  return text;
-}
-
-// A visible "#32770" whose owner is `owner`, of another process than `notOf`.
-HWND WaitForOwnedDialog(HWND owner, DWORD notOf) {
-  for (DWORD start = GetTickCount(); GetTickCount() - start < kBoundMs; Sleep(kPollMs)) {
-    for (HWND window : TopLevelWindows(0)) {
-      DWORD process = 0;
-      GetWindowThreadProcessId(window, &process);
-      if (process != notOf && ClassName(window) == "#32770" && GetWindow(window, GW_OWNER) == owner) return window;
-    }
-  }
-  return nullptr;
-}
 
 // Reads Kembro's box (no owner, caption "Kembro Error", a warning icon) and presses `press`.
 void AnswerKembroBox(const std::string& text, const std::vector<int>& buttons, int press) {
@@ -209,7 +175,7 @@ void AnswerLowSpaceThenUnrecorded(RowRun& run) {
 // Kembro's own Save dialog, owned by the browser window: saved as {dir}Chosen.html (IDOK), or
 // cancelled.
 void AnswerOwnDialog(RowRun& run, int press) {
-  HWND own = WaitForOwnedDialog(run.browser, run.standIn.id());
+  HWND own = WaitForDialog({.notProcess = run.standIn.id(), .owner = run.browser});
   ASSERT_NE(own, nullptr) << "no Save dialog owned by the browser window";
   if (press == IDOK) SetName(own, run.folder.path() + "Chosen.html");
   PressButton(own, press);
@@ -221,13 +187,13 @@ void AnswerOwnDialog(RowRun& run, int press) {
 void KeepForeignDialogInFront(RowRun& run) {
   ForeignDialog foreign;
   foreign.thread.Reset(CreateThread(nullptr, 0, ForeignDialog::Run, &foreign, 0, nullptr));
-  HWND window = WaitForOwnDialog();
+  HWND window = WaitForDialog({.process = GetCurrentProcessId()});  // the runner's own
   ASSERT_NE(window, nullptr);
   SetForegroundWindow(window);
   EXPECT_EQ(GetForegroundWindow(), window) << "the runner's dialog is not in the foreground";
   BothEnd(run);
   EXPECT_TRUE(IsWindow(window) && IsWindowVisible(window)) << "the runner's dialog was closed";
-  EXPECT_EQ(LastEditText(window), "foreign.htm") << "the runner's dialog was typed into";
+  EXPECT_EQ(WindowText(ViewOf(window).nameBox), "foreign.htm") << "the runner's dialog was typed into";
   PressButton(window, IDCANCEL);
   WaitForSingleObject(foreign.thread.get(), kBoundMs);
   foreign.thread.Reset();

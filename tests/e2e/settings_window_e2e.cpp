@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "lib/bounds.h"
 #include "lib/e2e.h"
 #include "lib/wide_files.h"
 #include "lib/window_view.h"
@@ -21,7 +22,6 @@
 namespace kembro::e2e {
 namespace {
 
-constexpr DWORD kBoundMs = 30000;  // a first start after idle can take Wine seconds
 constexpr DWORD kReactMs = 5000;   // for the window to answer a click or a key
 
 // The seven language texts, in the order PagesLabel, ImagesLabel, OpenHistoryLink,

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "lib/bounds.h"
 #include "lib/e2e.h"
 #include "lib/saved_pages.h"
 #include "lib/standin.h"
@@ -30,7 +31,6 @@ namespace {
 
 constexpr int kRounds = 3;
 constexpr int kPerMachine = 10;
-constexpr DWORD kBoundMs = 90000;
 constexpr char kTitle[] = "Shared page";
 const std::string kSaved = "S:\\Saved\\";
 const std::string kTalk = "S:\\talk\\";
@@ -41,7 +41,6 @@ constexpr char kSettings[] =
 // The pages of one machine (1 or 2) in one round (from 1): numbers of their own, the first
 // machine's ten, then the second's, round after round.
 int FirstPage(int machine, int round) { return (round - 1) * 2 * kPerMachine + (machine - 1) * kPerMachine + 1; }
-
 
 // Tells the other machine `word` (a file of that name in S:\talk): written under another
 // name and then moved there, so that it is never seen half written.
@@ -54,7 +53,7 @@ bool Say(const std::string& word, const std::string& text = "") {
 // What the other machine said as `word`, once it said it within the bound; nothing else.
 std::optional<std::string> Await(const std::string& word) {
   Win32FileSystem fs;
-  for (const DWORD start = GetTickCount(); GetTickCount() - start < kBoundMs; Sleep(1)) {
+  for (const DWORD start = GetTickCount(); GetTickCount() - start < kManySavesBoundMs; Sleep(1)) {
     if (fs.IsFile(kTalk + word)) return fs.ReadWhole(kTalk + word);
   }
   return std::nullopt;
@@ -69,12 +68,12 @@ class BrowserWindow {
   explicit BrowserWindow(const ProgramFolder& folder) {
     standIn_ = StartStandIn(folder, {{"Title", kTitle}, {"Start", "none"}, {"TimeOutMs", "300000"}});
     if (standIn_) {
-      window_ = WaitForWindow(standIn_->id(), "OpWindow", (std::string(kTitle) + " - Opera").c_str(), 30000);
+      window_ = WaitForWindow(standIn_->id(), "OpWindow", (std::string(kTitle) + " - Opera").c_str(), kBoundMs);
     }
   }
   ~BrowserWindow() {
     if (window_) PostMessageA(window_, WM_CLOSE, 0, 0);
-    if (standIn_) standIn_->WaitExit(30000);
+    if (standIn_) standIn_->WaitExit(kBoundMs);
   }
   BrowserWindow(const BrowserWindow&) = delete;
   BrowserWindow& operator=(const BrowserWindow&) = delete;
@@ -122,7 +121,7 @@ class Machine {
     const DWORD start = GetTickCount();
     for (const Process& process : processes_) {
       const DWORD spent = GetTickCount() - start;
-      if (process.WaitExit(spent < kBoundMs ? kBoundMs - spent : 0)) ++ended;
+      if (process.WaitExit(spent < kManySavesBoundMs ? kManySavesBoundMs - spent : 0)) ++ended;
     }
     return ended;
   }

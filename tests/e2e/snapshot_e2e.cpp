@@ -8,15 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "lib/bounds.h"
+#include "lib/dialogs.h"
 #include "lib/e2e.h"
 #include "lib/standin.h"
+#include "lib/window_view.h"
 #include "support/png_reader.h"
 
 namespace kembro::e2e {
 namespace {
 
-constexpr DWORD kBoundMs = 30000;  // a first start after idle can take Wine seconds
-constexpr DWORD kPollMs = 20;
 constexpr const char* kUrl = "http://example.com/page.html";
 // The stand-in's page window: its client size, and the picture it paints there.
 constexpr LONG kPageWidth = 400;
@@ -91,42 +92,10 @@ BrowserView WaitForBrowser(const Process& standIn) {
   return view;
 }
 
-// The program's own Save dialog: a "#32770" window owned by the browser window.
-HWND WaitForOwnDialog(HWND browser, DWORD timeoutMs = kBoundMs) {
-  for (DWORD start = GetTickCount();; Sleep(kPollMs)) {
-    HWND dialog = nullptr;
-    while ((dialog = FindWindowExA(nullptr, dialog, "#32770", nullptr)) != nullptr) {
-      if (IsWindowVisible(dialog) && GetWindow(dialog, GW_OWNER) == browser) return dialog;
-    }
-    if (GetTickCount() - start >= timeoutMs) return nullptr;
-  }
-}
-
-std::string ControlText(HWND control) {
-  char text[512] = {};
-  SendMessageA(control, WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text));
-  return text;
-}
-
-// The last "Edit" and "ComboBox" below the dialog: its file-name box and its type box.
-struct DialogControls {
-  HWND nameBox = nullptr;
-  HWND typeBox = nullptr;
-};
-
-BOOL CALLBACK NoteControl(HWND window, LPARAM data) {
-  auto* controls = reinterpret_cast<DialogControls*>(data);
-  const std::string cls = ClassName(window);
-  if (cls == "Edit") controls->nameBox = window;
-  if (cls == "ComboBox") controls->typeBox = window;
-  return TRUE;
-}
-
 // Checks the dialog's proposed name and its one type, then confirms it with `path` or (when
 // empty) cancels it.
 void AnswerOwnDialog(HWND dialog, const std::string& proposed, const std::string& path) {
-  DialogControls controls;
-  EnumChildWindows(dialog, NoteControl, reinterpret_cast<LPARAM>(&controls));
+  const DialogView controls = ViewOf(dialog);
   ASSERT_TRUE(controls.nameBox && controls.typeBox);
   EXPECT_EQ(ControlText(controls.nameBox), proposed);
   EXPECT_EQ(SendMessageA(controls.typeBox, CB_GETCOUNT, 0, 0), 1);
@@ -194,7 +163,7 @@ TEST(SnapshotEndToEnd, OwnSaveDialogSavesWhereTheUserSays) {
     GetWindowRect(browser.main, &window);
     POINT page{0, 0};
     ClientToScreen(browser.page, &page);
-    const HWND dialog = WaitForOwnDialog(browser.main);
+    const HWND dialog = WaitForDialog({.owner = browser.main});  // the program's own Save dialog
     ASSERT_TRUE(dialog) << "no Save dialog owned by the browser window";
     AnswerOwnDialog(dialog, "Snapshot.png", *c.chosen ? run.Saved(c.chosen) : "");
     ASSERT_EQ(standIn->WaitExit(kBoundMs), std::optional<DWORD>(0));
@@ -301,7 +270,7 @@ TEST(SnapshotEndToEnd, TheBrowserIsBroughtToTheFrontFirst) {
       HWND dialog = nullptr;
       for (DWORD start = GetTickCount(); !dialog && GetTickCount() - start < kBoundMs;) {
         WaitExitPumping(*kembro, 100);
-        dialog = WaitForOwnDialog(browser.main, 0);
+        dialog = WaitForDialog({.owner = browser.main}, 0);
       }
       ASSERT_TRUE(dialog) << "no Save dialog owned by the browser window";
       AnswerOwnDialog(dialog, "Snapshot.png", run.Saved("Snapshot.png"));

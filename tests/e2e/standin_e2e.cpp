@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "lib/bounds.h"
+#include "lib/dialogs.h"
 #include "lib/e2e.h"
 #include "lib/standin.h"
 #include "lib/system_texts.h"
@@ -16,12 +18,10 @@
 #include "lib/window_view.h"
 #include "platform/win32/scoped_gdi.h"
 #include "platform/win32/wide_text_win32.h"
+#include "support/replaced_text.h"
 
 namespace kembro::e2e {
 namespace {
-
-constexpr DWORD kBoundMs = 30000;  // a first start after idle can take Wine seconds
-constexpr DWORD kPollMs = 20;
 
 // A program folder with the stand-in for Kembro in it, as child.exe.
 struct StandInFolder {
@@ -57,59 +57,6 @@ bool WaitForLogLine(const ProgramFolder& folder, const std::string& line, DWORD 
     }
   }
   return false;
-}
-
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-  return text;
-}
-
-// The Save dialog's windows as Kembro finds them: the last "Edit" and the last "ComboBox"
-// among its descendants, and the window after its first direct "Button" child.
-struct DialogView {
-  HWND dialog = nullptr;
-  HWND nameBox = nullptr;
-  HWND typeBox = nullptr;
-  HWND save = nullptr;
-};
-
-BOOL CALLBACK NoteControl(HWND window, LPARAM data) {
-  auto* view = reinterpret_cast<DialogView*>(data);
-  const std::string cls = ClassName(window);
-  if (cls == "Edit") view->nameBox = window;
-  if (cls == "ComboBox") view->typeBox = window;
-  return TRUE;
-}
-
-DialogView ViewOf(HWND dialog) {
-  DialogView view;
-  view.dialog = dialog;
-  EnumChildWindows(dialog, NoteControl, reinterpret_cast<LPARAM>(&view));
-  view.save = GetWindow(FindWindowExA(dialog, nullptr, "Button", nullptr), GW_HWNDNEXT);
-  return view;
-}
-
-// The foreground window once it is a visible "#32770" of the process.
-HWND WaitForForegroundDialog(DWORD processId) {
-  for (DWORD start = GetTickCount(); GetTickCount() - start < kBoundMs; Sleep(kPollMs)) {
-    HWND window = GetForegroundWindow();
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (window && owner == processId && IsWindowVisible(window) && ClassName(window) == "#32770") return window;
-  }
-  return nullptr;
-}
-
-std::string ControlText(HWND control) {
-  char text[256] = {};
-  SendMessageA(control, WM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(text));
-  return text;
-}
-
-void SetControlText(HWND control, const std::string& text) {
-  SendMessageA(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
 // The six messages with which Kembro selects a type.

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "lib/bounds.h"
 #include "lib/e2e.h"
 #include "lib/expected_lines.h"
 #include "lib/history_links.h"
@@ -28,7 +29,6 @@
 namespace kembro::e2e {
 namespace {
 
-constexpr DWORD kBoundMs = 30000;  // a first start after idle can take Wine seconds
 constexpr DWORD kBrowserMs = 90000;
 constexpr char kUrl[] = "http://example.com/page.html";
 

@@ -1,13 +1,12 @@
 // Kembro.exe with "--help" or "/?" as its one argument shows the usage box and nothing else.
 #include <gtest/gtest.h>
 
+#include "lib/bounds.h"
 #include "lib/e2e.h"
 #include "lib/system_texts.h"
 
 namespace kembro::e2e {
 namespace {
-
-constexpr DWORD kWindowWaitMs = 30000;  // a first start after idle can take Wine seconds
 
 const char kUsageText[] =
     "Kembro for Opera Ver 2.4\r"
@@ -24,7 +23,7 @@ TEST_P(UsageBox, ShowsTheTextWithAnInformationIconAndEndsOnOk) {
   auto kembro = Process::Start("\"" + folder.exe() + "\" " + GetParam(), folder.path());
   ASSERT_TRUE(kembro.has_value());
 
-  HWND box = WaitForWindow(kembro->id(), "#32770", "About", kWindowWaitMs);
+  HWND box = WaitForWindow(kembro->id(), "#32770", "About", kBoundMs);
   ASSERT_NE(box, nullptr) << "no usage box";
   EXPECT_EQ(GetWindow(box, GW_OWNER), nullptr);  // a box without owner
 
@@ -38,7 +37,7 @@ TEST_P(UsageBox, ShowsTheTextWithAnInformationIconAndEndsOnOk) {
 
   EXPECT_TRUE(kembro->Running());
   ASSERT_TRUE(PressButton(box, IDOK));
-  EXPECT_TRUE(kembro->WaitExit(kWindowWaitMs).has_value()) << "still running after OK";
+  EXPECT_TRUE(kembro->WaitExit(kBoundMs).has_value()) << "still running after OK";
   EXPECT_TRUE(folder.Exists("Kembro.exe"));
   EXPECT_FALSE(folder.Exists("Kembro.ini"));  // reading settings never creates the file
 }

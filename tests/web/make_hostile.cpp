@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
   MemoryCodepage codepage;
   HistoryEnvironment env{templateText, "<script>window.kembroRan=6</script> 20.03.2024", "12:00:00"};
   for (const Save& save : kSaves) {
-    if (AddHistoryEntry(fs, env, save.title, save.savedPath, save.address, kQuick, false, false) !=
+    if (AddHistoryEntry(fs, env, {save.title, save.savedPath, save.address}, kQuick, false) !=
         HistoryResult::Recorded) {
       std::fprintf(stderr, "make_hostile: entry %s not recorded\n", save.title);
       return 1;

@@ -45,9 +45,9 @@ int WriteHistoryPage(const char* name, int argc, char** argv, const std::vector<
   for (const Save& save : saves) {
     env.date = cp1251.AnsiToUtf8(save.date);
     env.time = save.time;
-    if (AddHistoryEntry(fs, env, cp1251.AnsiToUtf8(save.title), cp1251.AnsiToUtf8(save.savedPath),
-                        cp1251.AnsiToUtf8(save.address), kQuick, save.methodIsAll, save.reverseOrder) !=
-        HistoryResult::Recorded) {
+    const HistoryEntry entry{cp1251.AnsiToUtf8(save.title), cp1251.AnsiToUtf8(save.savedPath),
+                             cp1251.AnsiToUtf8(save.address), save.methodIsAll};
+    if (AddHistoryEntry(fs, env, entry, kQuick, save.reverseOrder) != HistoryResult::Recorded) {
       std::fprintf(stderr, "%s: entry %s not recorded\n", name, save.time);
       return 1;
     }

@@ -1,6 +1,7 @@
 // The code-page seam on Windows: the ANSI code page of the system (CP_ACP), the other code pages
-// it has installed, and UTF-8 through MultiByteToWideChar and WideCharToMultiByte; the URL unescaping is UnescapeUrlAsUtf8 over
-// that code page. Stateless; any number of them may be made.
+// it has installed, and UTF-8, each conversion made of the code-page forms of wide_text_win32.h
+// through UTF-16; the URL unescaping is UnescapeUrlAsUtf8 over the ANSI code page. Stateless;
+// any number of them may be made.
 #pragma once
 
 #include "platform/codepage.h"

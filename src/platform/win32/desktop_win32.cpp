@@ -1,6 +1,5 @@
 #include "platform/win32/desktop_win32.h"
 
-#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -35,14 +34,11 @@ int VirtualKey(InputKey key) {
 }
 
 // A text read into a buffer of kWindowTextBufferChars + 1 UTF-16 units, as UTF-8: the units
-// the call reports, never past the buffer's last unit before its terminating zero. A high
-// surrogate in the last place is the half of a pair the buffer cut and is left out, as
-// CutToWindowTextBuffer leaves the whole pair out.
+// the call reports, never past the buffer's last unit before its terminating zero. A pair the
+// buffer cut is left out whole, as CutToWindowTextBuffer leaves it out.
 std::string FromBuffer(const wchar_t* buffer, LRESULT reported) {
   if (reported <= 0) return std::string();
-  size_t units = static_cast<size_t>(std::min<LRESULT>(reported, kWindowTextBufferChars));
-  if (units == kWindowTextBufferChars && buffer[units - 1] >= 0xD800 && buffer[units - 1] <= 0xDBFF) --units;
-  return WideToUtf8(std::wstring_view(buffer, units));
+  return WideBufferToUtf8(buffer, static_cast<size_t>(reported), kWindowTextBufferChars);
 }
 
 // What SendMessageTimeoutW reported: the window's answer, or nothing when the window is there

@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <memory>
+#include <utility>
+
 #include "paths/paths.h"
 #include "platform/win32/scoped_win32.h"
 #include "platform/win32/wide_text_win32.h"
@@ -14,6 +17,65 @@ std::wstring Wide(const std::string& path) { return Utf8ToWide(path); }
 
 // Folder paths with a trailing backslash are accepted by the seam; most Win32 calls are not.
 std::wstring Bare(const std::string& path) { return Wide(StripTrailingSeparators(path)); }
+
+// Writes all `size` bytes at the file pointer, in pieces that a DWORD counts.
+bool WriteAll(HANDLE file, const void* data, size_t size) {
+  const char* at = static_cast<const char*>(data);
+  while (size > 0) {
+    const DWORD piece = size < 0x40000000 ? static_cast<DWORD>(size) : 0x40000000;
+    DWORD wrote = 0;
+    if (!WriteFile(file, at, piece, &wrote, nullptr) || wrote == 0) return false;
+    at += wrote;
+    size -= wrote;
+  }
+  return true;
+}
+
+// The one replace of the file system: `from` renamed over `to` in one step, written through to
+// the disk before it returns. Windows refuses to replace a read-only file; Wine renames over
+// it. Refuse on both, so the user's protection of a file holds everywhere.
+bool MoveOver(const std::string& from, const std::string& to) {
+  const std::wstring wideTo = Wide(to);
+  const DWORD target = GetFileAttributesW(wideTo.c_str());
+  if (target != INVALID_FILE_ATTRIBUTES && (target & FILE_ATTRIBUTE_READONLY) != 0) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
+  return MoveFileExW(Wide(from).c_str(), wideTo.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+// A file made by CreateFresh, open for writing through its handle until it is committed or
+// discarded.
+class Win32WritableFile : public WritableFile {
+ public:
+  Win32WritableFile(std::string path, ScopedFileHandle file) : path_(std::move(path)), file_(std::move(file)) {}
+  ~Win32WritableFile() override { Discard(); }
+  Win32WritableFile(const Win32WritableFile&) = delete;
+  Win32WritableFile& operator=(const Win32WritableFile&) = delete;
+
+  bool Write(const void* data, size_t size) override { return file_ && WriteAll(file_.get(), data, size); }
+
+  bool CommitReplacing(const std::string& target) override {
+    if (!file_) return false;
+    const bool flushed = FlushFileBuffers(file_.get()) != 0;
+    file_.Reset();  // a file open for writing cannot be moved
+    if (!flushed || !MoveOver(path_, target)) {
+      DeleteFileW(Wide(path_).c_str());
+      return false;
+    }
+    return true;
+  }
+
+  void Discard() override {
+    if (!file_) return;
+    file_.Reset();
+    DeleteFileW(Wide(path_).c_str());
+  }
+
+ private:
+  std::string path_;
+  ScopedFileHandle file_;  // empty once committed or discarded
+};
 
 }  // namespace
 
@@ -59,30 +121,17 @@ bool Win32FileSystem::WriteWhole(const std::string& path, const std::string& byt
   ScopedFileHandle file(CreateFileW(Wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return false;
-  size_t done = 0;
-  while (done < bytes.size()) {
-    DWORD wrote = 0;
-    if (!WriteFile(file.get(), bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &wrote,
-                   nullptr) ||
-        wrote == 0) {
-      return false;
-    }
-    done += wrote;
-  }
-  return FlushFileBuffers(file.get()) != 0;
+  return WriteAll(file.get(), bytes.data(), bytes.size()) && FlushFileBuffers(file.get()) != 0;
 }
 
-bool Win32FileSystem::MoveReplacing(const std::string& from, const std::string& to) {
-  // Windows refuses to replace a read-only file; Wine renames over it. Refuse on both, so the
-  // user's protection of a file holds everywhere.
-  const std::wstring wideTo = Wide(to);
-  const DWORD target = GetFileAttributesW(wideTo.c_str());
-  if (target != INVALID_FILE_ATTRIBUTES && (target & FILE_ATTRIBUTE_READONLY) != 0) {
-    SetLastError(ERROR_ACCESS_DENIED);
-    return false;
-  }
-  return MoveFileExW(Wide(from).c_str(), wideTo.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+std::unique_ptr<WritableFile> Win32FileSystem::CreateFresh(const std::string& path) {
+  ScopedFileHandle file(CreateFileW(Wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return nullptr;
+  return std::make_unique<Win32WritableFile>(path, std::move(file));
 }
+
+bool Win32FileSystem::MoveReplacing(const std::string& from, const std::string& to) { return MoveOver(from, to); }
 
 bool Win32FileSystem::Copy(const std::string& from, const std::string& to, bool replace) {
   return CopyFileW(Wide(from).c_str(), Wide(to).c_str(), replace ? FALSE : TRUE) != 0;

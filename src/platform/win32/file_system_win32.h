@@ -14,6 +14,8 @@ class Win32FileSystem : public FileSystem {
   bool CreateFolder(const std::string& path) override;
   std::optional<std::string> ReadWhole(const std::string& path) override;
   bool WriteWhole(const std::string& path, const std::string& bytes) override;
+  // CREATE_NEW, write access only, shared for reading only, normal attributes.
+  std::unique_ptr<WritableFile> CreateFresh(const std::string& path) override;
   bool MoveReplacing(const std::string& from, const std::string& to) override;
   bool Copy(const std::string& from, const std::string& to, bool replace) override;
   bool Delete(const std::string& path) override;

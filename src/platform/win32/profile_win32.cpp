@@ -12,20 +12,8 @@
 #include "platform/win32/wide_text_win32.h"
 
 namespace kembro {
-namespace {
 
-// The bytes of a UTF-16LE file holding `text`, byte-order mark first.
-std::string Utf16LeFile(const std::wstring& text) {
-  std::string bytes(kUtf16LeByteOrderMark);
-  bytes.reserve(bytes.size() + 2 * text.size());
-  for (const wchar_t unit : text) {
-    bytes += static_cast<char>(unit & 0xFF);
-    bytes += static_cast<char>((unit >> 8) & 0xFF);
-  }
-  return bytes;
-}
-
-}  // namespace
+Win32Profile::Win32Profile(std::string path) : path_(std::move(path)), widePath_(Utf8ToWide(path_)) {}
 
 std::string Win32Profile::ReadText(const std::string& section, const std::string& key,
                                    const std::string& fallback) {
@@ -44,16 +32,14 @@ std::string Win32Profile::ReadText(const std::string& section, const std::string
   std::vector<wchar_t> buffer(kProfileTextLimit + 1, L'\0');
   const DWORD length =
       GetPrivateProfileStringW(Utf8ToWide(section).c_str(), Utf8ToWide(key).c_str(), Utf8ToWide(fallback).c_str(),
-                               buffer.data(), static_cast<DWORD>(buffer.size()), Utf8ToWide(path_).c_str());
-  size_t units = length < buffer.size() ? length : buffer.size() - 1;
+                               buffer.data(), static_cast<DWORD>(buffer.size()), widePath_.c_str());
   // A value cut by the buffer loses the whole character the cut falls in, not half a pair.
-  if (units == kProfileTextLimit && buffer[units - 1] >= 0xD800 && buffer[units - 1] <= 0xDBFF) --units;
-  return WideToUtf8(std::wstring_view(buffer.data(), units));
+  return WideBufferToUtf8(buffer.data(), length, kProfileTextLimit);
 }
 
 int32_t Win32Profile::ReadInteger(const std::string& section, const std::string& key, int32_t fallback) {
   return static_cast<int32_t>(GetPrivateProfileIntW(Utf8ToWide(section).c_str(), Utf8ToWide(key).c_str(), fallback,
-                                                    Utf8ToWide(path_).c_str()));
+                                                    widePath_.c_str()));
 }
 
 bool Win32Profile::WriteText(const std::string& section, const std::string& key, const std::string& value) {
@@ -62,14 +48,13 @@ bool Win32Profile::WriteText(const std::string& section, const std::string& key,
                     codepage.Utf8ToAnsiExactly(value);
   if (!fits && !KeepAsUtf16()) return false;
   return WritePrivateProfileStringW(Utf8ToWide(section).c_str(), Utf8ToWide(key).c_str(), Utf8ToWide(value).c_str(),
-                                    Utf8ToWide(path_).c_str()) != 0;
+                                    widePath_.c_str()) != 0;
 }
 
 bool Win32Profile::KeepAsUtf16() {
-  const std::wstring widePath = Utf8ToWide(path_);
   // Writes may wait in the system's cache of profile files: they reach the disk first, and
   // the cache reads the replaced file anew, as its time of last write has changed.
-  WritePrivateProfileStringW(nullptr, nullptr, nullptr, widePath.c_str());
+  WritePrivateProfileStringW(nullptr, nullptr, nullptr, widePath_.c_str());
   Win32FileSystem fs;
   std::string bytes;
   if (fs.Exists(path_)) {
@@ -78,8 +63,13 @@ bool Win32Profile::KeepAsUtf16() {
     bytes = *read;
   }
   if (IsUtf16LeProfile(bytes)) return true;
-  Win32Codepage codepage;
-  return SafeReplaceFile(fs, path_, Utf16LeFile(Utf8ToWide(codepage.AnsiToUtf8(bytes))));
+  // A file the system cannot convert is read as UTF-8 instead, as Win32Codepage::AnsiToUtf8
+  // keeps such a text as it is.
+  std::wstring text = CodepageToWide(CP_ACP, bytes);
+  if (text.empty()) text = Utf8ToWide(bytes);
+  std::string file(kUtf16LeByteOrderMark);
+  AppendUtf16LeBytes(file, text);
+  return SafeReplaceFile(fs, path_, file);
 }
 
 }  // namespace kembro

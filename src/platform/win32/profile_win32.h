@@ -18,7 +18,8 @@ namespace kembro {
 class Win32Profile : public Profile {
  public:
   // `path` must be a full path: the system looks for a bare file name in the Windows folder.
-  explicit Win32Profile(std::string path) : path_(std::move(path)) {}
+  // The path's UTF-16 form is made here, once, for every call of the system's.
+  explicit Win32Profile(std::string path);
 
   const std::string& path() const { return path_; }
 
@@ -32,6 +33,7 @@ class Win32Profile : public Profile {
   bool KeepAsUtf16();
 
   std::string path_;
+  std::wstring widePath_;
 };
 
 }  // namespace kembro

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/win32/scoped_win32.h"
+#include "support/window_texts_win32.h"  // ClassName, WindowText
 
 namespace kembro::e2e {
 
@@ -19,6 +20,9 @@ namespace kembro::e2e {
 std::string KembroExePath();
 // The folder of the stand-in converters (hhc.exe, isiloxc.exe), beside this runner; ends in "\".
 std::string ConvertersFolder();
+// The real history writer of the Windows shell run as a program of its own
+// (kembro_history_writer.exe), in tests\e2e\ below the folder of KembroExePath.
+std::string HistoryWriterPath();
 
 // A fresh folder C:\kembro-e2e\<name>\ holding a copy of Kembro.exe; removed when destroyed.
 class ProgramFolder {
@@ -76,9 +80,6 @@ std::optional<DWORD> RunProgram(const std::string& commandLine, DWORD timeoutMs,
 HWND WaitForWindow(DWORD processId, const char* className, const char* caption, DWORD timeoutMs);
 // Every visible top-level window of the process, now.
 std::vector<HWND> TopLevelWindows(DWORD processId);
-
-std::string WindowText(HWND window);
-std::string ClassName(HWND window);
 
 enum class BoxIcon { None, Information, Warning, Error, Question, Unknown };
 const char* ToString(BoxIcon icon);

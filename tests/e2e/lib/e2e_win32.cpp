@@ -35,6 +35,8 @@ std::string KembroExePath() {
   return folder + "Kembro.exe";
 }
 
+std::string HistoryWriterPath() { return FolderOf(KembroExePath()) + "tests\\e2e\\kembro_history_writer.exe"; }
+
 std::string ConvertersFolder() {
   char self[MAX_PATH];
   const DWORD n = GetModuleFileNameA(nullptr, self, MAX_PATH);
@@ -125,18 +127,6 @@ std::optional<DWORD> RunProgram(const std::string& commandLine, DWORD timeoutMs,
   auto process = Process::Start(commandLine, folder);
   if (!process) return std::nullopt;
   return process->WaitExit(timeoutMs);
-}
-
-std::string WindowText(HWND window) {
-  char text[4096];
-  const int n = GetWindowTextA(window, text, sizeof(text));
-  return std::string(text, n > 0 ? n : 0);
-}
-
-std::string ClassName(HWND window) {
-  char name[256];
-  const int n = GetClassNameA(window, name, sizeof(name));
-  return std::string(name, n > 0 ? n : 0);
 }
 
 namespace {

@@ -6,13 +6,6 @@
 
 namespace kembro::e2e {
 
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-  return text;
-}
-
 bool Matches(const std::string& expected, const std::string& actual) {
   static const std::string stamp = "{stamp}", any = "{any}";
   const size_t atStamp = expected.find(stamp), atAny = expected.find(any);

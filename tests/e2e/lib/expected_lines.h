@@ -5,10 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace kembro::e2e {
+#include "support/replaced_text.h"  // Replaced, for the rows' placeholders
 
-// `text` with every `from` replaced by `to`.
-std::string Replaced(std::string text, const std::string& from, const std::string& to);
+namespace kembro::e2e {
 
 // True when `actual` is `expected`, where in `expected` "{stamp}" stands for fourteen digits
 // and "{any}" for any text (a history entry whose bytes the page's UTF-8 makes hard to write

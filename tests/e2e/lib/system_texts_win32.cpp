@@ -7,14 +7,13 @@
 
 #include <algorithm>
 
+#include "lib/bounds.h"
 #include "lib/e2e.h"
 #include "lib/window_view.h"
 #include "platform/win32/scoped_win32.h"
 
 namespace kembro::e2e {
 namespace {
-
-constexpr DWORD kBoundMs = 30000;
 
 SystemText TextOf(HWND control) {
   char ansi[256] = {};

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "lib/bounds.h"
 #include "lib/e2e.h"
 #include "platform/win32/scoped_gdi.h"
 #include "platform/win32/scoped_win32.h"
@@ -11,7 +12,6 @@
 namespace kembro::e2e {
 namespace {
 
-constexpr DWORD kPollMs = 20;
 constexpr DWORD kInputSettleMs = 150;  // the other process takes the input in
 
 }  // namespace

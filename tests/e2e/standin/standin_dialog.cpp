@@ -8,6 +8,7 @@
 #include "standin/standin_modern_dialog.h"
 #include "standin/standin_open_dialog.h"
 #include "standin/standin_text.h"
+#include "support/window_texts_win32.h"
 
 namespace kembro::standin {
 namespace {
@@ -19,9 +20,7 @@ struct BoxSearch {
 
 BOOL CALLBACK NoteOwnedBox(HWND window, LPARAM param) {
   auto* search = reinterpret_cast<BoxSearch*>(param);
-  char name[32];
-  if (IsWindowVisible(window) && GetWindow(window, GW_OWNER) == search->owner &&
-      GetClassNameA(window, name, sizeof(name)) && lstrcmpA(name, "#32770") == 0) {
+  if (IsWindowVisible(window) && GetWindow(window, GW_OWNER) == search->owner && ClassName(window) == "#32770") {
     search->found = window;
     return FALSE;
   }

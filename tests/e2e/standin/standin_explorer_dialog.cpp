@@ -6,14 +6,14 @@
 #include "platform/win32/wide_text_win32.h"
 #include "standin/standin_text.h"
 #include "standin/standin_watched_windows.h"
+#include "support/window_texts_win32.h"
 
 namespace kembro::standin {
 namespace {
 
 HWND FirstEditBelow(HWND parent) {
   for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    char name[32];
-    if (GetClassNameA(child, name, sizeof(name)) && lstrcmpiA(name, "Edit") == 0) return child;
+    if (lstrcmpiA(ClassName(child).c_str(), "Edit") == 0) return child;
     if (HWND below = FirstEditBelow(child)) return below;
   }
   return nullptr;
@@ -51,8 +51,7 @@ void OnInitDone(HWND hookDialog) {
   Watch(open->nameBox, Role::NameBox);
   Watch(open->typeBox, Role::TypeBox);
   for (HWND child = GetWindow(explorer, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    char name[32];
-    if (GetClassNameA(child, name, sizeof(name)) && lstrcmpiA(name, "Button") == 0) Watch(child, Role::Button);
+    if (lstrcmpiA(ClassName(child).c_str(), "Button") == 0) Watch(child, Role::Button);
   }
   open->ready = true;
   // Last, so that a test which has read this line knows every message from now on is logged.

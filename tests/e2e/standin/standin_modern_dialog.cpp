@@ -6,6 +6,7 @@
 
 #include "standin/standin_text.h"
 #include "standin/standin_watched_windows.h"
+#include "support/window_texts_win32.h"
 
 namespace kembro::standin {
 namespace {
@@ -151,8 +152,7 @@ void WatchAll(HWND dialog, OpenDialog& open) {
   Watch(open.typeBox, Role::TypeBox);
   Watch(open.typeSink, Role::TypeSink);
   for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    char name[32];
-    if (GetClassNameA(child, name, sizeof(name)) && lstrcmpiA(name, "Button") == 0) Watch(child, Role::Button);
+    if (lstrcmpiA(ClassName(child).c_str(), "Button") == 0) Watch(child, Role::Button);
   }
   // Every other window of the replica, so that a message meant for a watched one that goes
   // astray is logged where it went.

@@ -6,6 +6,7 @@
 
 #include "standin/standin_open_dialog.h"
 #include "standin/standin_text.h"
+#include "support/window_texts_win32.h"
 
 namespace kembro::standin {
 namespace {
@@ -47,11 +48,9 @@ std::string SinkLine(WPARAM wParam) {
 
 // " at <class> 0x<control id in lower-case hex>": where a message meant for another window went.
 std::string Where(HWND window) {
-  char name[64] = {};
-  GetClassNameA(window, name, sizeof(name));
   char id[16];
   std::snprintf(id, sizeof(id), "%x", static_cast<unsigned>(GetDlgCtrlID(window)));
-  return std::string(" at ") + name + " 0x" + id;
+  return " at " + ClassName(window) + " 0x" + id;
 }
 
 // The line a message from Kembro gets in this role; nothing for one the log does not tell.

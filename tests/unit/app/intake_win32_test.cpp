@@ -12,7 +12,7 @@
 #include "platform/win32/file_system_win32.h"
 #include "platform/win32/profile_win32.h"
 #include "platform/win32/codepage_win32.h"
-#include "support/file_tree.h"
+#include "support/scratch_folder_win32.h"
 
 namespace kembro {
 namespace {
@@ -49,16 +49,9 @@ TEST(SingleInstanceGuard, OneOwnerAtATimeWithoutWaiting) {
 class IntakeOnWindowsTest : public testing::Test {
  protected:
   void SetUp() override {
-    static unsigned counter = 0;
-    char temp[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, temp);
-    root_ = std::string(temp) + "kembro-intake-" + std::to_string(GetCurrentProcessId()) + "-" +
-            std::to_string(++counter) + "\\";
-    programFolder_ = root_ + "Program Files\\Kembro\\";
     ASSERT_TRUE(CreateFolderTree(fs_, programFolder_));
     ASSERT_TRUE(fs_.WriteWhole(programFolder_ + "Kembro.exe", "MZ"));
   }
-  void TearDown() override { RemoveTree(fs_, root_); }
 
   Intake Start(const std::vector<std::string>& arguments) {
     StartFacts facts;
@@ -75,8 +68,9 @@ class IntakeOnWindowsTest : public testing::Test {
   }
 
   Win32FileSystem fs_;
-  std::string root_;
-  std::string programFolder_;
+  const ScratchFolder scratch_{"intake"};
+  const std::string root_ = scratch_.path();
+  const std::string programFolder_ = root_ + "Program Files\\Kembro\\";
 };
 
 TEST_F(IntakeOnWindowsTest, PageFileCommentIsTakenOutOnDisk) {

@@ -12,6 +12,7 @@
 #include "platform/win32/environment_win32.h"
 #include "platform/win32/file_system_win32.h"
 #include "platform/win32/profile_win32.h"
+#include "support/scratch_folder_win32.h"
 
 namespace kembro {
 namespace {
@@ -31,22 +32,12 @@ std::string SamplePath() {
 // the sample, or no settings file at all.
 class ProgramFolder {
  public:
-  explicit ProgramFolder(const char* tag) {
-    char temp[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, temp);
-    folder_ = std::string(temp) + "kembro-sample-" + tag + "-" + std::to_string(GetCurrentProcessId()) + "-" +
-              std::to_string(GetTickCount()) + "\\";
-    CreateDirectoryA(folder_.c_str(), nullptr);
-  }
-  ~ProgramFolder() {
-    DeleteFileA(ini().c_str());
-    RemoveDirectoryA(folder_.c_str());
-  }
-  const std::string& folder() const { return folder_; }
-  std::string ini() const { return folder_ + "Kembro.ini"; }
+  explicit ProgramFolder(const char* tag) : scratch_(std::string("sample-") + tag) {}
+  const std::string& folder() const { return scratch_.path(); }
+  std::string ini() const { return folder() + "Kembro.ini"; }
 
  private:
-  std::string folder_;
+  const ScratchFolder scratch_;
 };
 
 // Every key of the two sections, as the profile functions list them (comment lines, which

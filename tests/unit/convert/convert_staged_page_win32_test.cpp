@@ -16,6 +16,7 @@
 #include "platform/win32/codepage_win32.h"
 #include "platform/win32/file_system_win32.h"
 #include "support/file_tree.h"
+#include "support/scratch_folder_win32.h"
 
 namespace kembro {
 namespace {
@@ -37,21 +38,17 @@ struct Conversion {
   Win32Clock clock;
   Win32ConverterRun run{nullptr};
   Win32Codepage codepage;
-  std::string program;  // the program folder, with the stand-in help compiler
-  std::string target;
+  const ScratchFolder scratch;
+  const std::string program;  // the program folder, with the stand-in help compiler
+  const std::string target;
 
-  Conversion(const std::string& name, const std::string& targetName) {
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    program = std::string(temp) + "kembro-convert-" + std::to_string(GetCurrentProcessId()) + "-" + name + "\\";
-    RemoveTree(fs, program);
-    target = program + targetName + "\\";
+  Conversion(const std::string& name, const std::string& targetName)
+      : scratch("convert-" + name), program(scratch.path()), target(program + targetName + "\\") {
     EXPECT_TRUE(CreateFolderTree(fs, target + "_temp_\\index_files"));
     EXPECT_TRUE(CopyFileA(StandIn("hhc.exe").c_str(), (program + "hhc.exe").c_str(), FALSE));
     fs.WriteWhole(target + "_temp_\\index.htm", "<html><head></head><body>page</body></html>");
     fs.WriteWhole(target + "_temp_\\index_files\\a.css", "body {}");
   }
-  ~Conversion() { RemoveTree(fs, program); }
 
   std::string Convert(std::string& title) {
     ConvertRequest request;

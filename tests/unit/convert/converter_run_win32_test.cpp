@@ -18,30 +18,20 @@
 #include "platform/win32/scoped_win32.h"
 #include "platform/win32/codepage_win32.h"
 #include "platform/win32/wide_text_win32.h"
-#include "support/file_tree.h"
+#include "support/scratch_folder_win32.h"
 
 namespace kembro {
 namespace {
 
-// A fresh folder under the temporary folder, removed with everything in it afterwards.
+// A scratch folder, with the file system these tests work in it through.
 class TempFolder {
  public:
-  TempFolder() {
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    static int counter = 0;
-    path_ = std::string(temp) + "kembro-convert-" + std::to_string(GetCurrentProcessId()) + "-" +
-            std::to_string(++counter) + "\\";
-    RemoveTree(fs_, path_);
-    CreateFolderTree(fs_, path_);
-  }
-  ~TempFolder() { RemoveTree(fs_, path_); }
-  const std::string& path() const { return path_; }
+  const std::string& path() const { return scratch_.path(); }
   Win32FileSystem& fs() { return fs_; }
 
  private:
+  const ScratchFolder scratch_{"convert"};
   Win32FileSystem fs_;
-  std::string path_;
 };
 
 // The stand-in converters are built beside this test program, in e2e\converters\.

@@ -26,7 +26,7 @@ class IndexRebuildTest : public testing::Test {
     for (int i = 0; i < kPages; ++i) {
       const std::string path = kQuick + "p" + std::to_string(i) + ".txt";
       ASSERT_TRUE(fs.WriteWhole(path, "word" + std::to_string(i)));
-      ASSERT_EQ(AddHistoryEntry(fs, env, "Page", path, "http://example.com/", kQuick, false, false),
+      ASSERT_EQ(AddHistoryEntry(fs, env, {.title = "Page", .savedPath = path, .address = "http://example.com/"}, kQuick, false),
                 HistoryResult::Recorded);
     }
   }

@@ -45,7 +45,7 @@ class IndexStoreTest : public testing::Test {
                      const std::string& address = "http://example.com/") {
     ASSERT_TRUE(fs.WriteWhole(kQuick + name, bytes));
     const HistoryEnvironment env{testing_records::TemplateText(), "Monday 04.03.2024", "12:00:00"};
-    ASSERT_EQ(AddHistoryEntry(fs, env, title, kQuick + name, address, kQuick, false, false), HistoryResult::Recorded);
+    ASSERT_EQ(AddHistoryEntry(fs, env, {.title = title, .savedPath = kQuick + name, .address = address}, kQuick, false), HistoryResult::Recorded);
   }
 
   // The ids (in id order) that the FTS5 query `query` matches, or {-1} when it fails.

@@ -66,7 +66,7 @@ std::string EarlierHistoryPage(testing_support::FakeJobHost& host, size_t count 
   };
   for (const auto& e : std::span(entries).first(count)) {
     env.date = e.date;
-    AddHistoryEntry(scratch, env, e.title, folder + e.file, "http://earlier.example/", folder, false, false);
+    AddHistoryEntry(scratch, env, {e.title, folder + e.file, "http://earlier.example/"}, folder, false);
   }
   const std::string page = scratch.ReadWhole(kHistory).value_or("");
   EXPECT_NE(page.find(entries[count - 1].title), std::string::npos);
@@ -334,6 +334,14 @@ TEST(FaultWalk, EveryChangeOfEveryKindOfRunFailsWithoutLoss) {
     }
     const std::vector<MemoryFileSystem::Attempt> attempts = clean.job.world.fs.Attempts();
     ASSERT_FALSE(attempts.empty());
+    if (kind.s.format == "png") {
+      // The picture goes through the file system's stream, so the walk meets its every call.
+      for (const Op op : {Op::CreateFresh, Op::WriteWhole, Op::MoveReplacing}) {
+        EXPECT_TRUE(std::any_of(attempts.begin(), attempts.end(), [op](const MemoryFileSystem::Attempt& a) {
+          return a.op == op && a.path == kQuick + "News_1.png.~tmp";
+        })) << "no " << MemoryFileSystem::OpName(op) << " of the picture's temporary file";
+      }
+    }
 
     for (size_t i = 0; i < attempts.size(); ++i) {
       for (const bool partial : {false, true}) {

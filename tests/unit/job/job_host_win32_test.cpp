@@ -15,6 +15,8 @@
 #include "platform/win32/scoped_win32.h"
 #include "platform/win32/wide_text_win32.h"
 #include "records/history_page_win32.h"
+#include "support/scratch_folder_win32.h"
+#include "support/window_texts_win32.h"
 
 namespace kembro {
 namespace {
@@ -22,18 +24,6 @@ namespace {
 constexpr DWORD kBoundMs = 20000;
 constexpr char kLowSpaceText[] = "There is not enough free space on the disk!\rAre you sure what want to continue?";
 constexpr char kHtmlFilter[] = "HTML Document (*.html)|*.html";
-
-std::string ClassOf(HWND window) {
-  char name[256];
-  const int n = GetClassNameA(window, name, sizeof(name));
-  return std::string(name, n > 0 ? n : 0);
-}
-
-std::string TextOf(HWND window) {
-  char text[4096];
-  const int n = GetWindowTextA(window, text, sizeof(text));
-  return std::string(text, n > 0 ? n : 0);
-}
 
 // The text as UTF-8, read through the wide call.
 std::string WideTextOf(HWND window) {
@@ -62,7 +52,7 @@ HWND WaitForDialog(HWND owner) {
     for (HWND window : windows) {
       DWORD process = 0;
       GetWindowThreadProcessId(window, &process);
-      if (process == GetCurrentProcessId() && IsWindowVisible(window) && ClassOf(window) == "#32770" &&
+      if (process == GetCurrentProcessId() && IsWindowVisible(window) && ClassName(window) == "#32770" &&
           GetWindow(window, GW_OWNER) == owner) {
         return window;
       }
@@ -101,16 +91,16 @@ BoxView ReadBox(HWND box) {
   BoxView view;
   view.found = box != nullptr;
   if (!box) return view;
-  view.caption = TextOf(box);
+  view.caption = WindowText(box);
   for (HWND child : DescendantsOf(box)) {
-    const std::string cls = ClassOf(child);
+    const std::string cls = ClassName(child);
     const LONG style = GetWindowLongA(child, GWL_STYLE);
     if (cls == "Button" && IsWindowVisible(child)) view.buttons.push_back(GetDlgCtrlID(child));
     if (cls == "Static" && (style & SS_TYPEMASK) == SS_ICON) {
       view.warningIcon = reinterpret_cast<HICON>(SendMessageA(child, STM_GETICON, 0, 0)) ==
                          LoadIconA(nullptr, IDI_EXCLAMATION);
     } else if (cls == "Static" && view.text.empty()) {
-      view.text = TextOf(child);
+      view.text = WindowText(child);
     }
   }
   return view;
@@ -163,7 +153,7 @@ DialogView UseSaveDialog(HWND owner, const std::string& typed, bool cancel, int 
   view.resizable = (GetWindowLongA(dialog, GWL_STYLE) & WS_THICKFRAME) != 0;
   HWND nameBox = nullptr, typeBox = nullptr;
   for (HWND child : DescendantsOf(dialog)) {
-    const std::string cls = ClassOf(child);
+    const std::string cls = ClassName(child);
     if (cls == "Edit") nameBox = child;
     if (cls == "ComboBox") typeBox = child;
     if (cls == "SHELLDLL_DefView") view.explorer = true;
@@ -196,17 +186,11 @@ DialogView UseSaveDialog(HWND owner, const std::string& typed, bool cancel, int 
 class JobHostSaveDialog : public testing::Test {
  protected:
   void SetUp() override {
-    char temp[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, temp);
-    folder_ = std::string(temp) + "kembro-save-dialog-" + std::to_string(GetCurrentProcessId()) + "\\";
-    CreateDirectoryA(folder_.c_str(), nullptr);
     owner_ = CreateWindowExA(0, "Static", "Browser", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 300, 200, nullptr,
                              nullptr, GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(owner_, nullptr);
   }
   void TearDown() override {
-    DeleteFileA((folder_ + "existing.html").c_str());
-    RemoveDirectoryA(folder_.c_str());
     // The owner stays hidden for the process's lifetime: destroying a shown window takes
     // Wine seconds.
     ShowWindow(owner_, SW_HIDE);
@@ -221,7 +205,8 @@ class JobHostSaveDialog : public testing::Test {
     return {chosen, view};
   }
 
-  std::string folder_;
+  const ScratchFolder scratch_{"save-dialog"};
+  const std::string folder_ = scratch_.path();
   HWND owner_ = nullptr;
 };
 

@@ -151,8 +151,7 @@ TEST(SaveJobRecords, ARecordThatCannotBeWrittenIsToldAndLeavesNothingBehind) {
     MemoryFileSystem& fs = run.world.fs;
     fs.AddFile(kPageFile, kPageBytes);
     if (c.earlierRecords) {
-      ASSERT_EQ(AddHistoryEntry(fs, run.host.HistoryNow(), "Earlier", kQuick + "earlier.html", "", kQuick, false,
-                                false),
+      ASSERT_EQ(AddHistoryEntry(fs, run.host.HistoryNow(), {"Earlier", kQuick + "earlier.html", ""}, kQuick, false),
                 HistoryResult::Recorded);
       fs.AddFile(kList, "earlier.html http://earlier/\r\n", attr::Hidden);
     }
@@ -177,7 +176,7 @@ TEST(SaveJobRecords, ARecordThatCannotBeWrittenIsToldAndLeavesNothingBehind) {
     // The next save finds no work copy to keep as a backup.
     fs.SetAttributes(kHistory, attr::Normal);
     if (fs.IsFile(kHistory)) {
-      EXPECT_EQ(AddHistoryEntry(fs, run.host.HistoryNow(), "Next", kQuick + "next.html", "", kQuick, false, false),
+      EXPECT_EQ(AddHistoryEntry(fs, run.host.HistoryNow(), {"Next", kQuick + "next.html", ""}, kQuick, false),
                 HistoryResult::Recorded);
     }
     EXPECT_FALSE(fs.Exists(kQuick + "KembroHistory.bak")) << fs.Tree();

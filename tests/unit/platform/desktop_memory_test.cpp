@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/desktop_contract.h"
 #include "support/desktop_world.h"
 #include "support/window_text_cuts.h"
 
@@ -18,6 +20,41 @@ using testing_support::DesktopWorld;
 using Opens = MemoryDesktop::Opens;
 
 constexpr uint32_t kBound = 1000;  // for each message
+
+// The contract's windows laid out in the fake, all of this process; nothing waits, so what
+// the contract looks for eventually holds at once or never.
+class MemoryDesktopUnderTest : public DesktopUnderTest {
+ public:
+  Desktop& desktop() override { return world_.desktop; }
+  WindowId Make(const WindowSpec& spec) override {
+    return world_.desktop.AddWindow({.className = spec.className,
+                                     .text = spec.text,
+                                     .process = world_.desktop.OwnProcessId(),
+                                     .parent = spec.parent,
+                                     .visible = spec.visible,
+                                     .minimized = spec.minimized,
+                                     .controlId = spec.controlId});
+  }
+  void Destroy(WindowId window) override { world_.desktop.Destroy(window); }
+  WindowId MakeHung() override {
+    return world_.desktop.AddWindow({.className = "KembroHung", .text = "hangs",
+                                     .process = world_.desktop.OwnProcessId(), .hangs = true});
+  }
+  std::string TextOf(WindowId window) override { return world_.desktop.TextOf(window); }
+  bool IsEnabled(WindowId window) override { return world_.desktop.IsEnabled(window); }
+  void ReadyForInput(WindowId) override {}
+  uint32_t Ticks() override { return world_.clock.TickCount(); }
+  bool Eventually(const std::function<bool()>& holds) override { return holds(); }
+
+ private:
+  DesktopWorld world_;
+};
+
+std::unique_ptr<DesktopUnderTest> MakeMemoryDesktop() { return std::make_unique<MemoryDesktopUnderTest>(); }
+
+INSTANTIATE_TEST_SUITE_P(Memory, DesktopContract,
+                         testing::Values(DesktopImplementation{"Memory", &MakeMemoryDesktop}),
+                         DesktopImplementationName);
 
 TEST(MemoryDesktop, WritesEveryActInTheSharedWords) {
   DesktopWorld world;
@@ -294,9 +331,10 @@ TEST(MemoryDesktop, OpensDialogsOnCtrlSAndOnCtrlClickOnly) {
   EXPECT_NE(d.Foreground(), browser);
 }
 
-// Texts and class names are read as through the system's buffer of 256 UTF-16 units; a
-// window's whole text is read whole.
-TEST(MemoryDesktop, ReadsTextsAndClassNamesCutToTheBufferInUtf16Units) {
+// Class names are read as through the system's buffer of 256 UTF-16 units (the contract reads
+// texts; the system registers no class name longer than that buffer, so only the fake shows
+// the cut of one).
+TEST(MemoryDesktop, ReadsClassNamesCutToTheBufferInUtf16Units) {
   for (const WindowTextCut& row : WindowTextCuts()) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(CutToWindowTextBuffer(row.text), row.read);
@@ -304,8 +342,6 @@ TEST(MemoryDesktop, ReadsTextsAndClassNamesCutToTheBufferInUtf16Units) {
     MemoryDesktop& d = world.desktop;
     const WindowId window = d.AddWindow({.className = row.text, .text = row.text});
     EXPECT_EQ(d.ClassName(window), row.read);
-    EXPECT_EQ(d.ControlText(window, kBound), row.read);
-    EXPECT_EQ(d.Text(window), row.text);
   }
 }
 

@@ -1,5 +1,7 @@
-// The desktop seam on the system: windows of known classes and texts made here, messages and
-// input seen by their own window procedures, and a child process that asks for its parent.
+// The desktop contract on the system's window manager, and what only the system shows: the
+// messages and input as their window procedures receive them, ANSI captions, acts on a window of
+// another thread, a stalled thread doing what it was left once it runs again, and a child
+// process that asks for its parent.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -7,14 +9,16 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/desktop_contract.h"
 #include "platform/win32/desktop_win32.h"
 #include "platform/win32/scoped_win32.h"
 #include "platform/win32/wide_text_win32.h"
-#include "support/foreign_texts.h"
-#include "support/window_text_cuts.h"
+#include "support/scratch_folder_win32.h"
 
 namespace kembro {
 namespace {
@@ -97,37 +101,32 @@ void PumpUntilReceived(size_t count) {
 
 WindowId Id(HWND window) { return reinterpret_cast<WindowId>(window); }
 
-// A browser-like window: a top-level window with a file-name box, a type box, a button and a
-// panel that holds another edit box; and a second top-level window. They are made once for the
-// suite (a shown window takes Wine seconds to destroy) and put back in shape before each test.
+// A browser-like window whose procedures record what they receive: a top-level window with a
+// file-name box, a type box, a button and a panel. They are made once for the suite (a shown
+// window takes Wine seconds to destroy) and put back in shape before each test.
 class DesktopWindows : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     RegisterOnce(kTestClass);
     RegisterOnce(kPanelClass);
     top_ = TopLevel("Page - Opera", 40);
-    other_ = TopLevel("Other", 80);
     edit_ = Child("Edit", "", 11, 0, 400, 20);
     combo_ = Child("ComboBox", "", 12, CBS_DROPDOWNLIST, 30, 100);
     button_ = Child("Button", "&Save", 13, BS_PUSHBUTTON, 60, 20);
     panel_ = Child(kPanelClass, "Page", 14, 0, 90, 150);
-    inner_ = CreateWindowExA(0, "Edit", "inner", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, panel_,
-                             reinterpret_cast<HMENU>(15), GetModuleHandleA(nullptr), nullptr);
     for (const char* type : {"HTML (*.htm)", "HTML (*.html)", "Archive (*.mht)"}) {
       SendMessageA(combo_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(type));
     }
   }
   static void TearDownTestSuite() {
     DestroyWindow(top_);
-    DestroyWindow(other_);
     Pump();
   }
   void SetUp() override {
     ASSERT_NE(top_, nullptr);
-    ASSERT_NE(inner_, nullptr);
+    ASSERT_NE(panel_, nullptr);
     SetWindowTextA(top_, "Page - Opera");
     SetWindowTextA(edit_, "proposed.htm");
-    ShowWindow(panel_, SW_SHOW);
     ShowWindow(top_, SW_RESTORE);
     EnableWindow(top_, TRUE);
     Pump();
@@ -153,79 +152,8 @@ class DesktopWindows : public testing::Test {
   }
 
   Win32Desktop desktop_;
-  static inline HWND top_ = nullptr, other_ = nullptr, edit_ = nullptr, combo_ = nullptr, button_ = nullptr,
-                     panel_ = nullptr, inner_ = nullptr;
+  static inline HWND top_ = nullptr, edit_ = nullptr, combo_ = nullptr, button_ = nullptr, panel_ = nullptr;
 };
-
-TEST_F(DesktopWindows, DescendantsComeDepthFirstInCreationOrder) {
-  const std::vector<WindowId> expected{Id(edit_), Id(combo_), Id(button_), Id(panel_), Id(inner_)};
-  EXPECT_EQ(desktop_.Descendants(Id(top_)), expected);
-  EXPECT_EQ(desktop_.Descendants(Id(panel_)), std::vector<WindowId>{Id(inner_)});
-  EXPECT_TRUE(desktop_.Descendants(Id(inner_)).empty());
-}
-
-TEST_F(DesktopWindows, TopLevelWindowsComeInZOrderTopmostFirst) {
-  for (HWND front : {other_, top_}) {
-    SetWindowPos(front, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    const HWND back = front == top_ ? other_ : top_;
-    const std::vector<WindowId> windows = desktop_.TopLevelWindows();
-    const auto first = std::find(windows.begin(), windows.end(), Id(front));
-    const auto second = std::find(windows.begin(), windows.end(), Id(back));
-    ASSERT_NE(first, windows.end());
-    ASSERT_NE(second, windows.end());
-    EXPECT_LT(first, second) << "the window brought to the top comes first";
-    EXPECT_EQ(std::find(windows.begin(), windows.end(), Id(edit_)), windows.end()) << "a child is no top-level window";
-  }
-}
-
-TEST_F(DesktopWindows, FindsByClassAndCaptionAndWalksTheWindowOrder) {
-  EXPECT_EQ(desktop_.FindTopLevel(kTestClass, "Page - Opera"), Id(top_));
-  EXPECT_EQ(desktop_.FindTopLevel(kTestClass, "Other - Opera"), 0u);
-  EXPECT_EQ(desktop_.FindTopLevel("Edit", "proposed.htm"), 0u) << "children are not top-level";
-  EXPECT_EQ(desktop_.FindChild(Id(top_), "Edit"), Id(edit_));
-  EXPECT_EQ(desktop_.FindChild(Id(top_), "Button"), Id(button_));
-  EXPECT_EQ(desktop_.FindChild(Id(panel_), "Edit"), Id(inner_));
-  EXPECT_EQ(desktop_.FindChild(Id(inner_), "Edit"), 0u);
-  EXPECT_EQ(desktop_.FindChild(0, kPanelClass), 0u) << "with no parent only top-level windows are searched";
-  EXPECT_NE(desktop_.FindChild(0, kTestClass), 0u);
-  EXPECT_EQ(desktop_.NextWindow(Id(edit_)), Id(combo_));
-  EXPECT_EQ(desktop_.NextWindow(Id(button_)), Id(panel_));
-  EXPECT_EQ(desktop_.NextWindow(Id(panel_)), 0u);
-  EXPECT_EQ(desktop_.Parent(Id(inner_)), Id(panel_));
-  EXPECT_EQ(desktop_.Parent(Id(edit_)), Id(top_));
-  EXPECT_EQ(desktop_.Parent(Id(top_)), 0u) << "the desktop is no parent";
-  EXPECT_EQ(desktop_.Parent(0), 0u);
-}
-
-TEST_F(DesktopWindows, ReadsStateClassTextAndProcess) {
-  EXPECT_TRUE(desktop_.IsWindow(Id(top_)));
-  EXPECT_TRUE(desktop_.IsVisible(Id(top_)));
-  EXPECT_FALSE(desktop_.IsMinimized(Id(top_)));
-  EXPECT_EQ(desktop_.ProcessOf(Id(top_)), GetCurrentProcessId());
-  EXPECT_EQ(desktop_.ProcessOf(0), 0u);
-  EXPECT_EQ(desktop_.ClassName(Id(top_)), kTestClass);
-  EXPECT_EQ(desktop_.ClassName(Id(combo_)), "ComboBox");
-  EXPECT_EQ(desktop_.Text(Id(top_)), "Page - Opera");
-  EXPECT_EQ(desktop_.Text(Id(combo_)), "");
-  EXPECT_EQ(desktop_.ControlText(Id(edit_), kAnswerMs), "proposed.htm");
-  EXPECT_EQ(desktop_.ControlId(Id(combo_)), 12);
-  EXPECT_EQ(desktop_.ControlId(Id(inner_)), 15);
-
-  ShowWindow(panel_, SW_HIDE);
-  EXPECT_FALSE(desktop_.IsVisible(Id(panel_)));
-  EXPECT_FALSE(desktop_.IsVisible(Id(inner_))) << "a child of a hidden window is not visible";
-  ShowWindow(top_, SW_MINIMIZE);
-  EXPECT_TRUE(desktop_.IsMinimized(Id(top_)));
-  desktop_.Restore(Id(top_), kAnswerMs);
-  EXPECT_FALSE(desktop_.IsMinimized(Id(top_)));
-
-  HWND gone = CreateWindowExA(0, kTestClass, "Gone", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr, nullptr,
-                              GetModuleHandleA(nullptr), nullptr);
-  DestroyWindow(gone);
-  EXPECT_FALSE(desktop_.IsWindow(Id(gone)));
-  EXPECT_EQ(desktop_.ClassName(Id(gone)), "");
-  EXPECT_EQ(desktop_.Text(Id(gone)), "");
-}
 
 TEST_F(DesktopWindows, ReadsAWholeWindowTextButAControlTextOf255BytesAtMost) {
   const std::string longText(300, 'x');
@@ -237,75 +165,9 @@ TEST_F(DesktopWindows, ReadsAWholeWindowTextButAControlTextOf255BytesAtMost) {
   EXPECT_EQ(desktop_.ControlText(Id(edit_), kAnswerMs), "");
 }
 
-// Unicode windows, as the browser's are: a window of a class whose name holds letters that no
-// ANSI code page has, with such a caption, and an edit box in it.
-class UnicodeWindows : public testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    className_ = "Kembro " + kChineseText + " " + kGreekText + " " + kEmojiText;
-    const std::wstring wideClass = Utf8ToWide(className_);
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = DefWindowProcW;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.lpszClassName = wideClass.c_str();
-    RegisterClassW(&windowClass);
-    top_ = CreateWindowExW(0, wideClass.c_str(), L"", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr,
-                           GetModuleHandleW(nullptr), nullptr);
-    edit_ = CreateWindowExW(0, L"Edit", L"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 10, 10, 200, 20, top_,
-                            reinterpret_cast<HMENU>(11), GetModuleHandleW(nullptr), nullptr);
-  }
-  static void TearDownTestSuite() {
-    DestroyWindow(top_);
-    Pump();
-  }
-  void SetUp() override {
-    ASSERT_NE(top_, nullptr);
-    ASSERT_NE(edit_, nullptr);
-  }
-
-  Win32Desktop desktop_;
-  static inline std::string className_;
-  static inline HWND top_ = nullptr, edit_ = nullptr;
-};
-
-TEST_F(UnicodeWindows, CaptionsClassNamesAndControlTextsKeepEveryLetter) {
-  for (const ForeignText& row : ForeignTexts()) {
-    SCOPED_TRACE(row.name);
-    const std::string caption = row.text + " - Opera";
-    SetWindowTextW(top_, Utf8ToWide(caption).c_str());
-    EXPECT_EQ(desktop_.Text(Id(top_)), caption);
-    EXPECT_EQ(desktop_.ClassName(Id(top_)), className_);
-    EXPECT_EQ(desktop_.FindTopLevel(className_, caption), Id(top_));
-    EXPECT_EQ(desktop_.FindTopLevel(className_, row.text), 0u);
-    EXPECT_EQ(desktop_.FindChild(0, className_), Id(top_));
-    EXPECT_EQ(desktop_.FindChild(Id(top_), "Edit"), Id(edit_));
-
-    const std::string path = "C:\\" + row.text + "\\" + row.text + ".html";
-    EXPECT_TRUE(desktop_.SetControlText(Id(edit_), path, kAnswerMs));
-    wchar_t typed[256] = {};
-    GetWindowTextW(edit_, typed, 256);
-    EXPECT_EQ(WideToUtf8(typed), path);
-    EXPECT_EQ(desktop_.ControlText(Id(edit_), kAnswerMs), path);
-  }
-}
-
-TEST_F(UnicodeWindows, ControlTextsAreCutAt255Utf16UnitsAndCaptionsAreWhole) {
-  for (const WindowTextCut& row : WindowTextCuts()) {
-    SCOPED_TRACE(row.name);
-    SetWindowTextW(edit_, Utf8ToWide(row.text).c_str());
-    EXPECT_EQ(desktop_.ControlText(Id(edit_), kAnswerMs), row.read);
-    SetWindowTextW(top_, Utf8ToWide(row.text).c_str());
-    EXPECT_EQ(desktop_.Text(Id(top_)), row.text);
-  }
-}
-
-TEST_F(DesktopWindows, SendsEachMessageToItsWindowAndReturnsOnceHandled) {
-  desktop_.SetControlText(Id(edit_), "C:\\Saved pages\\Page.html", kAnswerMs);
-  char text[256] = {};
-  GetWindowTextA(edit_, text, sizeof(text));
-  EXPECT_STREQ(text, "C:\\Saved pages\\Page.html");
-  Received().clear();  // the box's own change notifications
-
+// What each message carries as its window receives it (the contract sees that it is answered
+// and what it does to a window's text and state).
+TEST_F(DesktopWindows, SendsEachMessageInTheSystemsFormToItsWindow) {
   desktop_.SelectIndex(Id(combo_), 2, kAnswerMs);
   EXPECT_EQ(SendMessageA(combo_, CB_GETCURSEL, 0, 0), 2);
   desktop_.SelectIndex(Id(combo_), 0, kAnswerMs);
@@ -317,34 +179,15 @@ TEST_F(DesktopWindows, SendsEachMessageToItsWindowAndReturnsOnceHandled) {
   const std::vector<std::string> expected{"command 12 9 " + Hex(Id(combo_)), "hotkey " + Hex(Id(top_)),
                                           "command 13 " + std::to_string(BN_CLICKED) + " " + Hex(Id(button_))};
   EXPECT_EQ(Received(), expected);
-
-  desktop_.Enable(Id(top_), false, kAnswerMs);
-  EXPECT_FALSE(IsWindowEnabled(top_));
-  desktop_.Enable(Id(top_), true, kAnswerMs);
-  EXPECT_TRUE(IsWindowEnabled(top_));
 }
 
-TEST_F(DesktopWindows, ForegroundIsTheWindowBroughtToTheFront) {
-  for (HWND window : {other_, top_}) {
-    desktop_.SetForeground(Id(window), kAnswerMs);
-    Pump();
-    EXPECT_EQ(desktop_.Foreground(), Id(window));
-  }
-}
-
-TEST_F(DesktopWindows, KeysGoToTheFocusWithTheirScanCodesAndShowAsDown) {
+TEST_F(DesktopWindows, KeysGoToTheFocusWithTheirScanCodes) {
   FocusPanel();
-  ASSERT_FALSE(desktop_.IsKeyDown(InputKey::Control));
   desktop_.SendInput(InputKey::Control, false);
   desktop_.SendInput(InputKey::S, false);
-  PumpUntilReceived(2);
-  EXPECT_TRUE(desktop_.IsKeyDown(InputKey::Control));
-  EXPECT_TRUE(desktop_.IsKeyDown(InputKey::S));
   desktop_.SendInput(InputKey::S, true);
   desktop_.SendInput(InputKey::Control, true);
   PumpUntilReceived(4);
-  EXPECT_FALSE(desktop_.IsKeyDown(InputKey::Control));
-  EXPECT_FALSE(desktop_.IsKeyDown(InputKey::S));
   // Scan codes are the keys' places on the keyboard: Ctrl 0x1D, S 0x1F, in every layout.
   const std::vector<std::string> expected{"key down 17 scan 29", "key down 83 scan 31", "key up 83 scan 31",
                                           "key up 17 scan 29"};
@@ -359,17 +202,15 @@ TEST_F(DesktopWindows, TheLeftButtonClicksWhereThePointerIs) {
   Pump();
   Received().clear();
   desktop_.SendInput(InputKey::LeftButton, false);
-  PumpUntilReceived(1);
-  EXPECT_TRUE(desktop_.IsKeyDown(InputKey::LeftButton));
   desktop_.SendInput(InputKey::LeftButton, true);
   PumpUntilReceived(2);
-  EXPECT_FALSE(desktop_.IsKeyDown(InputKey::LeftButton));
   const std::vector<std::string> expected{"mouse left down", "mouse left up"};
   EXPECT_EQ(Received(), expected);
 }
 
 // A window of a thread of its own whose procedure, at the first of the messages the seam
-// sends, stops handling anything until it is released: the hang of a browser's dialog thread.
+// sends, stops handling anything until it is released: the hang of a browser's dialog thread
+// inside the very message (the contract's hung window stalls before any message comes).
 // Once released it answers every message of those kinds at once without looking at it (their
 // senders have given up, and what their parameters point to may be gone).
 class HangingWindow {
@@ -436,7 +277,7 @@ class HangingWindow {
   HWND window_ = nullptr;
 };
 
-TEST(DesktopMessages, AWindowThatHangsLeavesEachMessageUnansweredAtItsBound) {
+TEST(DesktopMessages, AWindowThatHangsInTheMessageItselfLeavesEachUnansweredAtItsBound) {
   HangingWindow hanging;
   ASSERT_NE(hanging.window(), nullptr);
   Win32Desktop desktop;
@@ -464,25 +305,11 @@ TEST(DesktopMessages, AWindowThatHangsLeavesEachMessageUnansweredAtItsBound) {
   }
 }
 
-TEST(DesktopMessages, AMessageToNoWindowIsAnsweredAtOnce) {
-  Win32Desktop desktop;
-  HWND gone = CreateWindowExA(0, "Static", "gone", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, GetModuleHandleA(nullptr),
-                              nullptr);
-  DestroyWindow(gone);
-  for (const WindowId window : {WindowId{0}, Id(gone)}) {
-    SCOPED_TRACE(window);
-    EXPECT_TRUE(desktop.SetControlText(window, "x", 5000));
-    EXPECT_EQ(desktop.ControlText(window, 5000), "");
-    EXPECT_TRUE(desktop.SelectIndex(window, 1, 5000));
-    EXPECT_TRUE(desktop.Command(window, 12, 1, 0, 5000));
-    EXPECT_TRUE(desktop.HotKey(window, 5000));
-    EXPECT_TRUE(desktop.Click(window, 5000));
-  }
-}
-
 // A top-level window of a thread of its own, as a browser's window of another process is: its
 // thread handles its messages until told to stall, and then nothing until released (or for a
-// minute), as a browser's window thread that blocks.
+// minute), as a browser's window thread that blocks. Once released it answers the messages the
+// seam sends at once without looking at them: their senders have given up, and what their
+// parameters point to may be gone.
 class StallingWindow {
  public:
   StallingWindow()
@@ -516,7 +343,16 @@ class StallingWindow {
       case kStallMessage:
         SetEvent(self->stalled_.get());
         WaitForSingleObject(self->release_.get(), 60000);
+        self->released_ = true;
         return 0;
+      case WM_SETTEXT:
+      case WM_GETTEXT:
+      case CB_SETCURSEL:
+      case WM_COMMAND:
+      case WM_SYSCOMMAND:
+      case BM_CLICK:
+        if (self != nullptr && self->released_) return 0;
+        break;
       case WM_CLOSE:
         DestroyWindow(window);
         return 0;
@@ -524,8 +360,9 @@ class StallingWindow {
         PostQuitMessage(0);
         return 0;
       default:
-        return DefWindowProcA(window, message, wParam, lParam);
+        break;
     }
+    return DefWindowProcA(window, message, wParam, lParam);
   }
 
   static DWORD WINAPI Run(void* param) {
@@ -550,6 +387,7 @@ class StallingWindow {
   ScopedHandle ready_;
   ScopedHandle thread_;
   HWND window_ = nullptr;
+  bool released_ = false;  // the window's thread's own
 };
 
 // True once `holds` does, looked at every 10 ms for at most the input bound.
@@ -559,6 +397,115 @@ bool Eventually(const std::function<bool()>& holds) {
   }
   return holds();
 }
+
+// The contract's windows, made on the test's thread with the wide functions (a class the
+// system lacks registered on first use as a plain one, whose procedure is DefWindowProcW), and
+// its hung windows stalled on threads of their own; all destroyed with the world.
+class Win32DesktopUnderTest : public DesktopUnderTest {
+ public:
+  ~Win32DesktopUnderTest() override {
+    for (HWND window : topLevel_) DestroyWindow(window);
+    Pump();
+    hung_.clear();
+  }
+  Desktop& desktop() override { return desktop_; }
+
+  WindowId Make(const WindowSpec& spec) override {
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    const std::wstring className = Utf8ToWide(spec.className);
+    WNDCLASSEXW known{};
+    known.cbSize = sizeof known;
+    if (!GetClassInfoExW(instance, className.c_str(), &known)) {
+      WNDCLASSW windowClass{};
+      windowClass.lpfnWndProc = DefWindowProcW;
+      windowClass.hInstance = instance;
+      windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+      windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+      windowClass.lpszClassName = className.c_str();
+      if (RegisterClassW(&windowClass) == 0) ADD_FAILURE() << "cannot register " << spec.className;
+    }
+    const HWND parent = reinterpret_cast<HWND>(spec.parent);
+    DWORD style = (parent != nullptr ? WS_CHILD : WS_OVERLAPPEDWINDOW) | (spec.visible ? WS_VISIBLE : 0);
+    if (spec.className == "Edit") style |= ES_AUTOHSCROLL;
+    if (spec.className == "ComboBox") style |= CBS_DROPDOWNLIST;
+    HWND window = nullptr;
+    if (parent != nullptr) {
+      // Children one below the other, so that each lies open to the mouse pointer.
+      const int row = children_[parent]++;
+      window = CreateWindowExW(0, className.c_str(), Utf8ToWide(spec.text).c_str(), style, 10, 10 + 40 * row, 200,
+                               spec.className == "ComboBox" ? 100 : 30, parent,
+                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.controlId)), instance, nullptr);
+    } else {
+      const int at = 40 + 20 * static_cast<int>(topLevel_.size());
+      window = CreateWindowExW(0, className.c_str(), Utf8ToWide(spec.text).c_str(), style, at, at, 400, 300, nullptr,
+                               nullptr, instance, nullptr);
+      if (window != nullptr) topLevel_.push_back(window);
+    }
+    if (window == nullptr) ADD_FAILURE() << "cannot make a window of " << spec.className;
+    if (spec.minimized) ShowWindow(window, SW_MINIMIZE);
+    Pump();
+    return Id(window);
+  }
+
+  void Destroy(WindowId window) override {
+    const HWND handle = reinterpret_cast<HWND>(window);
+    DestroyWindow(handle);
+    topLevel_.erase(std::remove(topLevel_.begin(), topLevel_.end(), handle), topLevel_.end());
+    Pump();
+  }
+
+  WindowId MakeHung() override {
+    hung_.push_back(std::make_unique<StallingWindow>());
+    if (hung_.back()->window() == nullptr) return 0;
+    hung_.back()->Stall();
+    return Id(hung_.back()->window());
+  }
+
+  std::string TextOf(WindowId window) override {
+    const HWND handle = reinterpret_cast<HWND>(window);
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(handle)) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(handle, &text[0], static_cast<int>(text.size()))));
+    return WideToUtf8(text);
+  }
+  bool IsEnabled(WindowId window) override { return IsWindowEnabled(reinterpret_cast<HWND>(window)) != FALSE; }
+
+  void ReadyForInput(WindowId window) override {
+    const HWND handle = reinterpret_cast<HWND>(window);
+    const HWND top = GetAncestor(handle, GA_ROOT);
+    // The activation reaches this thread as its messages are handled (on Wine through the X
+    // server), and only then does the focus stay where it is put.
+    Eventually([&] {
+      SetForegroundWindow(top);
+      SetFocus(handle);
+      return GetForegroundWindow() == top && GetFocus() == handle;
+    });
+    RECT area;
+    GetWindowRect(handle, &area);
+    SetCursorPos((area.left + area.right) / 2, (area.top + area.bottom) / 2);
+    Pump();
+  }
+
+  uint32_t Ticks() override { return GetTickCount(); }
+  bool Eventually(const std::function<bool()>& holds) override {
+    for (const DWORD start = GetTickCount(); GetTickCount() - start < kInputBoundMs; Sleep(10)) {
+      Pump();
+      if (holds()) return true;
+    }
+    Pump();
+    return holds();
+  }
+
+ private:
+  Win32Desktop desktop_;
+  std::vector<HWND> topLevel_;
+  std::map<HWND, int> children_;  // how many each parent has had
+  std::vector<std::unique_ptr<StallingWindow>> hung_;
+};
+
+std::unique_ptr<DesktopUnderTest> MakeWin32Desktop() { return std::make_unique<Win32DesktopUnderTest>(); }
+
+INSTANTIATE_TEST_SUITE_P(Win32, DesktopContract, testing::Values(DesktopImplementation{"Win32", &MakeWin32Desktop}),
+                         DesktopImplementationName);
 
 TEST(DesktopActs, EachActOnAWindowOfAnotherThreadTakesEffectAndIsAnswered) {
   StallingWindow other;
@@ -577,10 +524,9 @@ TEST(DesktopActs, EachActOnAWindowOfAnotherThreadTakesEffectAndIsAnswered) {
   EXPECT_TRUE(IsWindowEnabled(window));
 }
 
-// Each act would wait for the stalled thread without end through the system's plain call
-// (ShowWindow, BringWindowToTop, EnableWindow); here each gives up at its bound, and what it
-// queued is done once the thread runs again.
-TEST(DesktopActs, AWindowWhoseThreadStallsLeavesEachActUnansweredAtItsBound) {
+// An act that its window's stalled thread left unanswered is not lost: what it queued (the
+// restore) and the EnableWindow left behind on its worker are done once the thread runs again.
+TEST(DesktopActs, AStalledThreadDoesWhatItWasLeftOnceItRunsAgain) {
   StallingWindow stalling;
   ASSERT_NE(stalling.window(), nullptr);
   HWND window = stalling.window();
@@ -588,24 +534,8 @@ TEST(DesktopActs, AWindowWhoseThreadStallsLeavesEachActUnansweredAtItsBound) {
   ASSERT_TRUE(IsIconic(window));
   stalling.Stall();
   Win32Desktop desktop;
-  constexpr uint32_t kBound = 300;
-  struct Case {
-    const char* name;
-    std::function<bool()> act;  // true when answered
-  };
-  const Case cases[] = {
-      {"ShowWindow SW_RESTORE", [&] { return desktop.Restore(Id(window), kBound); }},
-      {"SetForegroundWindow and the raise", [&] { return desktop.SetForeground(Id(window), kBound); }},
-      {"EnableWindow", [&] { return desktop.Enable(Id(window), false, kBound); }},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const DWORD start = GetTickCount();
-    EXPECT_FALSE(c.act());
-    const DWORD took = GetTickCount() - start;
-    EXPECT_GE(took + 20, kBound) << "gave up before its bound";
-    EXPECT_LT(took, kBound + 2000) << "waited on past its bound";
-  }
+  EXPECT_FALSE(desktop.Restore(Id(window), 300));
+  EXPECT_FALSE(desktop.Enable(Id(window), false, 300));
   stalling.Release();
   EXPECT_TRUE(Eventually([&] { return !IsIconic(window); })) << "the queued restore was lost";
   EXPECT_TRUE(Eventually([&] { return !IsWindowEnabled(window); })) << "the EnableWindow left behind was lost";
@@ -613,30 +543,10 @@ TEST(DesktopActs, AWindowWhoseThreadStallsLeavesEachActUnansweredAtItsBound) {
   EXPECT_TRUE(IsWindowEnabled(window));
 }
 
-TEST(DesktopActs, AnActOnNoWindowIsAnsweredAtOnce) {
-  Win32Desktop desktop;
-  HWND gone = CreateWindowExA(0, "Static", "gone", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, GetModuleHandleA(nullptr),
-                              nullptr);
-  DestroyWindow(gone);
-  for (const WindowId window : {WindowId{0}, Id(gone)}) {
-    SCOPED_TRACE(window);
-    EXPECT_TRUE(desktop.Restore(window, 5000));
-    EXPECT_TRUE(desktop.SetForeground(window, 5000));
-    EXPECT_TRUE(desktop.Enable(window, false, 5000));
-    EXPECT_TRUE(desktop.Enable(window, true, 5000));
-  }
-}
-
 std::string TestProgramPath() {
   char path[MAX_PATH] = {};
   GetModuleFileNameA(nullptr, path, MAX_PATH);
   return path;
-}
-
-std::string TempFilePath(const char* name) {
-  char folder[MAX_PATH] = {};
-  GetTempPathA(MAX_PATH, folder);
-  return std::string(folder) + name + std::to_string(GetCurrentProcessId()) + ".txt";
 }
 
 // Run in a child process only (the parent test sets the variable): writes what the seam says
@@ -653,8 +563,8 @@ TEST(DesktopChildProcess, WritesItsParentProcessId) {
 }
 
 TEST(DesktopProcesses, AChildFindsTheProcessThatStartedIt) {
-  const std::string report = TempFilePath("kembro-parent-");
-  DeleteFileA(report.c_str());
+  const ScratchFolder scratch("parent");
+  const std::string report = scratch.path() + "report.txt";
   ASSERT_TRUE(SetEnvironmentVariableA(kReportVariable, report.c_str()));
   std::string command = "\"" + TestProgramPath() + "\" --gtest_filter=DesktopChildProcess.*";
   STARTUPINFOA startup{};
@@ -674,7 +584,6 @@ TEST(DesktopProcesses, AChildFindsTheProcessThatStartedIt) {
   DWORD read = 0;
   ReadFile(file.get(), text, sizeof(text) - 1, &read, nullptr);
   file.Reset();
-  DeleteFileA(report.c_str());
   EXPECT_EQ(std::strtoul(text, nullptr, 10), GetCurrentProcessId());
 }
 

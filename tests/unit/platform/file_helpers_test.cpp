@@ -1,9 +1,11 @@
-// The file helpers' copies where only the in-memory file system can make the fault: a disk
-// that fills during a copy, a name taken between the look and the copy.
+// The file helpers' copies and replaces where only the in-memory file system can make the
+// fault: a disk that fills during a copy, a name taken between the look and the copy or the
+// create.
 #include "platform/file_helpers.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -142,6 +144,71 @@ TEST(CreateFolderTree, CountsThePathInUtf16Units) {
     EXPECT_EQ(CreateFolderTree(fs, c.folder), c.made);
     EXPECT_EQ(fs.IsFolder(c.folder), c.made);
   }
+}
+
+// A file system on which another program makes a file at a name right before it is created
+// fresh, the first `takes` times.
+class NameTakenBeforeTheCreate : public MemoryFileSystem {
+ public:
+  std::unique_ptr<WritableFile> CreateFresh(const std::string& path) override {
+    if (takes > 0) {
+      --takes;
+      AddFile(path, "another program's");
+    }
+    return MemoryFileSystem::CreateFresh(path);
+  }
+  int takes = 0;
+};
+
+// A temporary name that something took between the look and the create is passed over, up to
+// kTemporaryCreateTries times; a create refused for another reason is not tried again. What
+// took a name stays, and a replace that gives up leaves the file as it was.
+TEST(SafeReplaceFile, ATemporaryNameTakenBeforeItsCreateIsPassedOver) {
+  struct Case {
+    const char* name;
+    int takes;
+    bool refused;  // the first create fails with its name still free
+    bool replaced;
+    unsigned creates;
+  };
+  const Case cases[] = {
+      {"taken once", 1, false, true, 2},
+      {"taken on every try but the last", int{kTemporaryCreateTries} - 1, false, true, kTemporaryCreateTries},
+      {"taken on every try", int{kTemporaryCreateTries}, false, false, kTemporaryCreateTries},
+      {"refused with its name free", 0, true, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NameTakenBeforeTheCreate fs;
+    fs.AddFile("C:\\q\\d.txt", "old");
+    fs.takes = c.takes;
+    if (c.refused) fs.FailOnce(MemoryFileSystem::Op::CreateFresh);
+    EXPECT_EQ(SafeReplaceFile(fs, "C:\\q\\d.txt", "new"), c.replaced);
+    EXPECT_EQ(fs.ReadWhole("C:\\q\\d.txt"), c.replaced ? "new" : "old");
+    unsigned creates = 0;
+    for (const auto& a : fs.Attempts()) creates += a.op == MemoryFileSystem::Op::CreateFresh ? 1 : 0;
+    EXPECT_EQ(creates, c.creates);
+    EXPECT_EQ(fs.List("C:\\q")->size(), 1u + static_cast<size_t>(c.takes)) << fs.Tree();
+    for (int n = 0; n < c.takes; ++n) {
+      const std::string taken = n == 0 ? "C:\\q\\d.txt.~tmp" : "C:\\q\\d.txt." + std::to_string(n) + ".~tmp";
+      EXPECT_EQ(fs.ReadWhole(taken), "another program's") << taken;
+    }
+  }
+}
+
+// A replacement holds nothing back: a write that fails ends it, and what it wrote goes at once.
+TEST(FileReplacement, AFailedWriteEndsItAndItsFileGoes) {
+  MemoryFileSystem fs;
+  fs.AddFile("C:\\q\\picture.png", "old");
+  fs.FailOnce(MemoryFileSystem::Op::WriteWhole, "picture.png", 2);
+  FileReplacement replacement(fs, "C:\\q\\picture.png");
+  EXPECT_TRUE(replacement.Write("head", 4));
+  EXPECT_FALSE(replacement.Write("body", 4));
+  EXPECT_EQ(fs.List("C:\\q")->size(), 1u) << fs.Tree();
+  EXPECT_FALSE(replacement.Write("more", 4));  // no new temporary file
+  EXPECT_FALSE(replacement.Commit());
+  EXPECT_EQ(fs.ReadWhole("C:\\q\\picture.png"), "old");
+  EXPECT_EQ(fs.List("C:\\q")->size(), 1u) << fs.Tree();
 }
 
 }  // namespace

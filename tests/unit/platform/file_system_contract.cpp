@@ -4,6 +4,7 @@
 #include "support/foreign_texts.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <set>
 #include <utility>
@@ -302,6 +303,156 @@ TEST_P(FileSystemContract, SafeReplaceFailsOnAReadOnlyFileAndKeepsIt) {
   EXPECT_EQ(fs().ReadWhole(At("ro")), "kept");
   EXPECT_EQ(ListingOf(fs(), At("")), (Listing{{"ro", false}}));
   fs().SetAttributes(At("ro"), attr::Normal);
+}
+
+// A stream: the work file stands from its creation on and holds what was written so far; its
+// commit puts every byte in the target's place in one step and leaves nothing else.
+TEST_P(FileSystemContract, AWritableFileIsWrittenInPiecesAndCommittedInOneStep) {
+  struct Case {
+    const char* name;
+    std::string target;
+    const char* before;  // the target's bytes before; null: no target
+    uint32_t attributes;
+  };
+  const Case cases[] = {
+      {"a new file", "new.png", nullptr, attr::Normal},
+      {"over a longer file", "old.png", "a much longer old content than the new one", attr::Normal},
+      {"over a hidden file", "descript.ion", "old lines", attr::Hidden},
+      {"a name in another script", kGreekText + " " + kEmojiText + ".png", "old", attr::Normal},
+  };
+  const std::string big(200000, '\xA5');
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string target = At(c.target);
+    const std::string work = At("work " + kChineseText + ".~tmp");
+    if (c.before) {
+      ASSERT_TRUE(fs().WriteWhole(target, c.before));
+      ASSERT_TRUE(fs().SetAttributes(target, c.attributes));
+    }
+    std::unique_ptr<WritableFile> file = fs().CreateFresh(work);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(fs().ReadWhole(work), "");
+    ASSERT_TRUE(file->Write("a\0b\r\n", 5));
+    ASSERT_TRUE(file->Write("", 0));
+    EXPECT_EQ(fs().ReadWhole(work), std::string("a\0b\r\n", 5));  // shared for reading
+    ASSERT_TRUE(file->Write(big.data(), big.size()));
+    EXPECT_TRUE(file->CommitReplacing(target));
+    EXPECT_EQ(fs().ReadWhole(target), std::string("a\0b\r\n", 5) + big);
+    EXPECT_EQ(ListingOf(fs(), At("")), (Listing{{c.target, false}}));
+    // Finished: nothing more goes through it, and its end deletes nothing.
+    EXPECT_FALSE(file->Write("x", 1));
+    EXPECT_FALSE(file->CommitReplacing(target));
+    file.reset();
+    EXPECT_TRUE(fs().IsFile(target));
+    fs().SetAttributes(target, attr::Normal);
+    fs().Delete(target);
+  }
+}
+
+// CREATE_NEW: whatever holds the name stays as it was, and so does a folder that is missing.
+TEST_P(FileSystemContract, AWritableFileIsOnlyMadeWhereNothingIs) {
+  struct Case {
+    const char* name;
+    std::string path;
+  };
+  ASSERT_TRUE(fs().WriteWhole(At("taken"), "not ours"));
+  ASSERT_TRUE(fs().WriteWhole(At("read-only"), "kept"));
+  ASSERT_TRUE(fs().SetAttributes(At("read-only"), attr::ReadOnly));
+  ASSERT_TRUE(fs().CreateFolder(At("folder")));
+  const Listing before = ListingOf(fs(), At(""));
+  const Case cases[] = {
+      {"a file", At("taken")},
+      {"a file in other case", At("TAKEN")},
+      {"a read-only file", At("read-only")},
+      {"a folder", At("folder")},
+      {"in a missing folder", At("missing\\work.~tmp")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(fs().CreateFresh(c.path), nullptr);
+    EXPECT_EQ(ListingOf(fs(), At("")), before);
+  }
+  EXPECT_EQ(fs().ReadWhole(At("taken")), "not ours");
+  EXPECT_EQ(fs().ReadWhole(At("read-only")), "kept");
+  fs().SetAttributes(At("read-only"), attr::Normal);
+}
+
+// A writable file that is not committed goes: discarded, dropped, or refused at its commit
+// (over a folder, a read-only file, into a missing folder). The target stays as it was.
+TEST_P(FileSystemContract, AWritableFileThatIsNotCommittedLeavesNothing) {
+  enum class End { Discard, Drop, CommitOverFolder, CommitOverReadOnly, CommitIntoMissingFolder };
+  struct Case {
+    const char* name;
+    End end;
+  };
+  const Case cases[] = {
+      {"discarded", End::Discard},
+      {"dropped", End::Drop},
+      {"committed over a folder", End::CommitOverFolder},
+      {"committed over a read-only file", End::CommitOverReadOnly},
+      {"committed into a missing folder", End::CommitIntoMissingFolder},
+  };
+  const bool readOnlyHolds = EnforcesReadOnly();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.end == End::CommitOverReadOnly && !readOnlyHolds) continue;
+    const std::string target = At("picture.png");
+    if (c.end == End::CommitOverFolder) {
+      ASSERT_TRUE(fs().CreateFolder(target));
+    } else {
+      ASSERT_TRUE(fs().WriteWhole(target, "old"));
+      if (c.end == End::CommitOverReadOnly) {
+        ASSERT_TRUE(fs().SetAttributes(target, attr::ReadOnly));
+      }
+    }
+    const Listing before = ListingOf(fs(), At(""));
+    std::unique_ptr<WritableFile> file = fs().CreateFresh(At("picture.png.~tmp"));
+    ASSERT_NE(file, nullptr);
+    ASSERT_TRUE(file->Write("new picture", 11));
+    switch (c.end) {
+      case End::Discard:
+        file->Discard();
+        EXPECT_FALSE(file->Write("x", 1));
+        EXPECT_FALSE(file->CommitReplacing(target));
+        break;
+      case End::Drop:
+        file.reset();
+        break;
+      case End::CommitOverFolder:
+      case End::CommitOverReadOnly:
+        EXPECT_FALSE(file->CommitReplacing(target));
+        break;
+      case End::CommitIntoMissingFolder:
+        EXPECT_FALSE(file->CommitReplacing(At("missing\\picture.png")));
+        break;
+    }
+    EXPECT_EQ(ListingOf(fs(), At("")), before);
+    if (c.end != End::CommitOverFolder) {
+      EXPECT_EQ(fs().ReadWhole(target), "old");
+    }
+    file.reset();
+    EXPECT_EQ(ListingOf(fs(), At("")), before);
+    fs().SetAttributes(target, attr::Normal);
+    fs().Delete(target);
+    fs().RemoveFolder(target);
+  }
+}
+
+// Only its writer writes a file while it is open: it shares it for reading, never for
+// writing or deleting, so no other call can take it from under the writer.
+TEST_P(FileSystemContract, AFileBeingWrittenIsSharedForReadingOnly) {
+  const std::string work = At("page.html.~tmp");
+  std::unique_ptr<WritableFile> file = fs().CreateFresh(work);
+  ASSERT_NE(file, nullptr);
+  ASSERT_TRUE(file->Write("part", 4));
+  EXPECT_FALSE(fs().WriteWhole(work, "other"));
+  EXPECT_FALSE(fs().Delete(work));
+  EXPECT_FALSE(fs().MoveReplacing(work, At("page.html")));
+  EXPECT_EQ(fs().ReadWhole(work), "part");
+  ASSERT_TRUE(file->Write(" and the rest", 13));
+  EXPECT_TRUE(file->CommitReplacing(At("page.html")));
+  EXPECT_EQ(fs().ReadWhole(At("page.html")), "part and the rest");
+  EXPECT_EQ(ListingOf(fs(), At("")), (Listing{{"page.html", false}}));
 }
 
 TEST_P(FileSystemContract, TheVolumeReportsFreeSpace) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,81 @@ TEST(MemoryFileSystem, RecordsEveryChangeInOrder) {
       "delete C:\\a\\b\\f.txt",
   };
   EXPECT_EQ(fs.Log(), expected);
+}
+
+// A stream is one file written: its creation is the "write" line, its commit the "move" line,
+// and a stream that goes uncommitted is deleted again.
+TEST(MemoryFileSystem, AWritableFileIsLoggedAsOneWriteAndThenItsMoveOrItsDelete) {
+  MemoryFileSystem fs;
+  fs.AddFolder("C:\\q");
+  {
+    std::unique_ptr<WritableFile> file = fs.CreateFresh("C:\\q\\a.png.~tmp");
+    ASSERT_TRUE(file->Write("ab", 2) && file->Write("cd", 2));
+    ASSERT_TRUE(file->CommitReplacing("C:\\q\\a.png"));
+    std::unique_ptr<WritableFile> dropped = fs.CreateFresh("C:\\q\\b.png.~tmp");
+    ASSERT_TRUE(dropped->Write("ef", 2));
+  }
+  EXPECT_EQ(fs.Log(), (std::vector<std::string>{"write C:\\q\\a.png.~tmp", "move C:\\q\\a.png.~tmp > C:\\q\\a.png",
+                                                "write C:\\q\\b.png.~tmp", "delete C:\\q\\b.png.~tmp"}));
+  std::vector<std::string> attempts;
+  for (const auto& a : fs.Attempts()) {
+    attempts.push_back(std::string(MemoryFileSystem::OpName(a.op)) + " " + a.path + " " + std::to_string(a.bytes));
+  }
+  EXPECT_EQ(attempts, (std::vector<std::string>{
+                          "CreateFresh C:\\q\\a.png.~tmp 0", "WriteWhole C:\\q\\a.png.~tmp 2",
+                          "WriteWhole C:\\q\\a.png.~tmp 2", "MoveReplacing C:\\q\\a.png.~tmp 0",
+                          "CreateFresh C:\\q\\b.png.~tmp 0", "WriteWhole C:\\q\\b.png.~tmp 2",
+                          "Delete C:\\q\\b.png.~tmp 0"}));
+  EXPECT_EQ(fs.ReadWhole("C:\\q\\a.png"), "abcd");
+}
+
+// The failures aimed at a stream's calls hit them: its creation, each write (whole, or cut short
+// as a full disk cuts it), its commit, and the delete of an uncommitted one.
+TEST(MemoryFileSystem, FailuresReachAWritableFilesCreationWritesAndCommit) {
+  using Op = MemoryFileSystem::Op;
+  struct Case {
+    const char* name;
+    std::function<void(MemoryFileSystem&)> arm;
+    bool created;
+    std::string written;  // the work file's bytes after the two writes
+    bool committed;
+    bool workFileStays;   // its delete was made to fail
+  };
+  const Case cases[] = {
+      {"no failure", [](MemoryFileSystem&) {}, true, "onetwo", true, false},
+      {"creation refused", [](MemoryFileSystem& f) { f.FailOnce(Op::CreateFresh, "w.~tmp"); }, false, "", false, false},
+      {"second write refused", [](MemoryFileSystem& f) { f.FailOnce(Op::WriteWhole, "w.~tmp", 2); }, true, "one",
+       false, false},
+      {"second write cut short", [](MemoryFileSystem& f) { f.FailWriteAfter("w.~tmp", 1, 2); }, true, "onet", false,
+       false},
+      {"commit refused", [](MemoryFileSystem& f) { f.FailOnce(Op::MoveReplacing, "w.~tmp"); }, true, "onetwo", false,
+       false},
+      {"commit refused and the delete too",
+       [](MemoryFileSystem& f) {
+         f.FailOnce(Op::MoveReplacing, "w.~tmp");
+         f.FailOnce(Op::Delete, "w.~tmp");
+       },
+       true, "onetwo", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryFileSystem fs;
+    fs.AddFile("C:\\q\\t.png", "old");
+    c.arm(fs);
+    std::unique_ptr<WritableFile> file = fs.CreateFresh("C:\\q\\w.~tmp");
+    ASSERT_EQ(file != nullptr, c.created);
+    if (!file) {
+      EXPECT_FALSE(fs.Exists("C:\\q\\w.~tmp"));
+      continue;
+    }
+    const bool wrote = file->Write("one", 3) && file->Write("two", 3);
+    EXPECT_EQ(fs.ReadWhole("C:\\q\\w.~tmp"), c.written);
+    EXPECT_EQ(wrote && file->CommitReplacing("C:\\q\\t.png"), c.committed);
+    file.reset();
+    EXPECT_EQ(fs.ReadWhole("C:\\q\\t.png"), c.committed ? "onetwo" : "old");
+    EXPECT_EQ(fs.Exists("C:\\q\\w.~tmp"), c.workFileStays) << fs.Tree();
+    EXPECT_EQ(fs.PendingFailures(), 0u);
+  }
 }
 
 TEST(MemoryFileSystem, ListsInCreationOrderWithTheSpellingOfCreation) {

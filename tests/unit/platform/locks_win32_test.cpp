@@ -19,6 +19,7 @@
 #include "platform/win32/scoped_win32.h"
 #include "platform/win32/wide_text_win32.h"
 #include "support/file_tree.h"
+#include "support/scratch_folder_win32.h"
 
 namespace kembro {
 namespace {
@@ -62,37 +63,23 @@ class OtherHolder {
   ScopedHandle thread_;
 };
 
-// A fresh folder under the user's temporary folder, removed with everything in it when
-// destroyed; its path ends in "\".
+// A scratch folder with the views of it these tests take: a folder below it, and its tree.
 class TestFolder {
  public:
-  TestFolder() {
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    static int counter = 0;
-    path_ = std::string(temp) + "kembro-locks-" + std::to_string(GetCurrentProcessId()) + "-" +
-            std::to_string(++counter) + "\\";
-    RemoveTree(fs_, path_);
-    CreateFolderTree(fs_, path_);
-  }
-  ~TestFolder() { RemoveTree(fs_, path_); }
-  TestFolder(const TestFolder&) = delete;
-  TestFolder& operator=(const TestFolder&) = delete;
-
-  const std::string& path() const { return path_; }
+  const std::string& path() const { return scratch_.path(); }
   // The folder `name` below this one, made when missing.
   std::string Sub(const std::string& name) {
-    const std::string folder = path_ + name + "\\";
+    const std::string folder = path() + name + "\\";
     CreateFolderTree(fs_, folder);
     return folder;
   }
   // Every file and folder below it, as ListTree gives them.
-  std::vector<std::string> Tree() { return ListTree(fs_, path_); }
+  std::vector<std::string> Tree() { return ListTree(fs_, path()); }
   Win32FileSystem& fs() { return fs_; }
 
  private:
+  ScratchFolder scratch_{"locks"};
   Win32FileSystem fs_;
-  std::string path_;
 };
 
 // What another machine's run does with a lock file: opens it as every run does and locks its

@@ -6,24 +6,16 @@
 #include "platform/profile_contract.h"
 #include "platform/win32/file_system_win32.h"
 #include "platform/win32/profile_win32.h"
+#include "support/scratch_folder_win32.h"
 
 namespace kembro {
 namespace {
 
-// A settings file of its own for every test: the system caches profile files by name, so no
-// two tests share one.
-std::string FreshIniPath() {
-  static unsigned counter = 0;
-  char folder[MAX_PATH] = {};
-  GetTempPathA(MAX_PATH, folder);
-  return std::string(folder) + "kembro-profile-" + std::to_string(GetCurrentProcessId()) + "-" +
-         std::to_string(GetTickCount()) + "-" + std::to_string(++counter) + ".ini";
-}
-
+// A settings file of its own for every test, in a scratch folder of its own: the system caches
+// profile files by name, so no two tests share one.
 class Win32ProfileFile : public ProfileFile {
  public:
-  Win32ProfileFile() : path_(FreshIniPath()), profile_(path_) {}
-  ~Win32ProfileFile() override { DeleteFileA(path_.c_str()); }
+  Win32ProfileFile() : path_(scratch_.path() + "Kembro.ini"), profile_(path_) {}
   void Create(const std::string& bytes) override { ASSERT_TRUE(fs_.WriteWhole(path_, bytes)); }
   std::optional<std::string> Bytes() override {
     // Writes go through the system's profile cache; an empty flush makes them land first.
@@ -34,6 +26,7 @@ class Win32ProfileFile : public ProfileFile {
   unsigned ansiCodePage() const override { return GetACP(); }
 
  private:
+  const ScratchFolder scratch_{"profile"};
   std::string path_;
   Win32FileSystem fs_;
   Win32Profile profile_;

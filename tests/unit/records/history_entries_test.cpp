@@ -32,7 +32,7 @@ TEST(HistoryEntries, ThePagesTheWriterMakesAreReadBackEntryForEntry) {
     fs.AddFolder("C:\\Q");
     for (const Save& save : saves) {
       const HistoryEnvironment env{testing_records::TemplateText(), save.day, save.time};
-      ASSERT_EQ(AddHistoryEntry(fs, env, save.title, save.path, save.address, kQuick, false, reverse),
+      ASSERT_EQ(AddHistoryEntry(fs, env, {.title = save.title, .savedPath = save.path, .address = save.address}, kQuick, reverse),
                 HistoryResult::Recorded);
     }
     std::vector<RecordedEntry> entries = ReadHistoryEntries(*fs.ReadWhole(kQuick + "KembroHistory.html"));

@@ -15,6 +15,7 @@
 #include "records/html_escape.h"
 #include "records/line_list.h"
 #include "records/records_fixture.h"
+#include "support/replaced_text.h"
 
 namespace kembro {
 namespace {
@@ -38,8 +39,8 @@ class HistoryPage : public testing::Test {
 
   // Saves C:\Q\<title>.html with a plain web address.
   HistoryResult Save(const std::string& title, bool reverseOrder = false) {
-    return AddHistoryEntry(fs, env, title, kQuick + title + ".html", "http://example.com/" + title,
-                           kQuick, false, reverseOrder);
+    return AddHistoryEntry(fs, env, {title, kQuick + title + ".html", "http://example.com/" + title}, kQuick,
+                           reverseOrder);
   }
   HistoryResult SaveOn(const std::string& date, const std::string& title, bool reverseOrder = false) {
     env.date = date;
@@ -76,8 +77,7 @@ class HistoryPage : public testing::Test {
 
 TEST_F(HistoryPage, FirstSaveCreatesThePageFromTheTemplateWithOneDaySection) {
   ASSERT_FALSE(env.templateText.empty());
-  EXPECT_EQ(AddHistoryEntry(fs, env, "News", "C:\\Q\\News.html", "http://example.com/news", kQuick,
-                            false, false),
+  EXPECT_EQ(AddHistoryEntry(fs, env, {"News", "C:\\Q\\News.html", "http://example.com/news"}, kQuick, false),
             HistoryResult::Recorded);
 
   const std::vector<std::string> skeleton = SplitLines(env.templateText);
@@ -184,7 +184,7 @@ TEST_F(HistoryPage, RowShowsOnlyAnAddressThatSaysMoreThanTheTitle) {
     MemoryFileSystem fresh;
     fs = fresh;
     fs.AddFolder("C:\\Q");
-    ASSERT_EQ(AddHistoryEntry(fs, env, c.title, "C:\\Q\\page.html", c.address, kQuick, false, false),
+    ASSERT_EQ(AddHistoryEntry(fs, env, {c.title, "C:\\Q\\page.html", c.address}, kQuick, false),
               HistoryResult::Recorded);
     const std::string line = LineWith("<td><a href=");
     const size_t br = line.find("</b><br>");
@@ -214,7 +214,7 @@ TEST_F(HistoryPage, TitleIsEscapedAndFallsBackToTheFileName) {
     MemoryFileSystem fresh;
     fs = fresh;
     fs.AddFolder("C:\\Q");
-    ASSERT_EQ(AddHistoryEntry(fs, env, c.title, c.savedPath, "", kQuick, c.methodIsAll, false),
+    ASSERT_EQ(AddHistoryEntry(fs, env, {c.title, c.savedPath, "", c.methodIsAll}, kQuick, false),
               HistoryResult::Recorded);
     EXPECT_NE(LineWith("<td><a href=").find("<b>" + c.shown + "</b><br></a>"), std::string::npos);
   }
@@ -261,8 +261,8 @@ TEST(HistoryLink, IsRelativeBelowTheQuickSaveFolderAndAFileAddressElsewhere) {
 
 TEST_F(HistoryPage, RowAndHeadingAreConvertedToUtf8AndTheTemplateIsNot) {
   env.date = "Mardi 05.03.2024 \xC3\xA9t\xC3\xA9";
-  ASSERT_EQ(AddHistoryEntry(fs, env, "Caf\xC3\xA9", "C:\\Q\\Caf\xC3\xA9.html", "http://caf\xC3\xA9.fr/", kQuick,
-                            false, false),
+  ASSERT_EQ(AddHistoryEntry(fs, env, {"Caf\xC3\xA9", "C:\\Q\\Caf\xC3\xA9.html", "http://caf\xC3\xA9.fr/"}, kQuick,
+                            false),
             HistoryResult::Recorded);
   const std::string page = Page();
   EXPECT_NE(page.find("<h2>Mardi 05.03.2024 \xC3\xA9t\xC3\xA9</h2>"), std::string::npos);
@@ -310,7 +310,7 @@ TEST_F(HistoryPage, RowsAndHeadingsCarryEveryScriptAsUtf8) {
     SCOPED_TRACE(c.name);
     fs.Delete(kPage);
     env.date = c.date;
-    ASSERT_EQ(AddHistoryEntry(fs, env, c.title, kQuick + c.file, c.address, kQuick, false, false),
+    ASSERT_EQ(AddHistoryEntry(fs, env, {c.title, kQuick + c.file, c.address}, kQuick, false),
               HistoryResult::Recorded);
     const std::string page = Page();
     EXPECT_NE(page.find(c.heading + "\r\n<table>\r\n" + c.row + "\r\n</table>\r\n"), std::string::npos) << page;
@@ -328,9 +328,9 @@ TEST_F(HistoryPage, ForEveryTextACodePageCanWriteTheRowIsAsBefore) {
       SCOPED_TRACE(ansi);
       fs.Delete(kPage);
       const std::string ansiPath = kQuick + "s\\" + ansi + ".html";
-      ASSERT_EQ(AddHistoryEntry(fs, env, codepage.AnsiToUtf8(ansi), codepage.AnsiToUtf8(ansiPath),
-                                "http://" + codepage.AnsiToUtf8(ansi), kQuick, false, false),
-                HistoryResult::Recorded);
+      const HistoryEntry entry{codepage.AnsiToUtf8(ansi), codepage.AnsiToUtf8(ansiPath),
+                               "http://" + codepage.AnsiToUtf8(ansi)};
+      ASSERT_EQ(AddHistoryEntry(fs, env, entry, kQuick, false), HistoryResult::Recorded);
       const std::string before = codepage.AnsiToUtf8(
           HistoryEntryRow("12:34:56", HistoryLink(ansiPath, kQuick), EscapeHtmlText(ansi), EscapeHtmlText("http://" + ansi)));
       EXPECT_NE(Page().find(before), std::string::npos);
@@ -619,13 +619,6 @@ TEST_F(HistoryPage, ARebuiltRowIsNotJoinedIntoAnEarlierEnd) {
       EXPECT_EQ(Page(), c.page);
     }
   }
-}
-
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-  return text;
 }
 
 // An editor or a sync tool may turn CR LF into LF, or a tool may join the page into one line:

@@ -17,7 +17,7 @@
 #include "records/history_page.h"
 #include "records/history_page_win32.h"
 #include "records/line_list.h"
-#include "support/file_tree.h"
+#include "support/scratch_folder_win32.h"
 
 namespace kembro {
 namespace {
@@ -57,14 +57,7 @@ DWORD HiddenAlone(DWORD actual) {
 
 class RecordsFiles : public testing::Test {
  protected:
-  void SetUp() override {
-    char temp[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, temp);
-    folder = std::string(temp) + "kembro-records-" + std::to_string(GetCurrentProcessId()) + "-" +
-             std::to_string(GetTickCount()) + "\\";
-    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
-  }
-  void TearDown() override { RemoveTree(fs, folder); }
+  void SetUp() override { ASSERT_TRUE(scratch.made()); }
 
   void Put(const std::string& name, const std::string& bytes, DWORD attributes = FILE_ATTRIBUTE_ARCHIVE) {
     ASSERT_TRUE(fs.WriteWhole(folder + name, bytes));
@@ -74,9 +67,10 @@ class RecordsFiles : public testing::Test {
   DWORD Attributes(const std::string& name) { return GetFileAttributesA((folder + name).c_str()); }
   bool Exists(const std::string& name) { return Attributes(name) != INVALID_FILE_ATTRIBUTES; }
 
+  ScratchFolder scratch{"records"};
   Win32FileSystem fs;
   Win32Codepage codepage;
-  std::string folder;  // ends in "\"
+  const std::string folder = scratch.path();  // ends in "\"
 };
 
 TEST_F(RecordsFiles, DescriptionListEndsHiddenAloneWhateverItCarriedBefore) {
@@ -174,7 +168,7 @@ TEST_F(RecordsFiles, TitlesOfAnyScriptKeepEveryLetterInEveryRecord) {
 
     HistoryEnvironment env{templateText, "Monday 04.03.2024", "10:00:00"};
     DeleteFileA((folder + "KembroHistory.html").c_str());
-    ASSERT_EQ(AddHistoryEntry(fs, env, c.title, folder + c.title + ".html", "", folder, false, false),
+    ASSERT_EQ(AddHistoryEntry(fs, env, {c.title, folder + c.title + ".html", ""}, folder, false),
               HistoryResult::Recorded);
     EXPECT_NE(Read("KembroHistory.html").find("<a href=\"" + c.title + ".html\" target=\"_blank\"><b>" + c.title +
                                               "</b><br></a>"),
@@ -201,10 +195,10 @@ TEST_F(RecordsFiles, HistoryPageIsWrittenAndNeverLostOnRealFiles) {
   const std::optional<std::string> templateText = LoadHistoryTemplate(exe.get());
   ASSERT_TRUE(templateText.has_value());
   HistoryEnvironment env{*templateText, "Monday 04.03.2024", "10:00:00"};
-  ASSERT_EQ(AddHistoryEntry(fs, env, "One", folder + "one.html", "http://one/", folder, false, false),
+  ASSERT_EQ(AddHistoryEntry(fs, env, {"One", folder + "one.html", "http://one/"}, folder, false),
             HistoryResult::Recorded);
   env.time = "10:05:00";
-  ASSERT_EQ(AddHistoryEntry(fs, env, "Two", folder + "sub dir\\two.html", "", folder, false, false),
+  ASSERT_EQ(AddHistoryEntry(fs, env, {"Two", folder + "sub dir\\two.html", ""}, folder, false),
             HistoryResult::Recorded);
   const std::string page = Read("KembroHistory.html");
   EXPECT_NE(page.find("<h2>Monday 04.03.2024</h2>\r\n<table>\r\n<tr><td>10:00:00</td>\r\n"
@@ -218,7 +212,7 @@ TEST_F(RecordsFiles, HistoryPageIsWrittenAndNeverLostOnRealFiles) {
 
   // A folder of the first temporary name is stepped round.
   ASSERT_TRUE(CreateDirectoryA((folder + "KembroHistory.html.~tmp").c_str(), nullptr));
-  ASSERT_EQ(AddHistoryEntry(fs, env, "Two and a half", folder + "half.html", "", folder, false, false),
+  ASSERT_EQ(AddHistoryEntry(fs, env, {"Two and a half", folder + "half.html", ""}, folder, false),
             HistoryResult::Recorded);
   ASSERT_TRUE(RemoveDirectoryA((folder + "KembroHistory.html.~tmp").c_str()));
   const std::string before = Read("KembroHistory.html");
@@ -227,14 +221,14 @@ TEST_F(RecordsFiles, HistoryPageIsWrittenAndNeverLostOnRealFiles) {
   // A page that cannot be replaced (read-only) stays as it was, and its work copy goes.
   const std::string pagePath = folder + "KembroHistory.html";
   ASSERT_TRUE(SetFileAttributesA(pagePath.c_str(), FILE_ATTRIBUTE_READONLY));
-  EXPECT_EQ(AddHistoryEntry(fs, env, "Three", folder + "three.html", "", folder, false, false),
+  EXPECT_EQ(AddHistoryEntry(fs, env, {"Three", folder + "three.html", ""}, folder, false),
             HistoryResult::NotRecorded);
   EXPECT_EQ(Read("KembroHistory.html"), before);
   EXPECT_FALSE(Exists("KembroHistory.html.tmp"));
   EXPECT_FALSE(Exists("KembroHistory.html.~tmp"));
   // The user makes it writable again: the next save keeps no backup of the failed one.
   ASSERT_TRUE(SetFileAttributesA(pagePath.c_str(), FILE_ATTRIBUTE_NORMAL));
-  ASSERT_EQ(AddHistoryEntry(fs, env, "Four", folder + "four.html", "", folder, false, true),
+  ASSERT_EQ(AddHistoryEntry(fs, env, {"Four", folder + "four.html", ""}, folder, true),
             HistoryResult::Recorded);
   EXPECT_FALSE(Exists("KembroHistory.bak"));
   EXPECT_FALSE(Exists("KembroHistory.html.tmp"));
@@ -247,13 +241,13 @@ TEST_F(RecordsFiles, LeftoversOfRunsThatDidNotFinishGoAndCopiesAreNeverReadOnly)
   KembroExe exe;
   if (!exe.get()) GTEST_SKIP() << "Kembro.exe is not beside the tests folder";
   HistoryEnvironment env{LoadHistoryTemplate(exe.get()).value_or(""), "Monday 04.03.2024", "10:00:00"};
-  ASSERT_EQ(AddHistoryEntry(fs, env, "One", folder + "one.html", "", folder, false, false), HistoryResult::Recorded);
+  ASSERT_EQ(AddHistoryEntry(fs, env, {"One", folder + "one.html", ""}, folder, false), HistoryResult::Recorded);
   AddDescription(fs, codepage, folder + "one.html", "http://one/", false);
   for (const std::string file : {"KembroHistory.html", "descript.ion"}) {
     Put(file + ".~tmp", std::string(4096, 'x'));
     for (unsigned n = 1; n < kTemporaryNameTries; ++n) Put(file + "." + std::to_string(n) + ".~tmp", "");
   }
-  ASSERT_EQ(AddHistoryEntry(fs, env, "Two", folder + "two.html", "", folder, false, false), HistoryResult::Recorded);
+  ASSERT_EQ(AddHistoryEntry(fs, env, {"Two", folder + "two.html", ""}, folder, false), HistoryResult::Recorded);
   AddDescription(fs, codepage, folder + "two.html", "http://two/", false);
   EXPECT_NE(Read("KembroHistory.html").find("<b>Two</b>"), std::string::npos);
   EXPECT_EQ(Read("descript.ion"), "one.html http://one/\r\ntwo.html http://two/\r\n");
@@ -267,11 +261,11 @@ TEST_F(RecordsFiles, LeftoversOfRunsThatDidNotFinishGoAndCopiesAreNeverReadOnly)
   const std::string pagePath = folder + "KembroHistory.html";
   const std::string before = Read("KembroHistory.html");
   ASSERT_TRUE(SetFileAttributesA(pagePath.c_str(), FILE_ATTRIBUTE_READONLY));
-  AddHistoryEntry(fs, env, "Three", folder + "three.html", "", folder, false, false);
+  AddHistoryEntry(fs, env, {"Three", folder + "three.html", ""}, folder, false);
   EXPECT_FALSE(Exists("KembroHistory.html.tmp"));
   EXPECT_EQ(Read("KembroHistory.html"), before);
   ASSERT_TRUE(SetFileAttributesA(pagePath.c_str(), FILE_ATTRIBUTE_NORMAL));
-  ASSERT_EQ(AddHistoryEntry(fs, env, "Four", folder + "four.html", "", folder, false, false),
+  ASSERT_EQ(AddHistoryEntry(fs, env, {"Four", folder + "four.html", ""}, folder, false),
             HistoryResult::Recorded);
   EXPECT_FALSE(Exists("KembroHistory.html.tmp"));
   EXPECT_FALSE(Exists("KembroHistory.bak"));
@@ -279,7 +273,7 @@ TEST_F(RecordsFiles, LeftoversOfRunsThatDidNotFinishGoAndCopiesAreNeverReadOnly)
 
 TEST_F(RecordsFiles, TheShellGoesOnWithoutATemplate) {
   // The test program carries no template: the page gets no entry, and the process goes on.
-  AddHistoryEntry(fs, "One", folder + "one.html", "http://one/", folder, false, false);
+  AddHistoryEntry(fs, {"One", folder + "one.html", "http://one/"}, folder, false);
   EXPECT_FALSE(Exists("KembroHistory.html.tmp"));
   EXPECT_EQ(Read("KembroHistory.html").find("one.html"), std::string::npos);
 }
@@ -326,10 +320,9 @@ TEST(RussianLocale, WeekdayAndCyrillicTitleReachThePageAsUtf8) {
   EXPECT_EQ(LocalHistoryTime(&t), "07:05:09");
 
   Win32FileSystem fs;
-  char temp[MAX_PATH] = {};
-  GetTempPathA(MAX_PATH, temp);
-  const std::string folder = std::string(temp) + "kembro-ru-" + std::to_string(GetCurrentProcessId()) + "\\";
-  ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+  const ScratchFolder scratch("ru");
+  ASSERT_TRUE(scratch.made());
+  const std::string& folder = scratch.path();
   KembroExe exe;
   const std::string templateText =
       exe.get() ? LoadHistoryTemplate(exe.get()).value_or("") : std::string();
@@ -338,11 +331,9 @@ TEST(RussianLocale, WeekdayAndCyrillicTitleReachThePageAsUtf8) {
     env.templateText = std::string(kHistoryContentLine) + "\r\n" + kHistoryClosingLine + "\r\n";
   }
   const std::string title = "Новости дня";
-  EXPECT_EQ(AddHistoryEntry(fs, env, title, folder + title + ".html", "http://example.ru/", folder,
-                            false, false),
+  EXPECT_EQ(AddHistoryEntry(fs, env, {title, folder + title + ".html", "http://example.ru/"}, folder, false),
             HistoryResult::Recorded);
   const std::string page = fs.ReadWhole(folder + "KembroHistory.html").value_or("");
-  RemoveTree(fs, folder);
   EXPECT_NE(page.find("<h2>понедельник 04.03.2024</h2>"), std::string::npos);
   EXPECT_NE(page.find("<td><a href=\"Новости%20дня.html\" target=\"_blank\"><b>Новости дня</b>"
                       "<br>http://example.ru/</a>"),

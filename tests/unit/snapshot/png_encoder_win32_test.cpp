@@ -17,6 +17,7 @@
 #include "platform/win32/wide_text_win32.h"
 #include "support/file_tree.h"
 #include "support/png_reader.h"
+#include "support/scratch_folder_win32.h"
 
 namespace kembro {
 namespace {
@@ -123,17 +124,7 @@ Bytes StreamOf(const PngEncoder& encoder) {
 
 class PngFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char temp[MAX_PATH + 1];
-    ASSERT_GT(GetTempPathA(sizeof temp, temp), 0u);
-    folder_ = std::string(temp) + "kembro-png-" + std::to_string(GetCurrentProcessId()) + "\\";
-    CreateDirectoryA(folder_.c_str(), nullptr);
-    ASSERT_NE(GetFileAttributesA(folder_.c_str()), INVALID_FILE_ATTRIBUTES);
-  }
-  void TearDown() override {
-    Win32FileSystem fs;
-    RemoveTree(fs, folder_);
-  }
+  void SetUp() override { ASSERT_TRUE(scratch_.made()); }
   // Every file below the folder, by its path relative to it, with its bytes.
   std::map<std::string, Bytes> Listing() const {
     Win32FileSystem fs;
@@ -159,7 +150,8 @@ class PngFileTest : public ::testing::Test {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
   }
 
-  std::string folder_;
+  const ScratchFolder scratch_{"png"};
+  const std::string folder_ = scratch_.path();
   std::vector<std::string> made_;
 };
 

@@ -14,6 +14,8 @@
 #include "platform/win32/scoped_win32.h"
 #include "support/file_tree.h"
 #include "support/png_reader.h"
+#include "support/scratch_folder_win32.h"
+#include "support/window_texts_win32.h"
 
 namespace kembro {
 namespace {
@@ -113,9 +115,7 @@ class PaintWindow {
     auto* me = reinterpret_cast<PaintWindow*>(self);
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
-    char name[64] = {};
-    GetClassNameA(window, name, sizeof name);
-    if (owner != me->processId_ || std::string(name) != paint::TopClass) return TRUE;
+    if (owner != me->processId_ || ClassName(window) != paint::TopClass) return TRUE;
     me->top_ = window;
     return FALSE;
   }
@@ -136,20 +136,13 @@ class PaintWindow {
 class SnapshotTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char temp[MAX_PATH + 1];
-    ASSERT_GT(GetTempPathA(sizeof temp, temp), 0u);
-    folder_ = std::string(temp) + "kembro-snapshot-" + std::to_string(GetCurrentProcessId()) + "\\";
-    CreateDirectoryA(folder_.c_str(), nullptr);
+    ASSERT_TRUE(scratch_.made());
     ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &workArea_, 0));
     ASSERT_NE(GetFileAttributesA((ProgramFolder() + "e2e\\kembro_paint_window.exe").c_str()),
               INVALID_FILE_ATTRIBUTES)
         << "the paint window program is built beside this one, in e2e\\";
   }
-  void TearDown() override {
-    SystemParametersInfoA(SPI_SETWORKAREA, 0, &workArea_, 0);
-    Win32FileSystem fs;
-    RemoveTree(fs, folder_);
-  }
+  void TearDown() override { SystemParametersInfoA(SPI_SETWORKAREA, 0, &workArea_, 0); }
   // Every file below the folder, by its path relative to it.
   std::vector<std::string> Files() const {
     Win32FileSystem fs;
@@ -217,7 +210,8 @@ class SnapshotTest : public ::testing::Test {
     return png;
   }
 
-  std::string folder_;
+  const ScratchFolder scratch_{"snapshot"};
+  const std::string folder_ = scratch_.path();
   RECT workArea_{};
 };
 

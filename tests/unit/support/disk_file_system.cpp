@@ -4,11 +4,13 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <utility>
 
 namespace kembro {
 namespace fs = std::filesystem;
@@ -74,6 +76,41 @@ bool DiskFileSystem::WriteWhole(const std::string& path, const std::string& byte
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   out.flush();
   return static_cast<bool>(out);
+}
+
+namespace {
+
+// A file of CreateFresh, written through its stdio stream.
+class DiskWritableFile : public WritableFile {
+ public:
+  DiskWritableFile(FileSystem& fs, std::string path, FILE* file) : fs_(fs), path_(std::move(path)), file_(file) {}
+  ~DiskWritableFile() override { Discard(); }
+  bool Write(const void* data, size_t size) override { return file_ && std::fwrite(data, 1, size, file_) == size; }
+  bool CommitReplacing(const std::string& target) override {
+    if (!file_) return false;
+    const bool closed = std::fclose(std::exchange(file_, nullptr)) == 0;
+    if (closed && fs_.MoveReplacing(path_, target)) return true;
+    fs_.Delete(path_);
+    return false;
+  }
+  void Discard() override {
+    if (!file_) return;
+    std::fclose(std::exchange(file_, nullptr));
+    fs_.Delete(path_);
+  }
+
+ private:
+  FileSystem& fs_;
+  std::string path_;
+  FILE* file_;
+};
+
+}  // namespace
+
+std::unique_ptr<WritableFile> DiskFileSystem::CreateFresh(const std::string& path) {
+  FILE* file = std::fopen(NativePath(path).c_str(), "wbx");  // "x": only where nothing is
+  if (file == nullptr) return nullptr;
+  return std::make_unique<DiskWritableFile>(*this, path, file);
 }
 
 bool DiskFileSystem::MoveReplacing(const std::string& from, const std::string& to) {

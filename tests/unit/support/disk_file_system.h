@@ -8,6 +8,7 @@
 
 #ifndef _WIN32
 
+#include <memory>
 #include <string>
 
 #include "platform/file_system.h"
@@ -30,6 +31,7 @@ class DiskFileSystem : public FileSystem {
   bool CreateFolder(const std::string& path) override;
   std::optional<std::string> ReadWhole(const std::string& path) override;
   bool WriteWhole(const std::string& path, const std::string& bytes) override;
+  std::unique_ptr<WritableFile> CreateFresh(const std::string& path) override;
   bool MoveReplacing(const std::string& from, const std::string& to) override;
   bool Copy(const std::string& from, const std::string& to, bool replace) override;
   bool Delete(const std::string& path) override;

@@ -3,10 +3,12 @@
 //   ask "<filter>" "<name>" -> "<path>" | cancel
 //                                     the program's own Save dialog
 //   snapshot <window> "<path>" client|whole [failed]
-// A snapshot writes a small file at the path (unless told to fail); the history writer gets
-// the real template with a fixed day and time.
+// A snapshot writes a small picture at the path (unless told to fail) through the program's own
+// PNG file writer (SavePngFile), so that the file system's faults reach its writes; the
+// history writer gets the real template with a fixed day and time.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -16,6 +18,7 @@
 #include "fakes/memory_codepage.h"
 #include "fakes/transcript.h"
 #include "records/records_fixture.h"
+#include "snapshot/png_file.h"
 
 namespace kembro::testing_support {
 
@@ -45,7 +48,7 @@ class FakeJobHost : public JobHost {
   bool SnapshotWindow(WindowId window, const std::string& path, bool wholeWindow) override {
     std::ostringstream id;
     id << "0x" << std::hex << window;
-    const bool written = snapshotWorks && fs_.WriteWhole(path, "PNG");
+    const bool written = snapshotWorks && SavePngFile(fs_, Picture(), path);
     transcript_.Add("snapshot " + id.str() + " \"" + path + "\" " + (wholeWindow ? "whole" : "client") +
                     (written ? "" : " failed"));
     return written;
@@ -58,6 +61,17 @@ class FakeJobHost : public JobHost {
   WindowId askOwner = 0;
 
  private:
+  // A picture of 3 × 2 pixels.
+  static const PngEncoder& Picture() {
+    static PngEncoder picture;
+    static const bool taken = [] {
+      const uint8_t rows[2 * 12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 0, 0};
+      return picture.TakePixels(3, 2, rows);
+    }();
+    (void)taken;
+    return picture;
+  }
+
   Transcript& transcript_;
   FileSystem& fs_;
 };
