@@ -3,13 +3,18 @@
 # not its concern, and its header comes in as a SYSTEM include.
 set(KEMBRO_SQLITE_DIR "${PROJECT_SOURCE_DIR}/build/sqlite" CACHE PATH
     "Folder holding sqlite3.c and sqlite3.h, made by scripts/setup")
-if(NOT EXISTS "${KEMBRO_SQLITE_DIR}/sqlite3.c" OR NOT EXISTS "${KEMBRO_SQLITE_DIR}/sqlite3.h")
+if(NOT EXISTS "${KEMBRO_SQLITE_DIR}/sqlite3.c" OR NOT EXISTS "${KEMBRO_SQLITE_DIR}/sqlite3.h"
+   OR NOT EXISTS "${KEMBRO_SQLITE_DIR}/OPTIONS")
   message(FATAL_ERROR "SQLite's amalgamation is not in ${KEMBRO_SQLITE_DIR}: run scripts/setup")
 endif()
 
 add_library(kembro_sqlite STATIC "${KEMBRO_SQLITE_DIR}/sqlite3.c")
 target_include_directories(kembro_sqlite SYSTEM INTERFACE "${KEMBRO_SQLITE_DIR}")
-target_compile_definitions(kembro_sqlite PRIVATE
+# The options SQLite is made with, one word each. Several SQLITE_OMIT_ options take a keyword
+# or a rule out of the generated parser, so scripts/setup hands this same list to the making of
+# the amalgamation (the words of this block, as SQLite's OPTS), and the set-up's OPTIONS file
+# records it: a change here makes the amalgamation anew at the next set-up.
+set(KEMBRO_SQLITE_OPTIONS
   # The full-text index of saved pages.
   SQLITE_ENABLE_FTS5
   # Kembro touches SQLite from one thread at a time (its main thread; no database work is
@@ -26,6 +31,16 @@ target_compile_definitions(kembro_sqlite PRIVATE
   # SQLITE_OMIT_AUTOINIT is left out: every sqlite3_open would then depend on an earlier
   # sqlite3_initialize, for a few bytes saved.
 )
+target_compile_definitions(kembro_sqlite PRIVATE ${KEMBRO_SQLITE_OPTIONS})
+# An amalgamation made with other options than these would compile, and parse SQL that the
+# options leave out (or miss what they keep): the configure stops until the set-up makes it anew.
+file(STRINGS "${KEMBRO_SQLITE_DIR}/OPTIONS" kembro_sqlite_made_with LIMIT_COUNT 1)
+list(JOIN KEMBRO_SQLITE_OPTIONS " " kembro_sqlite_wanted)
+if(NOT kembro_sqlite_made_with STREQUAL kembro_sqlite_wanted)
+  message(FATAL_ERROR "SQLite's amalgamation in ${KEMBRO_SQLITE_DIR} was made with other options "
+                      "than cmake/sqlite.cmake names: run scripts/setup")
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${KEMBRO_SQLITE_DIR}/OPTIONS")
 if(WIN32)
   # The Windows XP API level of the product (kembro.cmake): without it the VFS takes Vista's
   # functions (GetTickCount64, CreateFile2 and the like) into the import table.
