@@ -79,6 +79,12 @@ Opening OpenDatabase(const std::string& path, SqliteConnection& connection) {
   sqlite3* db = connection.get();
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, kIndexBusyWaitMs);
+  // A cache needs no flush to the disk at each commit: the rollback journal keeps a killed run's
+  // change from showing, and what a crash of the system itself could damage is found damaged
+  // and made anew. The journal is emptied, not deleted, after a commit: a file made and
+  // removed at every transaction costs more than the write itself, above all on Wine and on
+  // network folders.
+  sqlite3_exec(db, "PRAGMA synchronous = OFF; PRAGMA journal_mode = TRUNCATE", nullptr, nullptr, nullptr);
   if (!RegisterWordTokenizer(db)) return Opening::Failed;
   int rc = SQLITE_OK;
   const int64_t version = ScalarOf(db, "PRAGMA user_version", &rc);

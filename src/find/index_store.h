@@ -1,5 +1,6 @@
 // The index of saved pages as SQLite keeps it: KembroIndex.db in the quick-save folder, in
-// SQLite's rollback-journal mode (a write-ahead log does not work on a network folder).
+// SQLite's rollback-journal mode (a write-ahead log does not work on a network folder), the
+// journal truncated after each commit and nothing flushed to the disk (a cache).
 //
 // A table of pages — the saved file (relative to the folder when it lies below it), its title,
 // address, day and time of saving as the history shows them, the saved file's size when it was
