@@ -110,6 +110,12 @@ class HostFileSystem : public FileSystem {
     return stdfs::remove(Host(path), e);
   }
   bool RemoveFolder(const std::string& path) override { return Delete(path); }
+  std::optional<int64_t> ModifiedTime(const std::string& path) override {
+    std::error_code e;
+    const auto time = stdfs::last_write_time(Host(path), e);
+    if (e || stdfs::is_directory(Host(path), e)) return std::nullopt;
+    return static_cast<int64_t>(time.time_since_epoch().count() / 100);
+  }
   std::optional<uint64_t> Size(const std::string& path) override {
     std::error_code e;
     const auto size = stdfs::file_size(Host(path), e);

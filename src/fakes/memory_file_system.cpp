@@ -101,15 +101,16 @@ bool MemoryFileSystem::ParentIsFolder(const std::string& path) {
 }
 
 void MemoryFileSystem::Put(const std::string& path, bool isFolder, std::string bytes,
-                           uint32_t attributes) {
+                           uint32_t attributes, int64_t modified) {
   const std::string key = Key(path);
+  if (modified == 0) modified = ++changes_;
   auto it = nodes_.find(key);
   // An existing entry keeps its place in the listing and the spelling it was created with.
   if (it != nodes_.end()) {
-    it->second = Node{it->second.path, isFolder, std::move(bytes), attributes, it->second.order};
+    it->second = Node{it->second.path, isFolder, std::move(bytes), attributes, it->second.order, modified};
     return;
   }
-  nodes_[key] = Node{Normalised(path), isFolder, std::move(bytes), attributes, nextOrder_++};
+  nodes_[key] = Node{Normalised(path), isFolder, std::move(bytes), attributes, nextOrder_++, modified};
 }
 
 void MemoryFileSystem::AddFile(const std::string& path, const std::string& bytes,
@@ -290,6 +291,7 @@ bool MemoryFileSystem::AppendOpen(const std::string& path, const void* data, siz
   if (!node || !IsOpen(path)) return false;
   const char* bytes = static_cast<const char*>(data);
   node->bytes.append(bytes, fail ? std::min(keep, size) : size);
+  node->modified = ++changes_;
   return !fail;
 }
 
@@ -336,7 +338,7 @@ bool MemoryFileSystem::MoveReplacing(const std::string& from, const std::string&
       nodes_[Key(child.path)] = child;
     }
   }
-  Put(to, moved.isFolder, std::move(moved.bytes), moved.attributes);
+  Put(to, moved.isFolder, std::move(moved.bytes), moved.attributes, moved.modified);
   log_.push_back("move " + Normalised(from) + " > " + Normalised(to));
   return true;
 }
@@ -359,7 +361,7 @@ bool MemoryFileSystem::Copy(const std::string& from, const std::string& to, bool
     Put(to, false, copy.bytes.substr(0, keep), copy.attributes | attr::Archive);
     return false;
   }
-  Put(to, false, copy.bytes, copy.attributes | attr::Archive);
+  Put(to, false, copy.bytes, copy.attributes | attr::Archive, copy.modified);
   return true;
 }
 
@@ -388,6 +390,13 @@ bool MemoryFileSystem::RemoveFolder(const std::string& path) {
   nodes_.erase(Key(path));
   log_.push_back("rmdir " + Normalised(path));
   return true;
+}
+
+std::optional<int64_t> MemoryFileSystem::ModifiedTime(const std::string& path) {
+  if (!Rooted("ModifiedTime", path)) return std::nullopt;
+  const Node* node = Find(path);
+  if (!node || node->isFolder) return std::nullopt;
+  return node->modified;
 }
 
 std::optional<uint64_t> MemoryFileSystem::Size(const std::string& path) {

@@ -101,6 +101,9 @@ class MemoryFileSystem : public FileSystem {
   bool Delete(const std::string& path) override;
   bool RemoveFolder(const std::string& path) override;
   std::optional<uint64_t> Size(const std::string& path) override;
+  // The count of content changes made in this file system when the file's content was last
+  // written (a file added by AddFile counts as one): no clock, but the order of the writes.
+  std::optional<int64_t> ModifiedTime(const std::string& path) override;
   std::optional<std::vector<FolderEntry>> List(const std::string& folder) override;
   std::optional<uint32_t> Attributes(const std::string& path) override;
   bool SetAttributes(const std::string& path, uint32_t attributes) override;
@@ -113,6 +116,7 @@ class MemoryFileSystem : public FileSystem {
     std::string bytes;
     uint32_t attributes = 0;
     uint64_t order = 0;  // creation order, for listing
+    int64_t modified = 0;  // ModifiedTime
   };
   struct Failure {
     Op op;
@@ -133,7 +137,8 @@ class MemoryFileSystem : public FileSystem {
   // partial write keeps (npos: none).
   bool ShouldFail(Op op, const std::string& path, size_t* keepBytes = nullptr);
   void Attempted(Op op, const std::string& path, size_t bytes = 0);
-  void Put(const std::string& path, bool isFolder, std::string bytes, uint32_t attributes);
+  // `modified` 0: the content is new, stamped with the next change.
+  void Put(const std::string& path, bool isFolder, std::string bytes, uint32_t attributes, int64_t modified = 0);
   bool IsOpen(const std::string& path) const { return open_.count(Key(path)) != 0; }
 
   class MemoryWritableFile;
@@ -149,6 +154,7 @@ class MemoryFileSystem : public FileSystem {
   std::vector<std::string> log_;
   std::vector<Attempt> attempts_;
   uint64_t nextOrder_ = 0;
+  int64_t changes_ = 0;  // content changes made so far (ModifiedTime)
   std::function<void(const std::string&)> onFailure_;
 };
 

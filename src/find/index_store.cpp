@@ -23,7 +23,7 @@ constexpr char kSchema[] =
     " path TEXT NOT NULL,"   // relative to the folder when below it, else the full path
     " fold TEXT NOT NULL UNIQUE,"  // the path as NTFS compares it (FoldNameCase)
     " title TEXT NOT NULL, address TEXT NOT NULL, day TEXT NOT NULL, time TEXT NOT NULL,"
-    " size INTEGER, state INTEGER NOT NULL);"
+    " size INTEGER, modified INTEGER, state INTEGER NOT NULL);"
     "CREATE INDEX pending_pages ON pages(id) WHERE state = 0;"
     "CREATE VIRTUAL TABLE page_words USING fts5(title, address, body, tokenize = 'kembro');"
     "CREATE TABLE about(name TEXT PRIMARY KEY, value INTEGER NOT NULL);";
@@ -81,10 +81,9 @@ Opening OpenDatabase(const std::string& path, SqliteConnection& connection) {
   sqlite3_busy_timeout(db, kIndexBusyWaitMs);
   // A cache needs no flush to the disk at each commit: the rollback journal keeps a killed run's
   // change from showing, and what a crash of the system itself could damage is found damaged
-  // and made anew. The journal is emptied, not deleted, after a commit: a file made and
-  // removed at every transaction costs more than the write itself, above all on Wine and on
-  // network folders.
-  sqlite3_exec(db, "PRAGMA synchronous = OFF; PRAGMA journal_mode = TRUNCATE", nullptr, nullptr, nullptr);
+  // and made anew. The journal is SQLite's default, made and deleted with each transaction, so
+  // that nothing but the index stays beside the history.
+  sqlite3_exec(db, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
   if (!RegisterWordTokenizer(db)) return Opening::Failed;
   int rc = SQLITE_OK;
   const int64_t version = ScalarOf(db, "PRAGMA user_version", &rc);
@@ -289,9 +288,11 @@ bool IndexStore::IndexOne(int64_t id, const std::string& stored, const std::stri
   const std::string path = SavedPathOfStored(stored, folder_);
   PageState state = PageState::Missing;
   std::optional<uint64_t> size;
+  std::optional<int64_t> modified;
   std::string body;
   if (FileExists(world_.fs, path)) {
     size = world_.fs.Size(path);
+    modified = world_.fs.ModifiedTime(path);
     std::optional<std::string> bytes = world_.fs.ReadWhole(path);
     if (!bytes) {
       state = PageState::Failed;
@@ -319,7 +320,8 @@ bool IndexStore::IndexOne(int64_t id, const std::string& stored, const std::stri
     BindText(words.get(), 4, body);
     if (!Check(sqlite3_step(words.get()))) return false;
   }
-  const SqliteStatement update = PrepareSqlite(db, "UPDATE pages SET state = ?2, size = ?3 WHERE id = ?1");
+  const SqliteStatement update =
+      PrepareSqlite(db, "UPDATE pages SET state = ?2, size = ?3, modified = ?4 WHERE id = ?1");
   if (!update) return Check(sqlite3_errcode(db));
   sqlite3_bind_int64(update.get(), 1, id);
   sqlite3_bind_int(update.get(), 2, static_cast<int>(state));
@@ -327,6 +329,11 @@ bool IndexStore::IndexOne(int64_t id, const std::string& stored, const std::stri
     sqlite3_bind_int64(update.get(), 3, static_cast<sqlite3_int64>(*size));
   } else {
     sqlite3_bind_null(update.get(), 3);
+  }
+  if (modified) {
+    sqlite3_bind_int64(update.get(), 4, *modified);
+  } else {
+    sqlite3_bind_null(update.get(), 4);
   }
   return Check(sqlite3_step(update.get()));
 }

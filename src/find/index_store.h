@@ -1,10 +1,10 @@
 // The index of saved pages as SQLite keeps it: KembroIndex.db in the quick-save folder, in
-// SQLite's rollback-journal mode (a write-ahead log does not work on a network folder), the
-// journal truncated after each commit and nothing flushed to the disk (a cache).
+// SQLite's rollback-journal mode (a write-ahead log does not work on a network folder), with
+// nothing flushed to the disk at a commit (a cache).
 //
 // A table of pages — the saved file (relative to the folder when it lies below it), its title,
-// address, day and time of saving as the history shows them, the saved file's size when it was
-// read, and its state (PageState) — and an FTS5 table of their title, address and text, each
+// address, day and time of saving as the history shows them, the saved file's size and
+// modification time (FileSystem::ModifiedTime) when it was read, and its state (PageState) — and an FTS5 table of their title, address and text, each
 // page's row under the page's id, with Kembro's word tokenizer (word_tokenizer.h). The schema's
 // version is the database's user_version; a table `about` holds the tokenizer's version and
 // whether the folder's history has been read in. Every change is one transaction, so a run

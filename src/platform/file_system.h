@@ -80,6 +80,10 @@ class FileSystem {
   // Removes an empty folder.
   virtual bool RemoveFolder(const std::string& path) = 0;
   virtual std::optional<uint64_t> Size(const std::string& path) = 0;
+  // When a file's content was last written, in 100-nanosecond units since 1601 (Windows' file
+  // time), so that a later write reads as no earlier time; kept by a move and by a copy.
+  // Nothing for a folder or a path that is not there.
+  virtual std::optional<int64_t> ModifiedTime(const std::string& path) = 0;
   // The entries of a folder in the order the file system lists them, without "." and "..";
   // nothing when the folder cannot be listed.
   virtual std::optional<std::vector<FolderEntry>> List(const std::string& folder) = 0;

@@ -152,6 +152,16 @@ std::optional<uint64_t> Win32FileSystem::Size(const std::string& path) {
   return (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
+std::optional<int64_t> Win32FileSystem::ModifiedTime(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &data) ||
+      (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return std::nullopt;
+  }
+  return static_cast<int64_t>((static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                              data.ftLastWriteTime.dwLowDateTime);
+}
+
 std::optional<std::vector<FolderEntry>> Win32FileSystem::List(const std::string& folder) {
   std::wstring pattern = Bare(folder);
   if (pattern.empty() || pattern.back() != L'\\') pattern += L'\\';

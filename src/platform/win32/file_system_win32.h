@@ -21,6 +21,7 @@ class Win32FileSystem : public FileSystem {
   bool Delete(const std::string& path) override;
   bool RemoveFolder(const std::string& path) override;
   std::optional<uint64_t> Size(const std::string& path) override;
+  std::optional<int64_t> ModifiedTime(const std::string& path) override;
   std::optional<std::vector<FolderEntry>> List(const std::string& folder) override;
   std::optional<uint32_t> Attributes(const std::string& path) override;
   bool SetAttributes(const std::string& path, uint32_t attributes) override;

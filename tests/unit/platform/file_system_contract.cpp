@@ -187,6 +187,23 @@ TEST_P(FileSystemContract, MoveReplacesTheTargetAndRemovesTheSource) {
   EXPECT_FALSE(fs().MoveReplacing(At("gone"), At("fresh")));
 }
 
+TEST_P(FileSystemContract, AFilesModifiedTimeGrowsWithItsWritesAndGoesWithAMoveOrACopy) {
+  ASSERT_TRUE(fs().WriteWhole(At("page.html"), "first"));
+  const std::optional<int64_t> first = fs().ModifiedTime(At("page.html"));
+  ASSERT_TRUE(first.has_value());
+  ASSERT_TRUE(fs().WriteWhole(At("page.html"), "second"));
+  const std::optional<int64_t> second = fs().ModifiedTime(At("page.html"));
+  ASSERT_TRUE(second.has_value());
+  EXPECT_GE(*second, *first);
+  ASSERT_TRUE(fs().Copy(At("page.html"), At("copy.html"), false));
+  EXPECT_EQ(fs().ModifiedTime(At("copy.html")), second);
+  ASSERT_TRUE(fs().MoveReplacing(At("page.html"), At("moved.html")));
+  EXPECT_EQ(fs().ModifiedTime(At("moved.html")), second);
+  EXPECT_FALSE(fs().ModifiedTime(At("page.html")).has_value());
+  ASSERT_TRUE(fs().CreateFolder(At("folder")));
+  EXPECT_FALSE(fs().ModifiedTime(At("folder")).has_value());
+}
+
 TEST_P(FileSystemContract, CopyKeepsTheSourceAndReplacesOnlyWhenAsked) {
   ASSERT_TRUE(fs().WriteWhole(At("src"), "source"));
   ASSERT_TRUE(fs().WriteWhole(At("dst"), "target"));

@@ -146,6 +146,15 @@ std::optional<uint64_t> DiskFileSystem::Size(const std::string& path) {
   return size;
 }
 
+std::optional<int64_t> DiskFileSystem::ModifiedTime(const std::string& path) {
+  if (!IsFile(path)) return std::nullopt;
+  std::error_code error;
+  const auto time = fs::last_write_time(NativePath(path), error);
+  if (error) return std::nullopt;
+  // The host's clock in Windows' units; only the order of two times matters to its callers.
+  return static_cast<int64_t>(time.time_since_epoch().count() / 100);
+}
+
 std::optional<std::vector<FolderEntry>> DiskFileSystem::List(const std::string& folder) {
   std::error_code error;
   fs::directory_iterator it(NativePath(folder), error);
