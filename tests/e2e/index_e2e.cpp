@@ -1,0 +1,141 @@
+// The index of saved pages end to end: the real Kembro.exe saves through the stand-in browser
+// or runs its "/index" command over a history page, and the test then opens KembroIndex.db
+// itself, read-only, with Kembro's word tokenizer, and looks each page up by a word of its text
+// or of its title.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "lib/e2e.h"
+#include "lib/index_view.h"
+#include "lib/kembro_box.h"
+#include "lib/saved_history.h"
+#include "lib/standin.h"
+#include "lib/table_rows.h"
+#include "platform/win32/file_system_win32.h"
+
+namespace kembro::e2e {
+namespace {
+
+constexpr DWORD kBoundMs = 30000;  // a first start after idle can take Wine seconds
+constexpr DWORD kPollMs = 20;
+constexpr int kIndexed = 1, kNoText = 2, kMissing = 3, kPending = 0;
+
+// A program folder whose Kembro.ini names the quick-save folder "Saved\", with a short time-out.
+struct IndexFolder {
+  explicit IndexFolder(const std::string& name) : folder(name) {
+    folder.Write("Kembro.ini", Ini({"QuickSaveDir=" + folder.path() + "Saved", "TimeOut=1"}));
+  }
+  std::string Quick() const { return folder.path() + "Saved\\"; }
+  std::string Database() const { return Quick() + "KembroIndex.db"; }
+  std::optional<IndexView> View() const {
+    std::string error;
+    std::optional<IndexView> view = IndexView::Open(Database(), false, &error);
+    EXPECT_TRUE(view.has_value()) << error;
+    return view;
+  }
+  ProgramFolder folder;
+};
+
+std::optional<int64_t> FileSize(const std::string& path) {
+  Win32FileSystem fs;
+  const std::optional<uint64_t> size = fs.Exists(path) ? fs.Size(path) : std::nullopt;
+  if (!size) return std::nullopt;
+  return static_cast<int64_t>(*size);
+}
+
+// Runs "Kembro.exe /index" in the folder to its end: its exit code, nothing at the bound. No
+// failure box may come.
+std::optional<DWORD> RunIndexCommand(const IndexFolder& run) {
+  std::optional<Process> kembro = Process::Start("\"" + run.folder.exe() + "\" /index", run.folder.path());
+  if (!kembro) return std::nullopt;
+  const std::optional<DWORD> code = kembro->WaitExit(kBoundMs);
+  EXPECT_EQ(WaitForWindow(kembro->id(), "#32770", "Kembro Error", 0), nullptr) << "a failure box";
+  return code;
+}
+
+// A quick save of an html page titled `title` through the stand-in, to its end.
+void QuickSave(const IndexFolder& run, const std::string& title) {
+  const StandInResult result = RunStandIn(
+      run.folder, WithDefaults({{"Title", title}, {"Arguments", "/format=html /method=quick"}}, 20000), kBoundMs);
+  ASSERT_TRUE(result.started);
+  ASSERT_EQ(result.exitCode, std::optional<DWORD>(0)) << Joined(result.log);
+  ASSERT_EQ(result.log.back(), "kembro exit 0") << Joined(result.log);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Each kind of save lands in the index as its history entry shows it: a page the stand-in
+// writes, a snapshot, a page file, an image.
+
+struct KindCase {
+  const char* name;
+  StandInSettings standIn;  // before the defaults: one dialog after 100 ms
+  std::string saved;        // the saved file, relative to the quick-save folder
+  std::string titleWord;    // a word of the entry's title
+  std::string bodyWord;     // a word of the saved file's text; "": none (the title's word is not there)
+  int state;
+};
+
+std::vector<KindCase> KindCases() {
+  const auto page = [](const std::string& title, const std::string& format) {
+    return StandInSettings{{"Title", title}, {"Arguments", "/format=" + format + " /method=quick"}};
+  };
+  return {
+      {"html", page("Aardvark html", "html"), "Aardvark html.html", "aardvark", "aardvark", kIndexed},
+      {"htm", page("Bison htm", "htm"), "Bison htm.htm", "bison", "bison", kIndexed},
+      {"mht", page("Camel mht", "mht"), "Camel mht.mht", "camel", "camel", kIndexed},
+      {"txt", page("Dingo txt", "txt"), "Dingo txt.txt", "dingo", "dingo", kIndexed},
+      {"a png snapshot: no text, found by its title",
+       {{"Title", "Egret snapshot"}, {"Dialogs", "0"}, {"Arguments", "/format=png /method=quick /url=''%U''"}},
+       "Egret snapshot.png", "egret", "", kNoText},
+      // The page file's text is its own, not its title: each is found where it stands.
+      {"a page file: the copy's text",
+       {{"Title", "Ferret file"}, {"Start", "pagefile"}, {"Dialogs", "0"},
+        {"PageContent", "<html><!-- Kembro settings /method=quick /url=''http://example.com/f.html'' -->"
+                        "<body>Gazelle words</body></html>"}},
+       "Ferret file.html", "ferret", "gazelle", kIndexed},
+      {"an image: no text, found by the title the history gives it",
+       {{"Title", "Heron page"}, {"DialogKind", "image"}, {"ImageType", "jpg"}, {"ProposedName", "ibis.jpg"},
+        {"Arguments", "/format=img /method=quick /url=''http://example.com/gallery.html''"}},
+       "_Images\\ibis.jpg", "heron", "", kNoText},
+  };
+}
+
+void RunKindCase(const KindCase& row, int rowIndex) {
+  IndexFolder run(RowFolderName("index-kind", rowIndex));
+  const StandInResult result = RunStandIn(run.folder, WithDefaults(row.standIn, 20000), kBoundMs);
+  ASSERT_TRUE(result.started);
+  ASSERT_EQ(result.exitCode, std::optional<DWORD>(0)) << Joined(result.log);
+  ASSERT_EQ(result.log.back(), "kembro exit 0") << Joined(result.log);
+  const std::optional<int64_t> size = FileSize(run.Quick() + row.saved);
+  ASSERT_TRUE(size.has_value()) << "not saved: " << row.saved << "\n" << Joined(result.log);
+
+  const std::optional<IndexView> index = run.View();
+  ASSERT_TRUE(index);
+  EXPECT_EQ(index->IntegrityCheck(), "ok");
+  const std::vector<IndexedPageRow> pages = index->Pages();
+  ASSERT_EQ(pages.size(), 1u) << index->LastError();
+  EXPECT_EQ(pages[0].path, row.saved);
+  EXPECT_EQ(pages[0].state, row.state);
+  EXPECT_EQ(pages[0].size, size);
+  EXPECT_FALSE(pages[0].day.empty());
+  EXPECT_EQ(pages[0].time.size(), 8u) << pages[0].time;
+  const std::vector<std::string> found = {row.saved};
+  EXPECT_EQ(index->Found("title : " + row.titleWord), found) << "title " << pages[0].title;
+  if (!row.bodyWord.empty()) {
+    EXPECT_EQ(index->Found("body : " + row.bodyWord), found);
+  } else {
+    EXPECT_EQ(index->Found("body : " + row.titleWord), std::vector<std::string>{});
+  }
+  EXPECT_FALSE(run.folder.Exists("Saved\\KembroIndex.db-journal"));
+}
+
+TEST(IndexOfSavedPages, EachKindOfSaveIsFoundByAWordOfItsTextOrTitle) { RunRows(KindCases(), RunKindCase); }
+
+}  // namespace
+}  // namespace kembro::e2e
