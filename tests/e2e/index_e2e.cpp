@@ -137,5 +137,126 @@ void RunKindCase(const KindCase& row, int rowIndex) {
 
 TEST(IndexOfSavedPages, EachKindOfSaveIsFoundByAWordOfItsTextOrTitle) { RunRows(KindCases(), RunKindCase); }
 
+// ---------------------------------------------------------------------------------------------
+// Histories of many saves, and the "/index" command over them.
+
+// Page n of a made history: a file of one of the kinds with text, its own word in its title
+// ("ttl<n>") and another in its text ("bdy<n>"); `missing` leaves its file off the disk.
+SavedPage NumberedPage(int n, bool missing) {
+  char number[8];
+  std::snprintf(number, sizeof(number), "%04d", n);
+  const std::string body = std::string("bdy") + number;
+  const char* kinds[] = {"html", "htm", "mht", "txt"};
+  const std::string kind = kinds[n % 4];
+  std::string bytes;
+  if (kind == "mht") {
+    bytes = "MIME-Version: 1.0\r\nContent-Type: text/html\r\n\r\n<html><body>" + body + " archived</body></html>\r\n";
+  } else if (kind == "txt") {
+    bytes = body + " plain\r\n";
+  } else {
+    bytes = "<html><head><title>t</title></head><body><p>" + body + " page</p></body></html>\r\n";
+  }
+  SavedPage page{std::string("page") + number + "." + kind, std::string("Entry ttl") + number,
+                 std::string("http://example.com/") + number, std::nullopt};
+  if (!missing) page.bytes = bytes;
+  return page;
+}
+
+std::vector<SavedPage> NumberedPages(int count, bool (*missing)(int n)) {
+  std::vector<SavedPage> pages;
+  for (int n = 0; n < count; ++n) pages.push_back(NumberedPage(n, missing(n)));
+  return pages;
+}
+
+std::string Word(const char* prefix, int n) {
+  char word[16];
+  std::snprintf(word, sizeof(word), "%s%04d", prefix, n);
+  return word;
+}
+
+// Every page in the index once, in history order, indexed (found by its text's word and its
+// title's) or, when its file is not there, missing (found by its title's word only).
+void ExpectEveryPageIndexed(const IndexView& index, const std::vector<SavedPage>& pages, const std::string& quick) {
+  const std::vector<IndexedPageRow> rows = index.Pages();
+  ASSERT_EQ(rows.size(), pages.size()) << index.LastError();
+  int missing = 0;
+  for (size_t n = 0; n < pages.size(); ++n) {
+    const SavedPage& page = pages[n];
+    SCOPED_TRACE(page.name);
+    EXPECT_EQ(rows[n].path, page.name);
+    EXPECT_EQ(rows[n].title, page.title);
+    EXPECT_EQ(rows[n].address, page.address);
+    const std::vector<std::string> found = {page.name};
+    EXPECT_EQ(index.Found("title : " + Word("ttl", static_cast<int>(n))), found);
+    if (page.bytes) {
+      EXPECT_EQ(rows[n].state, kIndexed);
+      EXPECT_EQ(rows[n].size, FileSize(quick + page.name));
+      EXPECT_EQ(index.Found("body : " + Word("bdy", static_cast<int>(n))), found);
+    } else {
+      ++missing;
+      EXPECT_EQ(rows[n].state, kMissing);
+      EXPECT_EQ(rows[n].size, std::nullopt);
+      EXPECT_EQ(index.Found("body : " + Word("bdy", static_cast<int>(n))), std::vector<std::string>{});
+    }
+  }
+  std::printf("%zu pages in the index, %d of them missing\n", rows.size(), missing);
+}
+
+// "/index" over a history of a thousand saves whose every third file is gone: the window shows
+// the run and closes itself, and every entry is in the index, each of the missing ones as
+// missing.
+TEST(IndexOfSavedPages, TheIndexCommandReadsEveryEntryOfTheHistoryAndMarksTheMissingFiles) {
+  IndexFolder run("index-command");
+  const std::vector<SavedPage> pages = NumberedPages(1000, [](int n) { return n % 3 == 1; });
+  ASSERT_TRUE(MakeSavedHistory(run.Quick(), pages));
+  EXPECT_EQ(RunIndexCommand(run), std::optional<DWORD>(0));
+
+  const std::optional<IndexView> index = run.View();
+  ASSERT_TRUE(index);
+  EXPECT_EQ(index->IntegrityCheck(), "ok");
+  EXPECT_EQ(index->About("rebuilding"), std::optional<int64_t>(0)) << "the rebuild is not done";
+  EXPECT_EQ(index->About("history read"), std::optional<int64_t>(1));
+  ExpectEveryPageIndexed(*index, pages, run.Quick());
+  EXPECT_FALSE(run.folder.Exists("Saved\\KembroIndex.db-journal"));
+  EXPECT_FALSE(run.folder.Exists("Saved\\KembroLock.lck"));
+}
+
+// An index of garbage bytes: the next save moves it aside as KembroIndex.bad, byte for byte,
+// and makes the index anew from the history, with the new save in it.
+TEST(IndexOfSavedPages, ADamagedIndexIsMovedAsideAndMadeAnewFromTheHistoryAtTheNextSave) {
+  IndexFolder run("index-damaged");
+  std::vector<SavedPage> pages = NumberedPages(3, [](int) { return false; });
+  ASSERT_TRUE(MakeSavedHistory(run.Quick(), pages));
+  std::string garbage;
+  for (int i = 0; i < 4096; ++i) garbage += static_cast<char>((i * 37 + 11) & 0xFF);
+  ASSERT_TRUE(run.folder.Write("Saved\\KembroIndex.db", garbage));
+
+  ASSERT_NO_FATAL_FAILURE(QuickSave(run, "Jackal html"));
+  EXPECT_EQ(run.folder.Read("Saved\\KembroIndex.bad"), std::optional<std::string>(garbage));
+
+  const std::optional<IndexView> index = run.View();
+  ASSERT_TRUE(index);
+  EXPECT_EQ(index->IntegrityCheck(), "ok");
+  EXPECT_EQ(index->UserVersion(), 1);
+  const std::vector<IndexedPageRow> rows = index->Pages();
+  ASSERT_EQ(rows.size(), pages.size() + 1) << index->LastError();
+  // The new save is found at once; the old pages by their titles while pending, by their text
+  // once read.
+  EXPECT_EQ(index->Found("title : jackal"), std::vector<std::string>{"Jackal html.html"});
+  const std::optional<IndexedPageRow> saved = PageAt(rows, "Jackal html.html");
+  ASSERT_TRUE(saved);
+  for (size_t n = 0; n < pages.size(); ++n) {
+    SCOPED_TRACE(pages[n].name);
+    const std::optional<IndexedPageRow> row = PageAt(rows, pages[n].name);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(index->Found("title : " + Word("ttl", static_cast<int>(n))), std::vector<std::string>{pages[n].name});
+    EXPECT_TRUE(row->state == kPending || row->state == kIndexed) << row->state;
+    if (row->state == kIndexed) {
+      EXPECT_EQ(index->Found("body : " + Word("bdy", static_cast<int>(n))), std::vector<std::string>{pages[n].name});
+    }
+  }
+  EXPECT_FALSE(run.folder.Exists("Saved\\KembroIndex.db-journal"));
+}
+
 }  // namespace
 }  // namespace kembro::e2e
