@@ -174,11 +174,13 @@ std::string Word(const char* prefix, int n) {
   return word;
 }
 
-// Every page in the index once, in history order, indexed (found by its text's word and its
-// title's) or, when its file is not there, missing (found by its title's word only).
-void ExpectEveryPageIndexed(const IndexView& index, const std::vector<SavedPage>& pages, const std::string& quick) {
-  const std::vector<IndexedPageRow> rows = index.Pages();
-  ASSERT_EQ(rows.size(), pages.size()) << index.LastError();
+// The first rows of the index (`rows`, in id order) are the pages in history order, each
+// indexed (found by its text's word and its title's) or, when its file is not there, missing
+// (found by its title's word only).
+void ExpectEveryPageIndexed(const IndexView& index, const std::vector<IndexedPageRow>& rows,
+                            const std::vector<SavedPage>& pages, const std::string& quick) {
+  ASSERT_GE(rows.size(), pages.size()) << index.LastError();
+  const IndexView::Reading reading(index);
   int missing = 0;
   for (size_t n = 0; n < pages.size(); ++n) {
     const SavedPage& page = pages[n];
@@ -199,7 +201,7 @@ void ExpectEveryPageIndexed(const IndexView& index, const std::vector<SavedPage>
       EXPECT_EQ(index.Found("body : " + Word("bdy", static_cast<int>(n))), std::vector<std::string>{});
     }
   }
-  std::printf("%zu pages in the index, %d of them missing\n", rows.size(), missing);
+  std::printf("%zu pages checked, %d of them missing\n", pages.size(), missing);
 }
 
 // "/index" over a history of a thousand saves whose every third file is gone: the window shows
@@ -216,7 +218,9 @@ TEST(IndexOfSavedPages, TheIndexCommandReadsEveryEntryOfTheHistoryAndMarksTheMis
   EXPECT_EQ(index->IntegrityCheck(), "ok");
   EXPECT_EQ(index->About("rebuilding"), std::optional<int64_t>(0)) << "the rebuild is not done";
   EXPECT_EQ(index->About("history read"), std::optional<int64_t>(1));
-  ExpectEveryPageIndexed(*index, pages, run.Quick());
+  const std::vector<IndexedPageRow> rows = index->Pages();
+  EXPECT_EQ(rows.size(), pages.size()) << index->LastError();
+  ExpectEveryPageIndexed(*index, rows, pages, run.Quick());
   EXPECT_FALSE(run.folder.Exists("Saved\\KembroIndex.db-journal"));
   EXPECT_FALSE(run.folder.Exists("Saved\\KembroLock.lck"));
 }
@@ -256,6 +260,110 @@ TEST(IndexOfSavedPages, ADamagedIndexIsMovedAsideAndMadeAnewFromTheHistoryAtTheN
     }
   }
   EXPECT_FALSE(run.folder.Exists("Saved\\KembroIndex.db-journal"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// A run killed while "/index" writes.
+
+// The line of the progress window of `kembro` (its static text), "" while there is none.
+std::string ProgressLine(const Process& kembro) {
+  HWND window = WaitForWindow(kembro.id(), "KembroIndexProgress", nullptr, 0);
+  HWND line = window ? FindWindowExA(window, nullptr, "Static", nullptr) : nullptr;
+  return line ? WindowText(line) : std::string();
+}
+
+// The pages read so far as the progress line "Indexed N of <total> saved pages" tells them, or
+// nothing while it tells something else.
+std::optional<int> ReadSoFar(const std::string& line, const std::string& total) {
+  const std::string head = "Indexed ", tail = " of " + total + " saved pages";
+  if (!line.starts_with(head) || !line.ends_with(tail)) return std::nullopt;
+  std::string digits;
+  for (char c : line.substr(head.size(), line.size() - head.size() - tail.size())) {
+    if (c != ',') digits += c;
+  }
+  return digits.empty() ? std::nullopt : std::optional<int>(std::stoi(digits));
+}
+
+int CountState(const std::vector<IndexedPageRow>& rows, int state) {
+  int count = 0;
+  for (const IndexedPageRow& row : rows) count += row.state == state ? 1 : 0;
+  return count;
+}
+
+// "/index" over two thousand saves, killed (TerminateProcess) in the middle of a batch, once
+// the window has shown a batch done and while the journal stands beside the index: the
+// journal plays the index back to its last batch, undamaged; the next save goes in beside the
+// pages still pending, and the next "/index" goes on where the killed one stopped and reads
+// them all.
+TEST(IndexOfSavedPages, AKillDuringTheIndexCommandLeavesAnIndexThatTheNextRunsFinish) {
+  constexpr int kPages = 2000;
+  IndexFolder run("index-killed");
+  const std::vector<SavedPage> pages = NumberedPages(kPages, [](int) { return false; });
+  ASSERT_TRUE(MakeSavedHistory(run.Quick(), pages));
+
+  std::optional<Process> kembro = Process::Start("\"" + run.folder.exe() + "\" /index", run.folder.path());
+  ASSERT_TRUE(kembro);
+  std::optional<int> shown;
+  std::string line;
+  for (DWORD start = GetTickCount(); !shown && kembro->Running() && GetTickCount() - start < kBoundMs;
+       Sleep(kPollMs)) {
+    line = ProgressLine(*kembro);
+    shown = ReadSoFar(line, "2,000");
+  }
+  ASSERT_TRUE(shown) << "no batch shown; the window's last line: \"" << line << "\"";
+  ASSERT_GT(*shown, 0);
+  ASSERT_LT(*shown, kPages) << "the run ended before it could be killed";
+  const std::string journal = run.Database() + "-journal";
+  for (DWORD start = GetTickCount(); GetTickCount() - start < kBoundMs; Sleep(1)) {
+    if (GetFileAttributesA(journal.c_str()) != INVALID_FILE_ATTRIBUTES || !kembro->Running()) break;
+  }
+  ASSERT_TRUE(TerminateProcess(kembro->handle(), 9));
+  ASSERT_TRUE(kembro->WaitExit(kBoundMs).has_value());
+  EXPECT_TRUE(run.folder.Exists("Saved\\KembroIndex.db-journal")) << "killed between two batches";
+
+  // A copy of the index as the kill left it, opened as a writer opens it, plays its journal back.
+  {
+    ASSERT_TRUE(run.folder.Write("Copy\\keep", ""));
+    const std::string copy = run.folder.path() + "Copy\\KembroIndex.db";
+    ASSERT_TRUE(CopyFileA(run.Database().c_str(), copy.c_str(), FALSE));
+    CopyFileA(journal.c_str(), (copy + "-journal").c_str(), FALSE);
+    std::string error;
+    const std::optional<IndexView> played = IndexView::Open(copy, true, &error);
+    ASSERT_TRUE(played) << error;
+    EXPECT_EQ(played->IntegrityCheck(), "ok");
+    const std::vector<IndexedPageRow> rows = played->Pages();
+    EXPECT_EQ(rows.size(), static_cast<size_t>(kPages)) << played->LastError();
+    const int indexed = CountState(rows, kIndexed);
+    std::printf("killed after %d shown: %d pages indexed, %d pending\n", *shown, indexed, CountState(rows, kPending));
+    EXPECT_GE(indexed, *shown);
+    EXPECT_LT(indexed, kPages);
+    EXPECT_EQ(indexed + CountState(rows, kPending), kPages) << "a page neither indexed nor pending";
+    EXPECT_EQ(played->About("rebuilding"), std::optional<int64_t>(1));
+  }
+
+  // The next save: the folder's lock and the index taken over from the killed run.
+  ASSERT_NO_FATAL_FAILURE(QuickSave(run, "Kiwi html"));
+  const size_t saves = pages.size() + 1;
+  {
+    const std::optional<IndexView> index = run.View();
+    ASSERT_TRUE(index);
+    EXPECT_EQ(index->IntegrityCheck(), "ok");
+    EXPECT_EQ(index->Pages().size(), saves);
+    EXPECT_EQ(index->Found("title : kiwi"), std::vector<std::string>{"Kiwi html.html"});
+    EXPECT_FALSE(run.folder.Exists("Saved\\KembroIndex.db-journal"));
+  }
+
+  // The next "/index" reads what is left.
+  EXPECT_EQ(RunIndexCommand(run), std::optional<DWORD>(0));
+  const std::optional<IndexView> index = run.View();
+  ASSERT_TRUE(index);
+  EXPECT_EQ(index->IntegrityCheck(), "ok");
+  EXPECT_EQ(index->About("rebuilding"), std::optional<int64_t>(0));
+  const std::vector<IndexedPageRow> rows = index->Pages();
+  EXPECT_EQ(rows.size(), saves);
+  EXPECT_EQ(CountState(rows, kIndexed), static_cast<int>(saves)) << "pages left unread";
+  ExpectEveryPageIndexed(*index, rows, pages, run.Quick());
+  EXPECT_EQ(index->Found("body : kiwi"), std::vector<std::string>{"Kiwi html.html"});
 }
 
 }  // namespace

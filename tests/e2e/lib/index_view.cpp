@@ -96,6 +96,14 @@ int64_t IndexView::UserVersion() const {
   return select && sqlite3_step(select.get()) == SQLITE_ROW ? sqlite3_column_int64(select.get(), 0) : -1;
 }
 
+IndexView::Reading::Reading(const IndexView& view) : connection_(view.connection_.get()) {
+  sqlite3_exec(connection_, "BEGIN; SELECT count(*) FROM about", nullptr, nullptr, nullptr);
+}
+
+IndexView::Reading::~Reading() {
+  if (!sqlite3_get_autocommit(connection_)) sqlite3_exec(connection_, "COMMIT", nullptr, nullptr, nullptr);
+}
+
 std::string IndexView::LastError() const { return sqlite3_errmsg(connection_.get()); }
 
 std::optional<IndexedPageRow> PageAt(const std::vector<IndexedPageRow>& rows, const std::string& path) {

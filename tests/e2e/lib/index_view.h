@@ -41,6 +41,20 @@ class IndexView {
   int64_t UserVersion() const;
   std::string LastError() const;
 
+  // A read transaction for as long as it lives: the lookups made meanwhile share one lock of
+  // the database and one view of it, instead of taking the lock, and reading the database's
+  // header anew, for each.
+  class Reading {
+   public:
+    explicit Reading(const IndexView& view);
+    ~Reading();
+    Reading(const Reading&) = delete;
+    Reading& operator=(const Reading&) = delete;
+
+   private:
+    sqlite3* connection_;
+  };
+
  private:
   explicit IndexView(SqliteConnection connection) : connection_(std::move(connection)) {}
   SqliteConnection connection_;
