@@ -28,7 +28,8 @@ class IndexView {
   // `error` then says why.
   static std::optional<IndexView> Open(const std::string& path, bool writable = false, std::string* error = nullptr);
 
-  // "ok", or what PRAGMA integrity_check (or SQLite itself) reports.
+  // "ok", or what PRAGMA integrity_check (or SQLite itself) reports; on a view that may write,
+  // FTS5's own check of its table against its shadow tables too (a read-only one cannot ask it).
   std::string IntegrityCheck() const;
   // Every page, in id order; empty when the table cannot be read (see LastError).
   std::vector<IndexedPageRow> Pages() const;
