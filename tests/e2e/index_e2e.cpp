@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "lib/bounds.h"
 #include "lib/e2e.h"
 #include "lib/index_view.h"
 #include "lib/kembro_box.h"
@@ -22,7 +23,7 @@
 namespace kembro::e2e {
 namespace {
 
-constexpr DWORD kBoundMs = 30000;  // a first start after idle can take Wine seconds
+
 constexpr DWORD kPollMs = 20;
 constexpr int kIndexed = 1, kNoText = 2, kMissing = 3, kPending = 0;
 

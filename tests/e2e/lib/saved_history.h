@@ -18,9 +18,6 @@ struct SavedPage {
   std::optional<std::string> bytes; // the file's bytes; nothing: recorded, but not on the disk
 };
 
-// The history writer of the Windows shell (kembro_history_writer.exe, beside this runner).
-std::string HistoryWriterPath();
-
 // Writes the files of `pages` below `quick` (a full path ending in "\") and records every page
 // in its KembroHistory.html, in order: the first through the history writer, which makes the
 // page from the template resource and its day section, every later one as the writer's own

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "lib/bounds.h"
 #include "lib/e2e.h"
 #include "lib/expected_lines.h"
 #include "platform/file_helpers.h"
@@ -9,13 +10,6 @@
 #include "records/history_page.h"
 
 namespace kembro::e2e {
-
-std::string HistoryWriterPath() {
-  char self[MAX_PATH];
-  const DWORD n = GetModuleFileNameA(nullptr, self, MAX_PATH);
-  const std::string path(self, n);
-  return path.substr(0, path.find_last_of('\\') + 1) + "kembro_history_writer.exe";
-}
 
 ::testing::AssertionResult MakeSavedHistory(const std::string& quick, const std::vector<SavedPage>& pages) {
   if (pages.empty()) return ::testing::AssertionFailure() << "no pages";
@@ -30,7 +24,7 @@ std::string HistoryWriterPath() {
   const SavedPage& first = pages.front();
   const std::string command = "\"" + HistoryWriterPath() + "\" \"" + quick.substr(0, quick.size() - 1) + "\" \"" +
                               first.title + "\" \"" + quick + first.name + "\" \"" + first.address + "\"";
-  const std::optional<DWORD> code = RunProgram(command, 30000, quick);
+  const std::optional<DWORD> code = RunProgram(command, kBoundMs, quick);
   if (code != std::optional<DWORD>(0)) return ::testing::AssertionFailure() << "the history writer failed: " << command;
 
   const std::string historyPath = quick + kHistoryFileName;
