@@ -214,9 +214,40 @@ bool IndexStore::InsertPending(const IndexedPage& page) {
   return Check(sqlite3_step(words.get()));
 }
 
-bool IndexStore::AddPending(const IndexedPage& page) {
-  if (!Begin()) return false;
+std::optional<int64_t> IndexStore::AddPending(const IndexedPage& page) {
+  if (!Begin()) return std::nullopt;
   if (!InsertPending(page)) {
+    Rollback();
+    return std::nullopt;
+  }
+  const int64_t id = sqlite3_last_insert_rowid(connection_.get());
+  if (!Commit()) return std::nullopt;
+  return id;
+}
+
+bool IndexStore::IndexPage(int64_t id) {
+  sqlite3* db = connection_.get();
+  if (!Begin()) return false;
+  std::optional<std::string> path, title, address;
+  {
+    const SqliteStatement select = PrepareSqlite(db, "SELECT path, title, address FROM pages WHERE id = ?1 AND state = 0");
+    if (!select) {
+      Check(sqlite3_errcode(db));
+      Rollback();
+      return false;
+    }
+    sqlite3_bind_int64(select.get(), 1, id);
+    const int rc = sqlite3_step(select.get());
+    if (rc == SQLITE_ROW) {
+      path = ColumnText(select.get(), 0);
+      title = ColumnText(select.get(), 1);
+      address = ColumnText(select.get(), 2);
+    } else if (!Check(rc)) {
+      Rollback();
+      return false;
+    }
+  }
+  if (path && !IndexOne(id, *path, *title, *address)) {
     Rollback();
     return false;
   }

@@ -73,8 +73,12 @@ class IndexStore {
   IndexStore& operator=(const IndexStore&) = delete;
 
   // Adds `page` as pending, in place of the entry of the same file (the same path, as NTFS
-  // compares ASCII names); its title and address are found at once.
-  bool AddPending(const IndexedPage& page);
+  // compares ASCII names); its title and address are found at once. Its id, or nothing when
+  // it could not be added.
+  std::optional<int64_t> AddPending(const IndexedPage& page);
+  // Reads the pending page `id` in a transaction of its own (a page no longer pending is left
+  // as it is). False when the index failed.
+  bool IndexPage(int64_t id);
   // When the folder's history has not been read in yet (a new index, or one whose reading was
   // cut short): every entry of KembroHistory.html whose link names a file, as pending (in place
   // of one for the same file), in one transaction. True when it has been read in, now or before.

@@ -28,9 +28,10 @@ class PageIndex {
  public:
   virtual ~PageIndex() = default;
   // Adds `page` to the index of `quickSaveFolder` (ending in "\") as pending, in place of an
-  // entry for the same file, then indexes pending pages for about `budgetMs` of work (at least
-  // one). The caller holds the folder's lock. An index that cannot be written changes nothing
-  // of the save: the page is found again once the index is rebuilt.
+  // entry for the same file, reads it, then reads what earlier runs left pending for what is
+  // left of about `budgetMs` (0: every pending page). The caller holds the folder's lock. An
+  // index that cannot be written changes nothing of the save: the page is found again once the
+  // index is rebuilt.
   virtual void Record(const std::string& quickSaveFolder, const IndexedPage& page, uint32_t budgetMs) = 0;
 };
 

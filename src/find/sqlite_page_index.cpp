@@ -7,7 +7,15 @@ void SqlitePageIndex::Record(const std::string& quickSaveFolder, const IndexedPa
     std::unique_ptr<IndexStore> store = IndexStore::Open(world_, quickSaveFolder);
     if (!store) return;
     // The history already holds this page: read in anew, the index holds it too.
-    if (store->ImportHistory() && store->AddPending(page) && store->IndexPending(budgetMs, kIndexBatchPages)) return;
+    // The page of this save first, then what earlier runs left pending, for what is left of
+    // the budget.
+    const uint32_t start = world_.clock.TickCount();
+    std::optional<int64_t> id;
+    if (store->ImportHistory() && (id = store->AddPending(page)) && store->IndexPage(*id)) {
+      const uint32_t spent = world_.clock.TickCount() - start;
+      if (budgetMs > 0 && spent >= budgetMs) return;
+      if (store->IndexPending(budgetMs > 0 ? budgetMs - spent : 0, kIndexBatchPages)) return;
+    }
     if (!store->IsDamaged()) return;
     store.reset();
     if (!MoveIndexAside(world_.fs, quickSaveFolder)) return;

@@ -10,7 +10,8 @@ class SqlitePageIndex : public PageIndex {
  public:
   explicit SqlitePageIndex(IndexWorld world) : world_(std::move(world)) {}
   // Opens the folder's index (a damaged one moved aside and made anew), reads the history in
-  // when it has not been, adds the page, and reads pending pages for about `budgetMs`. An index
+  // when it has not been, adds the page and reads it, then reads pages that earlier runs left
+  // pending for what is left of about `budgetMs`. An index
   // that SQLite finds damaged meanwhile is moved aside and made anew from the history once.
   void Record(const std::string& quickSaveFolder, const IndexedPage& page, uint32_t budgetMs) override;
 

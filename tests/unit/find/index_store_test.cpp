@@ -285,5 +285,19 @@ TEST_F(IndexStoreTest, ARecordedSaveIsInTheIndexAndADamagedIndexIsMadeAnewFromTh
   EXPECT_EQ(store->Counts().pages, 2);
 }
 
+TEST_F(IndexStoreTest, ASaveReadsItsOwnPageFirstAndLeavesTheRestForLater) {
+  for (int i = 0; i < 5; ++i) SaveAndRecord("old" + std::to_string(i) + ".html", "<p>older</p>", "Old");
+  SaveAndRecord("new.html", "<p>newest</p>", "New");
+  // A history read in anew (no index yet), and each page's work longer than the budget.
+  SteppingClock stepping(50);
+  SqlitePageIndex index({fs, codepage, stepping, [this](const std::string& path) { return fs.NativePath(path); }});
+  index.Record(kQuick, {kQuick + "new.html", "New", "http://example.com/", "d", "t"}, kIndexBudgetMs);
+  std::unique_ptr<IndexStore> store = Open();
+  ASSERT_TRUE(store);
+  EXPECT_EQ(StateOf(*store, "new.html"), static_cast<int>(PageState::Indexed));
+  EXPECT_EQ(store->Counts().pending, 5);
+  EXPECT_EQ(Find(*store, "newest"), std::vector<std::string>{"New"});
+}
+
 }  // namespace
 }  // namespace kembro
