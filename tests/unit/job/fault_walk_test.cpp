@@ -202,7 +202,9 @@ void CheckNothingLost(const Kind& kind, FaultRun& run, bool workCopyDeleteFailed
       ASSERT_NE(after.find(kHistory), after.end());
       const std::vector<std::string> page = SplitLines(after.at(kHistory));
       for (const std::string& line : SplitLines(old)) {
-        if (IsDayOrEntryLine(line)) EXPECT_GE(Count(page, line), Count(SplitLines(old), line)) << line;
+        if (IsDayOrEntryLine(line)) {
+          EXPECT_GE(Count(page, line), Count(SplitLines(old), line)) << line;
+        }
       }
       continue;
     }
