@@ -1,7 +1,7 @@
 // Every Kembro command line that the user guides show, run through the intake: each must give
 // the options the guide says under it. A guide marks a command as a line "  > <command>" and
 // the options under it as "    => key=value | key=value"; options it does not name must be
-// empty. Commands come in four forms: "Kembro.exe <options>", an Opera action
+// empty. The rebuild of the index is "    => run=index rebuild". Commands come in four forms: "Kembro.exe <options>", an Opera action
 // 'Execute program, "<program>", "<options>"', a "data:" address (also inside
 // 'Go to page, "..."'), and "page file: <content>".
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include "app/intake.h"
 #include "app/request.h"
 #include "app/usage.h"
+#include "find/index_rebuild.h"
 #include "job/save_job.h"
 #include "platform/codepage.h"
 #include "fakes/memory_codepage.h"
@@ -142,6 +143,7 @@ Outcome RunCommand(const std::string& command, bool fill) {
   MemoryCodepage codepage;
   GuideHost host;
   const Intake intake = RunIntake(facts, fs, profile, env, host, codepage);
+  if (intake.next == IntakeNext::IndexRebuild) return {{{"run", "index rebuild"}}, ""};
   if (intake.next != IntakeNext::SaveJob) return {{}, "the intake does not go on to a save job"};
   const SaveRequest& r = intake.request;
   const char* source = r.source == RequestSource::DataAddress ? "data"
@@ -225,7 +227,7 @@ TEST_P(GuideCommands, EveryCommandGivesTheOptionsTheGuideSays) {
 // (a box's lines, which the program joins with a CR, each quoted on its own).
 TEST_P(GuideCommands, ExplainsEveryMessageInTheProgramsOwnWords) {
   const std::string guide = ReadGuide(GetParam());
-  std::vector<std::string> texts = {kWindowNotFoundText, kHistoryUpgradeFailedText,
+  std::vector<std::string> texts = {kWindowNotFoundText, kHistoryUpgradeFailedText, kIndexUpdateFailedText,
                                     ConverterMissingMessage("C:\\Kembro\\hhc.exe"), kUsageCaption};
   for (const std::string& box : {std::string(kLowFreeSpaceText), UsageText()}) {
     std::stringstream lines(box);
