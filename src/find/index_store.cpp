@@ -42,10 +42,10 @@ std::string FreeDamagedName(FileSystem& fs, const std::string& folder) {
   }
 }
 
-// Moves a damaged index and its journal aside, so that SQLite never plays a damaged
-// database's journal into a new one. False when the database stays where it is.
 }  // namespace
 
+// The journal goes with its database, so that SQLite never plays a damaged database's journal
+// into a new one; one that cannot be moved is deleted.
 bool MoveIndexAside(FileSystem& fs, const std::string& folder) {
   const std::string database = folder + kIndexFileName;
   const std::string journal = database + kIndexJournalSuffix;
