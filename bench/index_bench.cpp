@@ -183,7 +183,7 @@ void BM_IndexPage(benchmark::State& state) {
   for (auto _ : state) {
     const CorpusPage& page = b.corpus[b.savePages[static_cast<size_t>(n) % b.savePages.size()]];
     // The browser's part, the page's file, is outside the time.
-    const std::string saved = b.Link(page, "saves", "s" + std::to_string(n));
+    const std::string saved = b.Link(page, "saves", "save " + std::to_string(n));
     const auto start = std::chrono::steady_clock::now();
     index.Record(kFolder, b.Page(page, saved, b.pages + n), kIndexBudgetMs);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
