@@ -1,6 +1,9 @@
 // kembro_quick_save_timing.exe [runs]: one quick html save, again and again, under Wine: the
 // stand-in browser shows its page and its Save dialog, then the real Kembro.exe (of the e2e
-// runner's build) is launched with TimeOut 1 and saves it; the time from Kembro's launch to the
+// runner's build) is launched with TimeOut 1 and saves it. The page the stand-in writes is one
+// of 100 KiB of text in four scripts (BenchPage), and the history is on, so that each save also
+// goes into the folder's index of saved pages (a new one in each run's folder, as the first
+// save into a folder makes it); the time from Kembro's launch to the
 // end of its process is read from the system's own process times. The dialog is in the
 // foreground before the launch, so that the job's first look finds it and the job sleeps
 // exactly the pauses of the in-memory run (quick_save_pauses_bench.cpp); to launch Kembro
@@ -13,7 +16,8 @@
 //   ms quick-save <median of Kembro's times>
 //   ms quick-save-browser <median of the dialog's answering times>
 //   ms program-floor <median of the floor program's times>
-// and ends with 1, printing none, when a run did not save exactly as it should, the stand-in
+// and ends with 1, printing none, when a run did not save exactly as it should (the page
+// recorded in the history and in the index), the stand-in
 // gave no answering time or the floor program did not find the browser's window.
 #include <windows.h>
 
@@ -70,6 +74,34 @@ std::optional<double> TimeFloor(const ProgramFolder& folder) {
   return Lifetime(*program);
 }
 
+constexpr size_t kPageBytes = 100 * 1024;
+
+// A page of kPageBytes of UTF-8 text in English, Russian, Japanese and Chinese, numbered
+// paragraph by paragraph, with the head a browser saves.
+std::string BenchPage() {
+  static const char* const kSentences[] = {
+      "The quick-save folder keeps every page the browser saved, with its history beside it.",
+      "\xD0\x9F\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0 \xD0\xB1\xD1\x8B\xD1\x81\xD1\x82\xD1\x80\xD0\xBE\xD0\xB3\xD0"
+      "\xBE \xD1\x81\xD0\xBE\xD1\x85\xD1\x80\xD0\xB0\xD0\xBD\xD0\xB5\xD0\xBD\xD0\xB8\xD1\x8F \xD1\x85\xD1"
+      "\x80\xD0\xB0\xD0\xBD\xD0\xB8\xD1\x82 \xD0\xBA\xD0\xB0\xD0\xB6\xD0\xB4\xD1\x83\xD1\x8E \xD1\x81\xD1"
+      "\x82\xD1\x80\xD0\xB0\xD0\xBD\xD0\xB8\xD1\x86\xD1\x83.",
+      "\xE4\xBF\x9D\xE5\xAD\x98\xE3\x81\x97\xE3\x81\x9F\xE3\x83\x9A\xE3\x83\xBC\xE3\x82\xB8\xE3\x82\x92"
+      "\xE6\xA4\x9C\xE7\xB4\xA2\xE3\x81\x97\xE3\x81\xBE\xE3\x81\x99\xE3\x80\x82",
+      "\xE4\xBF\x9D\xE5\xAD\x98\xE7\x9A\x84\xE7\xBD\x91\xE9\xA1\xB5\xE5\x8F\xAF\xE4\xBB\xA5\xE6\x8C\x89"
+      "\xE5\x85\xB6\xE4\xB8\xAD\xE7\x9A\x84\xE8\xAF\x8D\xE6\x9F\xA5\xE6\x89\xBE\xE3\x80\x82",
+  };
+  std::string page =
+      "<!DOCTYPE html>\r\n<html><head><meta charset=\"utf-8\"><title>Bench page</title></head><body>\r\n";
+  const std::string end = "</body></html>\r\n";
+  for (int n = 0; page.size() + end.size() < kPageBytes; ++n) {
+    std::string paragraph = "<p>" + std::to_string(n) + ". ";
+    for (int i = 0; i < 4; ++i) paragraph += std::string(kSentences[(n + i) % 4]) + " ";
+    paragraph += "</p>\r\n";
+    page += paragraph;
+  }
+  return page + end;
+}
+
 struct Times {
   double kembro = 0;
   double browser = 0;
@@ -94,11 +126,13 @@ std::optional<double> AnsweringTime(const std::vector<std::string>& log) {
 // missing or longer than Kembro's life, or the floor program failed.
 std::optional<Times> TimeOneSave() {
   ProgramFolder folder("bench-quick-save");
-  if (!folder.Write("Kembro.ini", "[Main]\r\nQuickSaveDir=Saved\r\nTimeOut=1\r\nCheckParent=0\r\n")) {
+  if (!folder.Write("Kembro.ini", "[Main]\r\nQuickSaveDir=Saved\r\nTimeOut=1\r\nCheckParent=0\r\nHistory=1\r\n") ||
+      !folder.Write("bench-page.html", BenchPage())) {
     return std::nullopt;
   }
   auto standIn = StartStandIn(folder, {{"Title", "Bench page"}, {"Start", "none"}, {"Dialogs", "1"}, {"DelayMs", "0"},
-                                       {"TimeOutMs", "20000"}, {"TimeAnswers", "1"}});
+                                       {"TimeOutMs", "20000"}, {"TimeAnswers", "1"},
+                                       {"SavedPage", folder.path() + "bench-page.html"}});
   if (!standIn) return std::nullopt;
   HWND browser = WaitForWindow(standIn->id(), "OpWindow", "Bench page - Opera", kBoundMs);
   if (!browser || !WaitForForegroundDialog(standIn->id(), /*pollMs=*/1)) return std::nullopt;
@@ -111,7 +145,8 @@ std::optional<Times> TimeOneSave() {
   standIn->WaitExit(kBoundMs);
   const std::string saved = "saved " + folder.path() + "Saved\\Bench page.html";
   const std::vector<std::string> log = StandInLog(folder);
-  if (!kembroTime || std::find(log.begin(), log.end(), saved) == log.end() || !folder.Exists("Saved\\KembroHistory.html")) {
+  if (!kembroTime || std::find(log.begin(), log.end(), saved) == log.end() || !folder.Exists("Saved\\KembroHistory.html") ||
+      !folder.Exists("Saved\\KembroIndex.db")) {
     std::fprintf(stderr, "quick-save: the run did not save:\n%s", Joined(log).c_str());
     return std::nullopt;
   }

@@ -25,10 +25,12 @@ constexpr std::string_view kHiddenElements[] = {"script", "style", "iframe"};
 // Elements whose contents are text with references but no tags.
 constexpr std::string_view kPlainTextElements[] = {"title", "textarea"};
 
+// Every tag of a page is looked up here, so names of another length are passed over before
+// the comparison, which is out of line.
 template <size_t N>
 bool IsOneOf(std::string_view name, const std::string_view (&names)[N]) {
   for (std::string_view candidate : names) {
-    if (EqualsIgnoringAsciiCase(name, candidate)) return true;
+    if (name.size() == candidate.size() && EqualsIgnoringAsciiCase(name, candidate)) return true;
   }
   return false;
 }

@@ -26,7 +26,11 @@ constexpr char kSchema[] =
     " size INTEGER, modified INTEGER, state INTEGER NOT NULL);"
     "CREATE INDEX pending_pages ON pages(id) WHERE state = 0;"
     "CREATE VIRTUAL TABLE page_words USING fts5(title, address, body, tokenize = 'kembro');"
-    "CREATE TABLE about(name TEXT PRIMARY KEY, value INTEGER NOT NULL);";
+    "CREATE TABLE about(name TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+    // FTS5 keeps up to this many bytes of new words in memory before it writes them out as a
+    // segment of its own (1 MiB unless told): a rebuild's batch then writes few large segments
+    // instead of many small ones that it merges again, and a save's page never reaches it.
+    "INSERT INTO page_words(page_words, rank) VALUES('hashsize', 8388608);";
 
 bool IsDamage(int rc) {
   const int primary = rc & 0xFF;

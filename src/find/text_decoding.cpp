@@ -80,6 +80,12 @@ std::string DecodeByStretches(std::string_view bytes, unsigned codePage, Codepag
   return out;
 }
 
+// `text` with each malformed byte as U+FFFD (ValidUtf8); text that is well-formed, as nearly
+// every page is, is taken whole instead of character by character.
+std::string WellFormed(std::string_view text) {
+  return IsValidUtf8(text) ? std::string(text) : ValidUtf8(text);
+}
+
 }  // namespace
 
 std::optional<ByteOrderMark> FindByteOrderMark(std::string_view bytes) {
@@ -95,7 +101,7 @@ bool IsUtf8(std::string_view bytes, bool cutShort) {
 
 std::optional<std::string> DecodeInCodePage(std::string_view bytes, unsigned codePage, Codepage& codepage) {
   switch (codePage) {
-    case kCodePageUtf8: return ValidUtf8(bytes.substr(0, WithoutCutUtf8End(bytes)));
+    case kCodePageUtf8: return WellFormed(bytes.substr(0, WithoutCutUtf8End(bytes)));
     case kCodePageUtf16Le: return Utf16ToUtf8(bytes, false);
     case kCodePageUtf16Be: return Utf16ToUtf8(bytes, true);
     default: break;

@@ -15,14 +15,33 @@ bool IsSpace(char32_t code) {
   }
 }
 
+// One byte of a character of its own that is no word break.
+bool IsPrintableAscii(char c) {
+  const unsigned char byte = static_cast<unsigned char>(c);
+  return byte > 0x20 && byte < 0x7F;
+}
+
 }  // namespace
+
+void TextSink::AppendAscii(std::string_view run) {
+  // A run that fits whole goes in at once; one that does not, character by character up to
+  // the one that does not fit.
+  if (text_.size() + (pendingSpace_ ? 1 : 0) + run.size() <= maxBytes_) {
+    if (pendingSpace_) text_.push_back(' ');
+    pendingSpace_ = false;
+    text_.append(run);
+    return;
+  }
+  for (size_t at = 0; at < run.size() && !full_; ++at) AppendEncoded(run.substr(at, 1));
+}
 
 void TextSink::Append(std::string_view text) {
   for (size_t at = 0; at < text.size() && !full_;) {
-    const unsigned char byte = static_cast<unsigned char>(text[at]);
-    if (byte > 0x20 && byte < 0x7F) {
-      AppendEncoded(text.substr(at, 1));
-      ++at;
+    if (IsPrintableAscii(text[at])) {
+      size_t end = at + 1;
+      while (end < text.size() && IsPrintableAscii(text[end])) ++end;
+      AppendAscii(text.substr(at, end - at));
+      at = end;
       continue;
     }
     const size_t start = at;

@@ -27,6 +27,8 @@ class TextSink {
 
  private:
   void AppendEncoded(std::string_view character);
+  // Characters of printable ASCII, none a word break, as AppendEncoded of each in turn.
+  void AppendAscii(std::string_view run);
 
   size_t maxBytes_;
   std::string text_;

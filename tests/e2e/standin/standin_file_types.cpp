@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <optional>
+
+#include "platform/win32/file_system_win32.h"
 #include "platform/win32/scoped_win32.h"
 #include "standin/standin_slow_write.h"
 #include "standin/standin_text.h"
@@ -57,8 +60,14 @@ bool WriteSaved(const Settings& s, const FileType& type, const std::string& path
   if (ext == "htm" || ext == "html") {
     const std::string base = WithoutExtension(path);
     const std::string files = FileNamePart(base) + "_files";
-    const std::string page = "<html><head><title>" + s.title + "</title><link rel=\"stylesheet\" href=\"" + files +
-                             "/page.css\"></head><body>" + s.title + "</body></html>\r\n";
+    std::string page = "<html><head><title>" + s.title + "</title><link rel=\"stylesheet\" href=\"" + files +
+                       "/page.css\"></head><body>" + s.title + "</body></html>\r\n";
+    if (!s.savedPage.empty()) {
+      Win32FileSystem fs;
+      std::optional<std::string> own = fs.ReadWhole(s.savedPage);
+      if (!own) return false;
+      page = std::move(*own);
+    }
     if (!WriteFileWhole(path, page)) return false;
     MakeFolder(base + "_files");
     const std::string css = base + "_files\\page.css";

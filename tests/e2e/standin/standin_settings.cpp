@@ -109,6 +109,7 @@ Settings ReadSettings(const std::string& iniPath) {
   s.modernOrder = Words(Read(iniPath, "ModernOrder", "band,grip,cancel,save,toolbar,view"));
   s.typeSinkFirst = Read(iniPath, "SinkOrder", "name,type") == "type,name";
 
+  s.savedPage = Read(iniPath, "SavedPage", "");
   s.writeSlowlyMs = ReadNumber(iniPath, "WriteSlowlyMs", 0);
   s.writeSaves = ReadNumber(iniPath, "WriteSaves", 1) != 0;
   s.writeAfterMs = ReadNumber(iniPath, "WriteAfterMs", 0);

@@ -86,6 +86,9 @@
 //   SinkOrder=name,type     the order of the modern dialog's two FloatNotifySink windows: the
 //                           name's first ("name,type") or the type's ("type,name")
 //
+//   SavedPage=              when set, a file whose bytes an html or htm save writes as the page
+//                           instead of the stand-in's small page (its _files folder as ever), so
+//                           that a save can be of a page of any size and text
 //   WriteSaves=1            0: a confirmed dialog writes nothing at all (logged "wrote nothing
 //                           <path>"), as a browser that closes its dialog with OK and saves
 //                           nothing
@@ -279,6 +282,7 @@ struct Settings {
   Layout layout = Layout::Explorer;
   std::vector<std::string> modernOrder;  // the modern dialog's parts, in the order they are made
   bool typeSinkFirst = false;            // SinkOrder=type,name
+  std::string savedPage;
   int writeSlowlyMs = 0;
   bool writeSaves = true;
   int writeAfterMs = 0;

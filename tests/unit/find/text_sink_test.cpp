@@ -36,6 +36,8 @@ TEST(TextSink, CutsOnlyBetweenCharacters) {
   const Case cases[] = {
       {4, "ab\xD0\x96", "ab\xD0\x96"}, {3, "ab\xD0\x96", "ab"},  {5, "\xF0\x9F\x98\x80\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
       {3, "ab c", "ab"},                // no space left dangling at the cut
+      {2, "abcd", "ab"},                // a run of letters cut inside it
+      {5, "abc defg", "abc d"}, {4, "abc defg", "abc"},
       {0, "a", ""},
   };
   for (const auto& c : cases) {
