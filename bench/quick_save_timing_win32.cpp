@@ -15,6 +15,9 @@
 // one run to warm up, prints
 //   ms quick-save <median of Kembro's times>
 //   ms quick-save-browser <median of the dialog's answering times>
+//   ms quick-save-later <median of Kembro's times, saving into a folder that holds an earlier
+//                        save's history page and index, as every save after a folder's first>
+//   ms quick-save-later-browser <the answering times of those>
 //   ms program-floor <median of the floor program's times>
 // and ends with 1, printing none, when a run did not save exactly as it should (the page
 // recorded in the history and in the index), the stand-in
@@ -32,6 +35,7 @@
 #include "lib/dialogs.h"
 #include "lib/e2e.h"
 #include "lib/standin.h"
+#include "platform/win32/file_system_win32.h"
 #include "platform/win32/scoped_win32.h"
 
 namespace kembro::e2e {
@@ -121,13 +125,25 @@ std::optional<double> AnsweringTime(const std::vector<std::string>& log) {
   return found;
 }
 
+// The records an earlier save left in the quick-save folder: its history page and its index.
+struct EarlierSave {
+  std::string history;
+  std::string index;
+};
+
 // One save: Kembro's lifetime, the stand-in's answering time and the floor program's lifetime
 // in milliseconds, or nothing when Kembro did not save as it should, the answering time is
-// missing or longer than Kembro's life, or the floor program failed.
-std::optional<Times> TimeOneSave() {
+// missing or longer than Kembro's life, or the floor program failed. With `earlier`, the
+// quick-save folder holds that save's records first, as on every save after a folder's first;
+// `left`, when given, receives the records this save leaves.
+std::optional<Times> TimeOneSave(const EarlierSave* earlier = nullptr, EarlierSave* left = nullptr) {
   ProgramFolder folder("bench-quick-save");
   if (!folder.Write("Kembro.ini", "[Main]\r\nQuickSaveDir=Saved\r\nTimeOut=1\r\nCheckParent=0\r\nHistory=1\r\n") ||
       !folder.Write("bench-page.html", BenchPage())) {
+    return std::nullopt;
+  }
+  if (earlier && (!folder.Write("Saved\\KembroHistory.html", earlier->history) ||
+                  !folder.Write("Saved\\KembroIndex.db", earlier->index))) {
     return std::nullopt;
   }
   auto standIn = StartStandIn(folder, {{"Title", "Bench page"}, {"Start", "none"}, {"Dialogs", "1"}, {"DelayMs", "0"},
@@ -156,6 +172,11 @@ std::optional<Times> TimeOneSave() {
     return std::nullopt;
   }
   if (!floorTime) return std::nullopt;
+  if (left) {
+    Win32FileSystem fs;
+    left->history = fs.ReadWhole(folder.path() + "Saved\\KembroHistory.html").value_or("");
+    left->index = fs.ReadWhole(folder.path() + "Saved\\KembroIndex.db").value_or("");
+  }
   return Times{*kembroTime, *browserTime, *floorTime};
 }
 
@@ -169,17 +190,25 @@ double Median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
-  if (!kembro::e2e::TimeOneSave()) return 1;  // the first start of everything is slower
-  std::vector<double> kembroTimes, browserTimes, floorTimes;
+  kembro::e2e::EarlierSave earlier;
+  // The first start of everything is slower; its records are the earlier save of the later runs.
+  if (!kembro::e2e::TimeOneSave(nullptr, &earlier)) return 1;
+  std::vector<double> kembroTimes, browserTimes, floorTimes, laterTimes, laterBrowserTimes;
   for (int i = 0; i < runs; ++i) {
     const auto times = kembro::e2e::TimeOneSave();
-    if (!times) return 1;
+    const auto later = kembro::e2e::TimeOneSave(&earlier);
+    if (!times || !later) return 1;
     kembroTimes.push_back(times->kembro);
     browserTimes.push_back(times->browser);
     floorTimes.push_back(times->floor);
+    floorTimes.push_back(later->floor);
+    laterTimes.push_back(later->kembro);
+    laterBrowserTimes.push_back(later->browser);
   }
   std::printf("ms quick-save %.0f\n", kembro::e2e::Median(kembroTimes));
   std::printf("ms quick-save-browser %.1f\n", kembro::e2e::Median(browserTimes));
+  std::printf("ms quick-save-later %.0f\n", kembro::e2e::Median(laterTimes));
+  std::printf("ms quick-save-later-browser %.1f\n", kembro::e2e::Median(laterBrowserTimes));
   std::printf("ms program-floor %.0f\n", kembro::e2e::Median(floorTimes));
   return 0;
 }
