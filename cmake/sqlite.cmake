@@ -32,13 +32,13 @@ set(KEMBRO_SQLITE_OPTIONS
   # network folder), so no WAL; no memory-mapped I/O either (the default size is 0 already).
   SQLITE_OMIT_WAL SQLITE_MAX_MMAP_SIZE=0
   # SQL that neither Kembro's statements nor FTS5's own use: its dates and times are texts of
-  # its own making; no auto-vacuum, ANALYZE, REINDEX, integrity check, EXPLAIN or ALTER TABLE
+  # its own making; no auto-vacuum, ANALYZE, REINDEX, EXPLAIN or ALTER TABLE
   # (FTS5 renames its tables only on an ALTER TABLE); no views, triggers, common table
   # expressions, window functions, upserts (INSERT OR REPLACE is not one), foreign keys,
   # generated columns, CHECK constraints, AUTOINCREMENT or hex integers; no pragmas of flags,
   # of the schema or of introspection (user_version and FTS5's data_version stay).
   SQLITE_OMIT_DATETIME_FUNCS SQLITE_OMIT_LOCALTIME SQLITE_OMIT_AUTOVACUUM
-  SQLITE_OMIT_ANALYZE SQLITE_OMIT_REINDEX SQLITE_OMIT_INTEGRITY_CHECK
+  SQLITE_OMIT_ANALYZE SQLITE_OMIT_REINDEX
   SQLITE_OMIT_EXPLAIN SQLITE_OMIT_ALTERTABLE SQLITE_OMIT_VIEW SQLITE_OMIT_TRIGGER SQLITE_OMIT_CTE
   SQLITE_OMIT_WINDOWFUNC SQLITE_OMIT_UPSERT SQLITE_OMIT_FOREIGN_KEY SQLITE_OMIT_GENERATED_COLUMNS
   SQLITE_OMIT_CHECK SQLITE_OMIT_AUTOINCREMENT SQLITE_OMIT_HEX_INTEGER
@@ -50,7 +50,8 @@ set(KEMBRO_SQLITE_OPTIONS
   # No sqlite3_test_control() and no fault-injection hooks; on Windows only the wide (NT) file
   # functions, which every Windows since XP has.
   SQLITE_UNTESTABLE SQLITE_WIN32_NO_ANSI
-  # Left in, since SQLite 3.40 does not link or run without them: ATTACH (its name lookup
+  # Left in: the integrity check, which tells a whole index from a damaged one (the tests of a
+  # killed run ask it). And, since SQLite 3.40 does not link or run without them: ATTACH (its name lookup
   # serves every statement), VACUUM and the pager's pragmas (sqlite3_file_control takes the
   # pager's cache reset, which VACUUM's omission takes out), and the TEMP schema (the schema
   # table's lookup reaches for it).
