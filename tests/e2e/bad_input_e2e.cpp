@@ -18,6 +18,7 @@
 #include "lib/e2e.h"
 #include "lib/expected_lines.h"
 #include "lib/kembro_box.h"
+#include "lib/record_files.h"
 #include "lib/standin.h"
 #include "lib/system_texts.h"
 #include "lib/table_rows.h"
@@ -53,7 +54,9 @@ struct BadCase {
   bool lowSpace = false;                // the free-space warning comes, and the runner chooses OK
   bool told = false;                    // the history's failure box comes, and the runner chooses OK
   std::vector<std::string> log = {};    // the stand-in's log, whole; {stamp}: fourteen digits
-  std::vector<std::string> files = {};  // files new below the program folder, in any order
+  // Files new below the program folder, in any order; beside a new history page, and beside the
+  // seeded one when the run added an entry to it, the index is expected too (ExpectedNewFiles).
+  std::vector<std::string> files = {};
   // The history page's entries afterwards, "title|link"; the seeded one comes first. Only that
   // one (as it is unless set): the page is also unchanged byte for byte.
   std::vector<std::string> history = {kEarlierEntry};
@@ -205,6 +208,22 @@ void PlayRow(const BadCase& row, const ProgramFolder& folder) {
 // Checking: the stand-in's log whole; nothing earlier gone and nothing new but the files the row
 // names (and their folders); the earlier description line and history entry still there.
 
+// The files the row expects new, in UTF-8, sorted: the row's own, and the index of saved pages
+// beside each history page the run recorded in. A new page the row names brings it
+// (WithIndexBesideHistory); the seeded page, which its writer made without an index, brings it
+// when the run added an entry there, and not when its entries are only the seeded one (a page
+// in the way, a save not recorded) or it is a folder.
+std::vector<std::string> ExpectedNewFiles(const BadCase& row, const std::string& dir) {
+  // The rows name the files in the ANSI code page, as the stand-in browser writes them; the
+  // listing gives UTF-8.
+  Win32Codepage codepage;
+  std::vector<std::string> expected;
+  for (const std::string& file : WithDir(row.files, dir)) expected.push_back(codepage.AnsiToUtf8(file));
+  const bool seeded = row.before != Before::NoRecords && row.before != Before::HistoryFolder;
+  if (seeded && row.history.size() > 1) expected.push_back(IndexBeside(kPage));
+  return WithIndexBesideHistory(expected);
+}
+
 void CheckNewFiles(const BadCase& row, const std::string& dir, const std::vector<std::string>& treeBefore) {
   // Nothing earlier gone, and nothing new but the files the row names (and their folders).
   const std::vector<std::string> treeAfter = Tree(dir);
@@ -224,12 +243,7 @@ void CheckNewFiles(const BadCase& row, const std::string& dir, const std::vector
     });
     EXPECT_TRUE(holdsOne) << "an empty new folder " << path;
   }
-  // The rows name the files in the ANSI code page, as the stand-in browser writes them; the
-  // listing gives UTF-8.
-  Win32Codepage codepage;
-  std::vector<std::string> expected;
-  for (const std::string& file : WithDir(row.files, dir)) expected.push_back(codepage.AnsiToUtf8(file));
-  std::sort(expected.begin(), expected.end());
+  const std::vector<std::string> expected = ExpectedNewFiles(row, dir);
   EXPECT_EQ(newFiles, expected) << "new:\n" << Joined(newFiles) << "expected:\n" << Joined(expected);
 }
 

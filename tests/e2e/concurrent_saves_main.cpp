@@ -19,6 +19,7 @@
 #include "lib/bounds.h"
 #include "lib/dialogs.h"
 #include "lib/e2e.h"
+#include "lib/record_files.h"
 #include "lib/saved_pages.h"
 #include "lib/standin.h"
 #include "lib/system_texts.h"
@@ -143,7 +144,7 @@ TEST(ConcurrentSaves, TenPageFilesAtOnceOntoALargeHistoryEachWaitTheirTurn) {
   names.erase(std::remove_if(names.begin(), names.end(),
                              [](const std::string& name) { return name.rfind(kTitle, 0) == 0; }),
               names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"KembroHistory.html", "descript.ion"})) << "no copy left behind";
+  EXPECT_EQ(names, WithIndexBesideHistory({"KembroHistory.html", "descript.ion"})) << "no copy left behind";
   EXPECT_EQ(Occurrences(list, "\r\n"), 11u) << "description lines";
   for (int n = 1; n <= 10; ++n) {
     SCOPED_TRACE(PageUrl(n));
@@ -168,6 +169,7 @@ TEST(ConcurrentSaves, ThirtyHistoryWritersAtOnceKeepEveryRow) {
   for (int n = 1; n <= 30; ++n) {
     EXPECT_EQ(Occurrences(history, Href("page" + std::to_string(n) + ".html")), 1u) << "row of page " << n;
   }
+  // The history writer records in the page alone: the index beside it is the save job's.
   std::vector<std::string> expected = {"KembroHistory.html"};
   for (int n = 1; n <= 30; ++n) expected.push_back("page" + std::to_string(n) + ".html");
   std::sort(expected.begin(), expected.end());

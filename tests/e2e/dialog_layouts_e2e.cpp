@@ -18,6 +18,7 @@
 #include "lib/dialogs.h"
 #include "lib/e2e.h"
 #include "lib/expected_lines.h"
+#include "lib/record_files.h"
 #include "lib/standin.h"
 #include "lib/system_texts.h"
 #include "lib/table_rows.h"
@@ -419,7 +420,9 @@ struct KembroCase {
   bool helpCompiler = false;  // the stand-in hhc.exe beside Kembro.exe
   std::vector<std::string> log;     // the stand-in's log, whole
   std::vector<std::string> orLog = {};  // another whole log the run may leave instead
-  std::vector<std::string> files = {};  // every file below Saved\ afterwards, in any order
+  // Every file below Saved\ afterwards, in any order; beside the history page, its index is
+  // expected too (WithIndexBesideHistory).
+  std::vector<std::string> files = {};
   std::vector<std::pair<std::string, std::string>> begins = {};  // below Saved\: a file, how it begins
   std::vector<std::string> history = {};  // the history page's entries, "title|link"; none: no page
   std::string description = {};          // the one line of Saved\descript.ion ({any}); empty: no list
@@ -464,8 +467,10 @@ void RunKembroCase(const KembroCase& row, int index) {
   if (row.orLog.empty() || !LinesMatch(WithDir(row.orLog, dir), logged)) {
     EXPECT_TRUE(SameLines("the stand-in's log", WithDir(row.log, dir), logged));
   }
+  const std::vector<std::string> expectedFiles = WithIndexBesideHistory(row.files);
   const std::vector<std::string> files = FilesBelow(dir + "Saved\\");
-  EXPECT_TRUE(SameSet(row.files, files)) << "expected below Saved:\n" << Joined(row.files) << "found:\n" << Joined(files);
+  EXPECT_TRUE(SameSet(expectedFiles, files)) << "expected below Saved:\n" << Joined(expectedFiles) << "found:\n"
+                                             << Joined(files);
   for (const auto& [path, begins] : row.begins) {
     const std::string content = folder.Read("Saved\\" + path).value_or("");
     EXPECT_EQ(content.substr(0, begins.size()), begins) << path << " is not of its type";

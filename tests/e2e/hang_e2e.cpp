@@ -18,6 +18,7 @@
 #include "lib/bounds.h"
 #include "lib/e2e.h"
 #include "lib/expected_lines.h"
+#include "lib/record_files.h"
 #include "lib/standin.h"
 #include "lib/system_texts.h"
 #include "lib/table_rows.h"
@@ -39,7 +40,8 @@ struct MisbehavingCase {
   // the file it may still have written).
   std::string from;
   int timeOuts = 1;
-  // Every file below the program folder afterwards but Kembro's and the stand-in's own.
+  // Every file below the program folder afterwards but Kembro's and the stand-in's own; beside
+  // each history page, its index is expected too (WithIndexBesideHistory).
   std::vector<std::string> files = {};
   std::vector<std::string> history = {};  // "title|link" entries; none: no history page
 };
@@ -108,7 +110,7 @@ void RunMisbehaving(const ProgramFolder& folder, const MisbehavingCase& row) {
   const std::vector<std::string> files = FilesBelow(dir);
   std::vector<std::string> expectedFiles;
   for (const std::string& file : row.files) expectedFiles.push_back(Replaced(file, "{dir}", dir));
-  std::sort(expectedFiles.begin(), expectedFiles.end());
+  expectedFiles = WithIndexBesideHistory(expectedFiles);  // sorted, as the listing is
   EXPECT_EQ(files, expectedFiles) << "found:\n" << Joined(files);
 
   const auto page = folder.Read("Saved\\KembroHistory.html");

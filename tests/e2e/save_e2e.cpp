@@ -18,6 +18,7 @@
 #include "lib/e2e.h"
 #include "lib/expected_lines.h"
 #include "lib/kembro_box.h"
+#include "lib/record_files.h"
 #include "lib/standin.h"
 #include "lib/table_rows.h"
 #include "platform/win32/codepage_win32.h"
@@ -55,7 +56,8 @@ struct SaveCase {
   // The stand-in's log, whole: {stamp} is fourteen digits.
   std::vector<std::string> log = {};
   // Every file below the program folder afterwards, in any order, but Kembro.exe, Kembro.ini
-  // and the stand-in's settings and log.
+  // and the stand-in's settings and log; beside each history page, its index is expected too
+  // (WithIndexBesideHistory).
   std::vector<std::string> files = {};
   // The history page's entries in page order, "title|link"; none: no page.
   std::vector<std::string> history = {};
@@ -246,8 +248,9 @@ void Check(const SaveCase& row, const ProgramFolder& folder) {
   const std::string dir = folder.path();
   EXPECT_TRUE(SameLines("the stand-in's log", WithDir(row.log, dir), StandInLog(folder)));
 
+  const std::vector<std::string> expectedFiles = WithIndexBesideHistory(row.files);
   const std::vector<std::string> files = FilesBelow(dir);
-  EXPECT_TRUE(SameSet(row.files, files)) << "expected:\n" << Joined(row.files) << "found:\n" << Joined(files);
+  EXPECT_TRUE(SameSet(expectedFiles, files)) << "expected:\n" << Joined(expectedFiles) << "found:\n" << Joined(files);
 
   const auto page = folder.Read("Saved\\KembroHistory.html");
   const std::vector<std::string> entries = page ? HistoryEntries(*page) : std::vector<std::string>{};
@@ -282,6 +285,12 @@ std::vector<SaveCase> MethodCases() {
               Saving("{dir}Saved\\Methods page.html") + "kembro exit 0",
        .files = {"Saved\\Methods page.html", "Saved\\Methods page" + kPageFiles, "Saved\\KembroHistory.html"},
        .history = {"Methods page|Methods%20page.html"}},
+      {.name = "quick, History off: saved, and no record of it, neither the history page nor its index",
+       .kembroIni = {"History=0"},
+       .standIn = {{"Title", "Methods page"}, {"Arguments", "/format=html /method=quick" + args}},
+       .log = Start("dialog \"Save As\"") + "name \"Methods page\"" + Selecting(1) +
+              Saving("{dir}Saved\\Methods page.html") + "kembro exit 0",
+       .files = {"Saved\\Methods page.html", "Saved\\Methods page" + kPageFiles}},
       {.name = "folder, with an address",
        .standIn = {{"Title", "Methods page"}, {"Arguments", "/format=html /method=folder" + args}},
        .log = Start("dialog \"Save As\"") + "name \"Methods page\"" + Selecting(1) +

@@ -24,8 +24,8 @@ std::string Described(const std::string& name);
 
 // Every page of 1 .. pages saved once in `saved` (a quick-save folder, ending in "\") under a
 // name of its own that begins with `title`, one history row and one description line for
-// each, and beside them the history page and the list alone. Prints the tally of the round,
-// and reports each difference as a test failure.
+// each, and beside them the history page, its index (lib/record_files.h) and the list alone.
+// Prints the tally of the round, and reports each difference as a test failure.
 void ExpectEveryPageOnce(const std::string& saved, const std::string& title, int pages);
 
 }  // namespace kembro::e2e

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 
+#include "platform/record_names.h"
 #include "platform/win32/file_system_win32.h"
 
 namespace kembro::e2e {
@@ -46,7 +47,7 @@ void ExpectEveryPageOnce(const std::string& saved, const std::string& title, int
   std::map<int, std::string> savedAs;  // page number -> file name
   std::vector<std::string> others;
   for (const std::string& name : Listing(saved)) {
-    if (name == "KembroHistory.html" || name == "descript.ion") continue;
+    if (name == kHistoryFileName || name == kIndexFileName || name == kDescriptionListName) continue;
     const std::string bytes = fs.ReadWhole(saved + name).value_or("");
     int page = 0;
     for (int n = 1; n <= pages && page == 0; ++n) {
@@ -62,6 +63,8 @@ void ExpectEveryPageOnce(const std::string& saved, const std::string& title, int
   std::printf("%d pages: %zu saved, %zu history rows, %zu description lines, %zu other files\n", pages,
               savedAs.size(), Occurrences(history, "<tr><td>"), Occurrences(list, "\r\n"), others.size());
   EXPECT_EQ(others, std::vector<std::string>{}) << "files that are no page saved once";
+  // The runs that wrote the history page wrote the index beside it.
+  EXPECT_TRUE(fs.IsFile(saved + kIndexFileName)) << "no " << kIndexFileName << " beside the history page";
   EXPECT_EQ(savedAs.size(), static_cast<size_t>(pages)) << "pages saved";
   EXPECT_EQ(Occurrences(history, "<tr><td>"), static_cast<size_t>(pages)) << "history rows";
   EXPECT_EQ(Occurrences(list, "\r\n"), static_cast<size_t>(pages)) << "description lines";
