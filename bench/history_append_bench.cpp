@@ -4,135 +4,21 @@
 //   ratio history-append-reverse-50k <the same with reverseOrder>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
-#include <memory>
 #include <sstream>
 #include <string>
-#include <system_error>
-#include <utility>
 #include <vector>
 
 #include "platform/file_system.h"
 #include "records/history_page.h"
+#include "support/disk_file_system.h"
 
 namespace {
 
 using namespace kembro;
-namespace stdfs = std::filesystem;
-
-// A file of HostFileSystem::CreateFresh, written through its stdio stream.
-class HostWritableFile : public WritableFile {
- public:
-  HostWritableFile(FileSystem& fs, std::string path, FILE* file) : fs_(fs), path_(std::move(path)), file_(file) {}
-  ~HostWritableFile() override { Discard(); }
-  bool Write(const void* data, size_t size) override {
-    return file_ && std::fwrite(data, 1, size, file_) == size;
-  }
-  bool CommitReplacing(const std::string& target) override {
-    if (!file_) return false;
-    const bool closed = std::fclose(std::exchange(file_, nullptr)) == 0;
-    if (closed && fs_.MoveReplacing(path_, target)) return true;
-    fs_.Delete(path_);
-    return false;
-  }
-  void Discard() override {
-    if (!file_) return;
-    std::fclose(std::exchange(file_, nullptr));
-    fs_.Delete(path_);
-  }
-
- private:
-  FileSystem& fs_;
-  std::string path_;
-  FILE* file_;
-};
-
-// The FileSystem seam over POSIX files: "C:\" is a folder of the host, "\" becomes "/".
-// Enough of it for the history writer; copies use the host's own file copy.
-class HostFileSystem : public FileSystem {
- public:
-  explicit HostFileSystem(stdfs::path root) : root_(std::move(root)) {}
-
-  stdfs::path Host(const std::string& path) const {
-    std::string rest = path.size() >= 3 && path[1] == ':' ? path.substr(3) : path;
-    std::replace(rest.begin(), rest.end(), '\\', '/');
-    return root_ / rest;
-  }
-
-  bool Exists(const std::string& path) override { return stdfs::exists(Host(path)); }
-  bool IsFolder(const std::string& path) override { return stdfs::is_directory(Host(path)); }
-  bool IsFile(const std::string& path) override { return stdfs::is_regular_file(Host(path)); }
-  bool CreateFolder(const std::string& path) override {
-    std::error_code e;
-    return stdfs::create_directory(Host(path), e);
-  }
-  std::optional<std::string> ReadWhole(const std::string& path) override {
-    FILE* f = std::fopen(Host(path).c_str(), "rb");
-    if (!f) return std::nullopt;
-    std::fseek(f, 0, SEEK_END);
-    const long size = std::ftell(f);
-    std::fseek(f, 0, SEEK_SET);
-    std::string bytes(static_cast<size_t>(size), '\0');
-    const size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-    if (got != bytes.size()) return std::nullopt;
-    return bytes;
-  }
-  bool WriteWhole(const std::string& path, const std::string& bytes) override {
-    FILE* f = std::fopen(Host(path).c_str(), "wb");
-    if (!f) return false;
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
-  }
-  // "wbx": a new file only, as CREATE_NEW.
-  std::unique_ptr<WritableFile> CreateFresh(const std::string& path) override {
-    FILE* f = std::fopen(Host(path).c_str(), "wbx");
-    if (!f) return nullptr;
-    return std::make_unique<HostWritableFile>(*this, path, f);
-  }
-  bool MoveReplacing(const std::string& from, const std::string& to) override {
-    std::error_code e;
-    stdfs::rename(Host(from), Host(to), e);
-    return !e;
-  }
-  bool Copy(const std::string& from, const std::string& to, bool replace) override {
-    std::error_code e;
-    return stdfs::copy_file(Host(from), Host(to),
-                            replace ? stdfs::copy_options::overwrite_existing : stdfs::copy_options::none, e);
-  }
-  bool Delete(const std::string& path) override {
-    std::error_code e;
-    return stdfs::remove(Host(path), e);
-  }
-  bool RemoveFolder(const std::string& path) override { return Delete(path); }
-  std::optional<int64_t> ModifiedTime(const std::string& path) override {
-    std::error_code e;
-    const auto time = stdfs::last_write_time(Host(path), e);
-    if (e || stdfs::is_directory(Host(path), e)) return std::nullopt;
-    return static_cast<int64_t>(time.time_since_epoch().count() / 100);
-  }
-  std::optional<uint64_t> Size(const std::string& path) override {
-    std::error_code e;
-    const auto size = stdfs::file_size(Host(path), e);
-    if (e) return std::nullopt;
-    return size;
-  }
-  std::optional<std::vector<FolderEntry>> List(const std::string&) override { return std::nullopt; }
-  std::optional<uint32_t> Attributes(const std::string& path) override {
-    if (!Exists(path)) return std::nullopt;
-    return IsFolder(path) ? attr::Directory : attr::Archive;
-  }
-  bool SetAttributes(const std::string& path, uint32_t) override { return Exists(path); }
-  std::optional<uint64_t> FreeBytes(const std::string&) override { return uint64_t{1} << 40; }
-
- private:
-  stdfs::path root_;
-};
 
 std::string ReadTemplate() {
   std::ifstream in(std::string(KEMBRO_SOURCE_DIR) + "/res/kembro_history.html", std::ios::binary);
@@ -172,21 +58,14 @@ std::string BigPage(const std::string& templateText) {
   return page + closing;
 }
 
+// The page on the disk, in a scratch folder that goes with the bench.
 struct Bench {
-  stdfs::path root;
-  HostFileSystem fs;
+  DiskFileSystem fs;
   HistoryEnvironment env;
 
-  Bench()
-      : root(stdfs::temp_directory_path() / ("kembro-history-bench-" + std::to_string(::getpid()))),
-        fs(root),
-        env{ReadTemplate(), "Monday 01.01.2000", "12:00:00"} {
-    stdfs::create_directories(root / "Q");
+  Bench() : env{ReadTemplate(), "Monday 01.01.2000", "12:00:00"} {
+    fs.CreateFolder("C:\\Q");
     Reset();
-  }
-  ~Bench() {
-    std::error_code e;
-    stdfs::remove_all(root, e);
   }
   void Reset() { fs.WriteWhole(kPage, BigPage(env.templateText)); }
 };

@@ -1,26 +1,17 @@
 #include "platform/url_unescape.h"
 
+#include "paths/hex_digit.h"
 #include "paths/utf8.h"
 
 namespace kembro {
-namespace {
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-}  // namespace
 
 std::string UnescapeUrlText(const std::string& text) {
   std::string out;
   out.reserve(text.size());
   size_t i = 0;
   for (; i < text.size() && text[i] != '?' && text[i] != '#'; ++i) {
-    const int hi = text[i] == '%' && i + 2 < text.size() ? HexValue(text[i + 1]) : -1;
-    const int lo = hi >= 0 ? HexValue(text[i + 2]) : -1;
+    const int hi = text[i] == '%' && i + 2 < text.size() ? HexDigitValue(text[i + 1]) : -1;
+    const int lo = hi >= 0 ? HexDigitValue(text[i + 2]) : -1;
     if (lo >= 0) {
       out.push_back(static_cast<char>(hi * 16 + lo));
       i += 2;
@@ -44,8 +35,8 @@ std::string UnescapeUrlAsUtf8(const std::string& text,
   };
   size_t i = 0;
   for (; i < text.size() && text[i] != '?' && text[i] != '#'; ++i) {
-    const int hi = text[i] == '%' && i + 2 < text.size() ? HexValue(text[i + 1]) : -1;
-    const int lo = hi >= 0 ? HexValue(text[i + 2]) : -1;
+    const int hi = text[i] == '%' && i + 2 < text.size() ? HexDigitValue(text[i + 1]) : -1;
+    const int lo = hi >= 0 ? HexDigitValue(text[i + 2]) : -1;
     if (lo >= 0) {
       run.push_back(static_cast<char>(hi * 16 + lo));
       i += 2;

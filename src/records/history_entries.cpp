@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "paths/hex_digit.h"
 #include "paths/utf8.h"
 #include "records/history_rows.h"
 
@@ -18,13 +19,6 @@ std::optional<std::string_view> Between(std::string_view row, std::string_view o
   if (end == std::string_view::npos) return std::nullopt;
   from = end + close.size();
   return row.substr(start + open.size(), end - start - open.size());
-}
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 // EscapeHtmlText undone, and numeric references; line breaks inside the row's markup dropped.
@@ -63,7 +57,7 @@ std::string UnescapeText(std::string_view text) {
       const size_t digitsFrom = at;
       uint32_t code = 0;
       while (at < text.size() && at - digitsFrom < 8) {
-        const int digit = hex ? HexValue(text[at]) : (text[at] >= '0' && text[at] <= '9' ? text[at] - '0' : -1);
+        const int digit = hex ? HexDigitValue(text[at]) : (text[at] >= '0' && text[at] <= '9' ? text[at] - '0' : -1);
         if (digit < 0) break;
         code = code * (hex ? 16 : 10) + static_cast<uint32_t>(digit);
         ++at;
@@ -124,8 +118,8 @@ std::optional<std::string> SavedPathOfLink(const std::string& link, const std::s
   if (colon != std::string_view::npos && !(drive && colon == 1)) return std::nullopt;
   for (size_t i = 0; i < rest.size(); ++i) {
     char c = rest[i];
-    if (c == '%' && i + 2 < rest.size() && HexValue(rest[i + 1]) >= 0 && HexValue(rest[i + 2]) >= 0) {
-      c = static_cast<char>(HexValue(rest[i + 1]) * 16 + HexValue(rest[i + 2]));
+    if (c == '%' && i + 2 < rest.size() && HexDigitValue(rest[i + 1]) >= 0 && HexDigitValue(rest[i + 2]) >= 0) {
+      c = static_cast<char>(HexDigitValue(rest[i + 1]) * 16 + HexDigitValue(rest[i + 2]));
       i += 2;
       if (c == '\0') return std::nullopt;
     }

@@ -7,8 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 #include <utility>
 
@@ -65,17 +63,24 @@ bool DiskFileSystem::CreateFolder(const std::string& path) {
 
 std::optional<std::string> DiskFileSystem::ReadWhole(const std::string& path) {
   if (!IsFile(path)) return std::nullopt;
-  std::ifstream in(NativePath(path), std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  FILE* file = std::fopen(NativePath(path).c_str(), "rb");
+  if (file == nullptr) return std::nullopt;
+  std::fseek(file, 0, SEEK_END);
+  const long size = std::ftell(file);
+  std::fseek(file, 0, SEEK_SET);
+  std::string bytes(size > 0 ? static_cast<size_t>(size) : 0, '\0');
+  const size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
+  std::fclose(file);
+  if (size < 0 || got != bytes.size()) return std::nullopt;
+  return bytes;
 }
 
 bool DiskFileSystem::WriteWhole(const std::string& path, const std::string& bytes) {
   if (IsFolder(path)) return false;
-  std::ofstream out(NativePath(path), std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.flush();
-  return static_cast<bool>(out);
+  FILE* file = std::fopen(NativePath(path).c_str(), "wb");
+  if (file == nullptr) return false;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  return std::fclose(file) == 0 && written;
 }
 
 namespace {

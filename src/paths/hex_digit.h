@@ -1,0 +1,15 @@
+// The value of one hexadecimal digit, for the escapes that files and addresses carry (%XX,
+// quoted-printable =XX, &#xNN;).
+#pragma once
+
+namespace kembro {
+
+// 0 to 15 for "0"-"9", "a"-"f" and "A"-"F"; -1 for any other byte.
+inline int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace kembro
