@@ -17,7 +17,7 @@
 namespace kembro {
 
 // A window for the world to make.
-struct WindowSpec {
+struct WindowToMake {
   // A class of the system's ("Edit", "Button", "ComboBox", "Static") or any other name, which
   // the world registers as a plain window class.
   std::string className;
@@ -33,9 +33,9 @@ class DesktopUnderTest {
   virtual ~DesktopUnderTest() = default;
   virtual Desktop& desktop() = 0;
 
-  // A window of this process (Desktop::OwnProcessId) as `spec` says. Children of one parent
+  // A window of this process (Desktop::OwnProcessId) as `wanted` says. Children of one parent
   // are made in the order asked for.
-  virtual WindowId Make(const WindowSpec& spec) = 0;
+  virtual WindowId Make(const WindowToMake& wanted) = 0;
   // Ends the window and its children; its id then names no window.
   virtual void Destroy(WindowId window) = 0;
   // A shown top-level window of this process whose thread has stopped handling anything: it is

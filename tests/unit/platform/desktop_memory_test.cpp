@@ -26,14 +26,14 @@ constexpr uint32_t kBound = 1000;  // for each message
 class MemoryDesktopUnderTest : public DesktopUnderTest {
  public:
   Desktop& desktop() override { return world_.desktop; }
-  WindowId Make(const WindowSpec& spec) override {
-    return world_.desktop.AddWindow({.className = spec.className,
-                                     .text = spec.text,
+  WindowId Make(const WindowToMake& wanted) override {
+    return world_.desktop.AddWindow({.className = wanted.className,
+                                     .text = wanted.text,
                                      .process = world_.desktop.OwnProcessId(),
-                                     .parent = spec.parent,
-                                     .visible = spec.visible,
-                                     .minimized = spec.minimized,
-                                     .controlId = spec.controlId});
+                                     .parent = wanted.parent,
+                                     .visible = wanted.visible,
+                                     .minimized = wanted.minimized,
+                                     .controlId = wanted.controlId});
   }
   void Destroy(WindowId window) override { world_.desktop.Destroy(window); }
   WindowId MakeHung() override {

@@ -410,9 +410,9 @@ class Win32DesktopUnderTest : public DesktopUnderTest {
   }
   Desktop& desktop() override { return desktop_; }
 
-  WindowId Make(const WindowSpec& spec) override {
+  WindowId Make(const WindowToMake& wanted) override {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
-    const std::wstring className = Utf8ToWide(spec.className);
+    const std::wstring className = Utf8ToWide(wanted.className);
     WNDCLASSEXW known{};
     known.cbSize = sizeof known;
     if (!GetClassInfoExW(instance, className.c_str(), &known)) {
@@ -422,27 +422,27 @@ class Win32DesktopUnderTest : public DesktopUnderTest {
       windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
       windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
       windowClass.lpszClassName = className.c_str();
-      if (RegisterClassW(&windowClass) == 0) ADD_FAILURE() << "cannot register " << spec.className;
+      if (RegisterClassW(&windowClass) == 0) ADD_FAILURE() << "cannot register " << wanted.className;
     }
-    const HWND parent = reinterpret_cast<HWND>(spec.parent);
-    DWORD style = (parent != nullptr ? WS_CHILD : WS_OVERLAPPEDWINDOW) | (spec.visible ? WS_VISIBLE : 0);
-    if (spec.className == "Edit") style |= ES_AUTOHSCROLL;
-    if (spec.className == "ComboBox") style |= CBS_DROPDOWNLIST;
+    const HWND parent = reinterpret_cast<HWND>(wanted.parent);
+    DWORD style = (parent != nullptr ? WS_CHILD : WS_OVERLAPPEDWINDOW) | (wanted.visible ? WS_VISIBLE : 0);
+    if (wanted.className == "Edit") style |= ES_AUTOHSCROLL;
+    if (wanted.className == "ComboBox") style |= CBS_DROPDOWNLIST;
     HWND window = nullptr;
     if (parent != nullptr) {
       // Children one below the other, so that each lies open to the mouse pointer.
       const int row = children_[parent]++;
-      window = CreateWindowExW(0, className.c_str(), Utf8ToWide(spec.text).c_str(), style, 10, 10 + 40 * row, 200,
-                               spec.className == "ComboBox" ? 100 : 30, parent,
-                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.controlId)), instance, nullptr);
+      window = CreateWindowExW(0, className.c_str(), Utf8ToWide(wanted.text).c_str(), style, 10, 10 + 40 * row, 200,
+                               wanted.className == "ComboBox" ? 100 : 30, parent,
+                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(wanted.controlId)), instance, nullptr);
     } else {
       const int at = 40 + 20 * static_cast<int>(topLevel_.size());
-      window = CreateWindowExW(0, className.c_str(), Utf8ToWide(spec.text).c_str(), style, at, at, 400, 300, nullptr,
+      window = CreateWindowExW(0, className.c_str(), Utf8ToWide(wanted.text).c_str(), style, at, at, 400, 300, nullptr,
                                nullptr, instance, nullptr);
       if (window != nullptr) topLevel_.push_back(window);
     }
-    if (window == nullptr) ADD_FAILURE() << "cannot make a window of " << spec.className;
-    if (spec.minimized) ShowWindow(window, SW_MINIMIZE);
+    if (window == nullptr) ADD_FAILURE() << "cannot make a window of " << wanted.className;
+    if (wanted.minimized) ShowWindow(window, SW_MINIMIZE);
     Pump();
     return Id(window);
   }
