@@ -6,9 +6,9 @@ void SqlitePageIndex::Record(const std::string& quickSaveFolder, const IndexedPa
   for (int attempt = 0; attempt < 2; ++attempt) {
     std::unique_ptr<IndexStore> store = IndexStore::Open(world_, quickSaveFolder);
     if (!store) return;
-    // The history already holds this page: read in anew, the index holds it too.
-    // The page of this save first, then what earlier runs left pending, for what is left of
-    // the budget.
+    // The history already holds this page, so an index read in anew from it holds the page
+    // too (AddPending then takes its place). The page of this save is read first, then what
+    // earlier runs left pending, for what is left of the budget.
     const uint32_t start = world_.clock.TickCount();
     std::optional<int64_t> id;
     if (store->ImportHistory() && (id = store->AddPending(page)) && store->IndexPage(*id)) {
