@@ -48,14 +48,14 @@ class ProductLinks(unittest.TestCase):
     def test_the_fakes_are_told_by_source_object_or_library(self):
         self.assertTrue(FAKES.is_dir(), "src/fakes is not where this test looks")
         self.assertEqual(fake_inputs([
-            "/work/src/browser/window_search.cpp",
-            "/work/src/fakes/memory_desktop.cpp",
+            "/home/dev/kembro/src/browser/window_search.cpp",
+            "/home/dev/kembro/src/fakes/memory_desktop.cpp",
             "src/CMakeFiles/kembro_fakes.dir/fakes/memory_clock.cpp.obj",
             "src/CMakeFiles/kembro.dir/platform/profile.cpp.obj",
             "src/libkembro_fakes.a",
             "src/libkembro.a",
             "/tmp/my_fakes/x.cpp",
-        ]), ["/work/src/fakes/memory_desktop.cpp",
+        ]), ["/home/dev/kembro/src/fakes/memory_desktop.cpp",
              "src/CMakeFiles/kembro_fakes.dir/fakes/memory_clock.cpp.obj",
              "src/libkembro_fakes.a"])
 
