@@ -24,21 +24,10 @@ using kembro::fuzz::Check;
 namespace kembro {
 namespace {
 
-// The code points of `text`, grouped as unicode61 reads them (see SplitCjkRuns).
+// The codes of `text`'s characters as unicode61 reads them.
 std::vector<char32_t> Codes(std::string_view text) {
   std::vector<char32_t> codes;
-  for (size_t at = 0; at < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[at++]);
-    uint32_t code = lead;
-    if (lead >= 0xC0) {
-      code = lead < 0xE0 ? lead & 0x1F : lead < 0xF0 ? lead & 0x0F : lead < 0xF8 ? lead & 0x07
-           : lead < 0xFC ? lead & 0x03 : lead < 0xFE ? lead & 0x01 : 0;
-      while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) {
-        code = (code << 6) + (static_cast<unsigned char>(text[at++]) & 0x3F);
-      }
-    }
-    codes.push_back(code);
-  }
+  for (const ReadCharacter& character : Unicode61Characters(text)) codes.push_back(character.code);
   return codes;
 }
 

@@ -3,18 +3,9 @@
 #include <cstdint>
 
 namespace kembro {
-namespace {
 
-struct Character {
-  size_t begin;
-  size_t end;
-  char32_t code;
-};
-
-// The characters of `text` as unicode61 reads them (see SplitCjkRuns). The code of a sequence
-// that is not well-formed is whatever the bits give; it only has to tell CJK from the rest.
-std::vector<Character> Characters(std::string_view text) {
-  std::vector<Character> characters;
+std::vector<ReadCharacter> Unicode61Characters(std::string_view text) {
+  std::vector<ReadCharacter> characters;
   characters.reserve(text.size());
   for (size_t at = 0; at < text.size();) {
     const size_t begin = at;
@@ -31,6 +22,8 @@ std::vector<Character> Characters(std::string_view text) {
   }
   return characters;
 }
+
+namespace {
 
 // A CJK character takes a lead byte (one from 0xC0 up): in well-formed text one from 0xE1 up,
 // but a lead byte with more continuation bytes than its form has can reach any code.
@@ -81,8 +74,8 @@ bool IsCjkCharacter(char32_t code) {
 
 std::vector<WordPiece> SplitCjkRuns(std::string_view token, std::string_view source, TokenUse use) {
   if (!MayHoldCjk(token)) return {{0, token.size(), 0, source.size()}};
-  const std::vector<Character> characters = Characters(token);
-  const std::vector<Character> sourceCharacters = Characters(source);
+  const std::vector<ReadCharacter> characters = Unicode61Characters(token);
+  const std::vector<ReadCharacter> sourceCharacters = Unicode61Characters(source);
   // Where the source's character `i` begins; its size past the last one.
   const auto sourceAt = [&](size_t i) {
     return i < sourceCharacters.size() ? sourceCharacters[i].begin : source.size();

@@ -24,6 +24,17 @@ namespace kembro {
 // full- and half-width forms and compatibility blocks included).
 bool IsCjkCharacter(char32_t code);
 
+// One character of a text as unicode61 reads it: bytes [begin, end) and its code. A byte from
+// 0xC0 up starts a character that takes every continuation byte after it, and any other byte is
+// a character of its own; the code of a sequence that is not well-formed is whatever its bits
+// give (it only has to tell CJK from the rest).
+struct ReadCharacter {
+  size_t begin;
+  size_t end;
+  char32_t code;
+};
+std::vector<ReadCharacter> Unicode61Characters(std::string_view text);
+
 enum class TokenUse { kDocument, kQuery };
 
 // One token to hand on: bytes [begin, end) of the token, and [sourceBegin, sourceEnd) of the
@@ -39,9 +50,8 @@ struct WordPiece {
 // when it holds no CJK character. `source` is the text the token was read from, character for
 // character: unicode61 turns each character of its source into one (case-folded) character of
 // the token, though not always of the same byte length. Characters are counted as unicode61
-// reads them: a byte from 0xC0 up starts a character that takes every continuation byte after
-// it, and any other byte is a character of its own. Should the two hold different numbers of
-// characters, the source offsets are clamped to the source.
+// reads them (Unicode61Characters). Should the two hold different numbers of characters, the
+// source offsets are clamped to the source.
 std::vector<WordPiece> SplitCjkRuns(std::string_view token, std::string_view source, TokenUse use);
 
 }  // namespace kembro
