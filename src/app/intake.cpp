@@ -35,6 +35,14 @@ RequestText ReadRequestText(const StartFacts& facts, FileSystem& fs, Codepage& c
   return requestText;
 }
 
+// The command-line tail starts, after its blanks, with "/find=": the find option leads, so that
+// a text that merely holds it (a page's title given as /text=''...'') is never taken for it.
+bool StartsWithFindOption(const std::string& tail) {
+  const std::string key = std::string(kFindCommand) + "=";
+  const size_t start = tail.find_first_not_of(" \t");
+  return start != std::string::npos && tail.compare(start, key.size(), key) == 0;
+}
+
 }  // namespace
 
 Intake RunIntake(const StartFacts& facts, FileSystem& fs, Profile& profile, Environment& environment,
@@ -54,7 +62,9 @@ Intake RunIntake(const StartFacts& facts, FileSystem& fs, Profile& profile, Envi
   ReadOptions(requestText.text, request);
   ApplyRouteLimits(request, requestText.ownText);
 
-  if (NeedsSingleInstanceGuard(request) && !host.TakeSingleInstanceGuard()) {
+  // A find takes no other option, even one its words happen to spell ("/method=all").
+  const bool find = request.source == RequestSource::CommandLine && StartsWithFindOption(requestText.text);
+  if (!find && NeedsSingleInstanceGuard(request) && !host.TakeSingleInstanceGuard()) {
     intake.next = IntakeNext::SecondInstance;
     return intake;
   }
@@ -64,6 +74,15 @@ Intake RunIntake(const StartFacts& facts, FileSystem& fs, Profile& profile, Envi
   PrepareQuickSaveFolder(fs, intake.settings);
   if (facts.argumentCount == 1 && facts.argument == kIndexCommand) {
     intake.next = IntakeNext::IndexRebuild;
+    return intake;
+  }
+  if (facts.argumentCount == 1 && facts.argument == kFindCommand) {
+    intake.next = IntakeNext::FindWindow;
+    return intake;
+  }
+  if (find) {
+    intake.next = IntakeNext::Find;
+    intake.findQuery = OptionValue(requestText.text, kFindCommand + 1);
     return intake;
   }
 

@@ -38,10 +38,16 @@ enum class IntakeNext {
   SaveJob,           // run the save job with `request` and `settings`
   SettingsWindow,    // no argument at all: show the settings window
   IndexRebuild,      // the one argument kIndexCommand: rebuild the index of saved pages
+  FindWindow,        // the one argument kFindCommand: show the Find window
+  Find,              // a command line that starts with kFindCommand "=": find `findQuery` at once
 };
 
 // The one argument that asks for a rebuild of the quick-save folder's index of saved pages.
 inline constexpr char kIndexCommand[] = "/index";
+// The argument that asks to find saved pages by their words: alone it shows the Find window;
+// as the option "/find=''words''" (any quoting form of OptionValue, app/options.h) at the start
+// of the command line it finds those words at once.
+inline constexpr char kFindCommand[] = "/find";
 
 struct Intake {
   IntakeNext next = IntakeNext::Usage;
@@ -51,6 +57,7 @@ struct Intake {
   std::string programFolder;  // ends in a backslash
   std::string settingsPath;
   std::string message;        // the converter message
+  std::string findQuery;      // for Find: the option's value, as the user's text
 };
 
 // Runs the intake steps in order: the one argument and the usage request; the program folder
@@ -58,7 +65,8 @@ struct Intake {
 // file (whose settings comment is taken out of the file through SafeReplaceFile); the five
 // options, less what the route does not let them choose (ApplyRouteLimits); the
 // single-instance guard for method "all" (before any setting is read); the
-// settings and the quick-save folder; the rebuild command (kIndexCommand); the converter and its presence in the program folder;
+// settings and the quick-save folder; the rebuild and find commands (kIndexCommand, kFindCommand,
+// from the command line only); the converter and its presence in the program folder;
 // the default method. `profile` is the settings file at SettingsFilePath(programPath);
 // `codepage` unescapes a data: address (to UTF-8).
 Intake RunIntake(const StartFacts& facts, FileSystem& fs, Profile& profile, Environment& environment,

@@ -95,6 +95,45 @@ TEST_F(IntakeTest, TheIndexCommandIsTheOneArgumentIndexAndReadsTheSettings) {
   }
 }
 
+TEST_F(IntakeTest, TheFindCommandShowsTheWindowAloneAndFindsAtOnceWithItsWords) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string rawTail;  // the command line after the program, when not the arguments joined
+    IntakeNext next;
+    std::string query;
+  };
+  const Case cases[] = {
+      {{"/find"}, "", IntakeNext::FindWindow, ""},
+      {{"/FIND"}, "", IntakeNext::SaveJob, ""},
+      {{"/find", "x"}, "", IntakeNext::SaveJob, ""},
+      {{"/find=''moon''"}, "", IntakeNext::Find, "moon"},
+      {{"/find=''two", "words''"}, "", IntakeNext::Find, "two words"},
+      {{"/find=''two words''"}, "  /find=''two words''", IntakeNext::Find, "two words"},
+      {{"/find=\xE2\x80\x98\xE2\x80\x98it's", "\"so\"\xE2\x80\x99\xE2\x80\x99"}, "", IntakeNext::Find, "it's \"so\""},
+      {{"/find=plain", "rest"}, "", IntakeNext::Find, "plain"},
+      {{"/find="}, "", IntakeNext::Find, ""},
+      {{"/find=''''"}, "", IntakeNext::Find, ""},
+      // The words are the user's: options they spell are not read as options.
+      {{"/find=''/method=all", "/format=mht''"}, "", IntakeNext::Find, "/method=all /format=mht"},
+      // Only a command line that starts with the option finds.
+      {{"/text=''/find=''x''"}, "", IntakeNext::SaveJob, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments[0] + " (" + std::to_string(c.arguments.size()) + ")");
+    host.guardFree = false;
+    const Intake intake = Start(c.arguments, c.rawTail);
+    EXPECT_EQ(intake.next, c.next);
+    EXPECT_EQ(intake.findQuery, c.query);
+    EXPECT_TRUE(intake.settingsRead);
+  }
+}
+
+TEST_F(IntakeTest, AFindOptionInADataAddressIsAnOrdinarySave) {
+  const Intake intake = Start({"data:text/kembro;charset=UTF-8,/find=''x''%20/format=mht"});
+  EXPECT_EQ(intake.next, IntakeNext::SaveJob);
+  EXPECT_EQ(intake.findQuery, "");
+}
+
 TEST_F(IntakeTest, CommandLineRequest) {
   const Intake intake =
       Start({"/format=html", "/method=folder", "/url=''http://a.b/''", "/path=''c:\\web''", "/text=''My", "page''"});

@@ -1,7 +1,8 @@
 // Every Kembro command line that the user guides show, run through the intake: each must give
 // the options the guide says under it. A guide marks a command as a line "  > <command>" and
 // the options under it as "    => key=value | key=value"; options it does not name must be
-// empty. The rebuild of the index is "    => run=index rebuild". Commands come in four forms: "Kembro.exe <options>", an Opera action
+// empty. The rebuild of the index is "    => run=index rebuild", the Find window
+// "    => run=find window" and a find at once "    => run=find | words=<the words>". Commands come in four forms: "Kembro.exe <options>", an Opera action
 // 'Execute program, "<program>", "<options>"', a "data:" address (also inside
 // 'Go to page, "..."'), and "page file: <content>".
 #include <gtest/gtest.h>
@@ -144,6 +145,8 @@ Outcome RunCommand(const std::string& command, bool fill) {
   GuideHost host;
   const Intake intake = RunIntake(facts, fs, profile, env, host, codepage);
   if (intake.next == IntakeNext::IndexRebuild) return {{{"run", "index rebuild"}}, ""};
+  if (intake.next == IntakeNext::FindWindow) return {{{"run", "find window"}}, ""};
+  if (intake.next == IntakeNext::Find) return {{{"run", "find"}, {"words", intake.findQuery}}, ""};
   if (intake.next != IntakeNext::SaveJob) return {{}, "the intake does not go on to a save job"};
   const SaveRequest& r = intake.request;
   const char* source = r.source == RequestSource::DataAddress ? "data"
