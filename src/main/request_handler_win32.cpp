@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "app/intake.h"
 #include "app/intake_host_win32.h"
+#include "main/find_request_win32.h"
 #include "main/main_window_win32.h"
 #include "app/usage.h"
 #include "convert/converter_run_win32.h"
@@ -152,6 +153,9 @@ void RunRequestHandler(HWND mainWindow) {
       return;
     case IntakeNext::IndexRebuild:
       RunIndexRebuild(intake, fs, codepage);
+    case IntakeNext::Find:
+      RunFindAndOpen(intake, fs, codepage, intake.findQuery, FindOrder::Newest);
+      EndProgram();
   }
   EndProgram();
 }

@@ -1,0 +1,86 @@
+#include "find/find_run.h"
+
+#include <memory>
+#include <optional>
+
+#include "find/results_page.h"
+#include "platform/lock_names.h"
+
+namespace kembro {
+namespace {
+
+enum class CatchUp { Done, Cancelled, Damaged, Left };
+
+// Reads the pages left pending, one batch per turn of the folder's lock. Left when the lock was
+// not had or SQLite failed otherwise: the pages read so far stay read.
+CatchUp ReadPending(IndexStore& store, Locks& locks, const FindRequest& request, const IndexProgress& progress) {
+  int64_t before = 0;
+  int64_t total = -1;
+  for (;;) {
+    int64_t read = 0;
+    std::optional<int64_t> left;
+    {
+      const HeldLock lock = LockFolder(locks, request.folder, request.lockWaitMs);
+      if (!lock) return CatchUp::Left;
+      left = store.IndexPending(0, kIndexBatchPages, [&](int64_t done, int64_t pending) {
+        read = done;
+        if (total < 0) total = pending;
+        return false;
+      });
+    }
+    if (!left) return store.IsDamaged() ? CatchUp::Damaged : CatchUp::Left;
+    before += read;
+    if (*left == 0) return CatchUp::Done;
+    if (progress && total >= 0 && !progress(before, total)) return CatchUp::Cancelled;
+  }
+}
+
+// The index of the folder, made when there is none and read in from the history once, or
+// nothing when it cannot be opened or made.
+std::unique_ptr<IndexStore> OpenIndex(const IndexWorld& world, Locks& locks, const FindRequest& request) {
+  const HeldLock lock = LockFolder(locks, request.folder, request.lockWaitMs);
+  std::unique_ptr<IndexStore> store = IndexStore::Open(world, request.folder);
+  // Without the lock the history is read in by the next run that has it.
+  if (store && lock) store->ImportHistory();
+  return store;
+}
+
+}  // namespace
+
+FindOutcome RunFind(const IndexWorld& world, Locks& locks, const FindRequest& request, const IndexProgress& progress) {
+  FindOutcome outcome;
+  std::unique_ptr<IndexStore> store = OpenIndex(world, locks, request);
+  if (!store) return outcome;
+  CatchUp caughtUp = ReadPending(*store, locks, request, progress);
+  if (caughtUp == CatchUp::Damaged) {
+    store.reset();
+    {
+      const HeldLock lock = LockFolder(locks, request.folder, request.lockWaitMs);
+      if (lock) MoveIndexAside(world.fs, request.folder);
+    }
+    store = OpenIndex(world, locks, request);
+    if (!store) return outcome;
+    caughtUp = ReadPending(*store, locks, request, progress);
+  }
+  if (caughtUp == CatchUp::Cancelled) {
+    outcome.end = FindEnd::Cancelled;
+    return outcome;
+  }
+
+  const uint32_t start = world.clock.TickCount();
+  const FindResults results = SearchPages(*store, request.query, request.order);
+  const uint32_t elapsedMs = world.clock.TickCount() - start;
+  store.reset();
+
+  const std::string html = ResultsPageHtml({results, request.english, elapsedMs, request.folder});
+  const std::optional<std::string> written = WriteResultsPage(world.fs, request.folder, html);
+  if (!written) {
+    outcome.end = FindEnd::NotWritten;
+    return outcome;
+  }
+  outcome.end = FindEnd::Written;
+  outcome.pagePath = *written;
+  return outcome;
+}
+
+}  // namespace kembro

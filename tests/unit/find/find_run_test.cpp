@@ -1,0 +1,115 @@
+#include "find/find_run.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fakes/memory_clock.h"
+#include "fakes/memory_codepage.h"
+#include "fakes/memory_locks.h"
+#include "platform/lock_names.h"
+#include "platform/record_names.h"
+#include "records/history_page.h"
+#include "records/records_fixture.h"
+#include "support/disk_file_system.h"
+
+namespace kembro {
+namespace {
+
+const std::string kQuick = "C:\\Q\\";
+
+class FindRunTest : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(fs.CreateFolder("C:\\Q")); }
+
+  // Saves `count` pages: page i is "p<i>.txt", titled "Page title<i>", holding "word<i>".
+  void Save(int count) {
+    const HistoryEnvironment env{testing_records::TemplateText(), "Monday 04.03.2024", "12:00:00"};
+    for (int i = 0; i < count; ++i) {
+      const std::string path = kQuick + "p" + std::to_string(i) + ".txt";
+      ASSERT_TRUE(fs.WriteWhole(path, "word" + std::to_string(i)));
+      ASSERT_EQ(AddHistoryEntry(fs, env, {.title = "Page title" + std::to_string(i), .savedPath = path,
+                                          .address = "http://example.com/"},
+                                kQuick, false),
+                HistoryResult::Recorded);
+    }
+  }
+  IndexWorld World() { return {fs, codepage, clock, [this](const std::string& p) { return fs.NativePath(p); }}; }
+  FindRequest Request(const std::string& query) {
+    FindRequest request;
+    request.folder = kQuick;
+    request.query = query;
+    request.lockWaitMs = 1000;
+    return request;
+  }
+  std::string Page() { return fs.ReadWhole(kQuick + "KembroFind.html").value_or(""); }
+  bool Lists(const std::string& page, int i) {
+    return page.find("href=\"p" + std::to_string(i) + ".txt\"") != std::string::npos;
+  }
+
+  DiskFileSystem fs;
+  MemoryCodepage codepage;
+  MemoryClock clock;
+  MemoryLocks locks{&clock};
+};
+
+// Two whole batches and a part are pending: a history that no index has read yet.
+TEST_F(FindRunTest, ReadsWhatIsPendingInBatchesUnderTheLockThenWritesTheResultsPage) {
+  Save(1100);
+  std::vector<std::pair<int64_t, int64_t>> progress;
+  const std::string lockName = FolderLockName(kQuick);
+  const FindOutcome outcome = RunFind(World(), locks, Request("word1042"), [&](int64_t done, int64_t total) {
+    // Between two batches the lock is free for a save.
+    EXPECT_EQ(locks.HeldCount(lockName), 0);
+    progress.emplace_back(done, total);
+    return true;
+  });
+  ASSERT_EQ(outcome.end, FindEnd::Written);
+  EXPECT_EQ(outcome.pagePath, kQuick + "KembroFind.html");
+  EXPECT_EQ(progress, (std::vector<std::pair<int64_t, int64_t>>{{500, 1100}, {1000, 1100}}));
+  const std::string page = Page();
+  EXPECT_TRUE(Lists(page, 1042)) << page;
+  EXPECT_FALSE(Lists(page, 1041));
+  EXPECT_EQ(IndexStore::Open(World(), kQuick)->Counts().pending, 0);
+}
+
+TEST_F(FindRunTest, ACancelWhilePagesAreReadWritesNoPageAndKeepsWhatWasRead) {
+  Save(1100);
+  EXPECT_EQ(RunFind(World(), locks, Request("word1"), [](int64_t, int64_t) { return false; }).end,
+            FindEnd::Cancelled);
+  EXPECT_FALSE(fs.Exists(kQuick + "KembroFind.html"));
+  EXPECT_EQ(IndexStore::Open(World(), kQuick)->Counts().pending, 600);
+}
+
+// A save holds the folder: the pages it has not read yet are found by their titles only.
+TEST_F(FindRunTest, AFolderHeldByAnotherRunIsSearchedAsItStands) {
+  Save(3);
+  ASSERT_TRUE(IndexStore::Open(World(), kQuick)->ImportHistory());
+  locks.HoldElsewhere(FolderLockName(kQuick));
+  ASSERT_EQ(RunFind(World(), locks, Request("title2"), {}).end, FindEnd::Written);
+  EXPECT_TRUE(Lists(Page(), 2));
+  ASSERT_EQ(RunFind(World(), locks, Request("word2"), {}).end, FindEnd::Written);
+  EXPECT_FALSE(Lists(Page(), 2));
+  locks.ReleaseElsewhere(FolderLockName(kQuick));
+  ASSERT_EQ(RunFind(World(), locks, Request("word2"), {}).end, FindEnd::Written);
+  EXPECT_TRUE(Lists(Page(), 2));
+}
+
+TEST_F(FindRunTest, ADamagedIndexIsMovedAsideAndMadeAnewFromTheHistory) {
+  Save(3);
+  ASSERT_TRUE(fs.WriteWhole(kQuick + kIndexFileName, std::string(8192, 'x')));
+  ASSERT_EQ(RunFind(World(), locks, Request("word1"), {}).end, FindEnd::Written);
+  EXPECT_TRUE(fs.Exists(kQuick + kDamagedIndexName));
+  EXPECT_TRUE(Lists(Page(), 1));
+}
+
+TEST_F(FindRunTest, AFolderThatIsNotThereHasNoIndexAndNoPage) {
+  FindRequest request = Request("word");
+  request.folder = "C:\\Missing\\";
+  EXPECT_EQ(RunFind(World(), locks, request, {}).end, FindEnd::NoIndex);
+  EXPECT_FALSE(fs.Exists("C:\\Missing"));
+}
+
+}  // namespace
+}  // namespace kembro
