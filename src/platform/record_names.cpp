@@ -19,6 +19,7 @@ constexpr std::string_view kRecordNames[] = {
     kIndexFileName,
     kIndexJournalName,
     kDamagedIndexName,
+    kFindPageName,
     kFolderLockFileName,
 };
 

@@ -21,6 +21,8 @@ inline constexpr char kDescriptionListName[] = "descript.ion";
 inline constexpr char kIndexFileName[] = "KembroIndex.db";
 inline constexpr char kIndexJournalName[] = "KembroIndex.db-journal";
 inline constexpr char kDamagedIndexName[] = "KembroIndex.bad";
+// The results page of a find (find/results_page.h), beside the history page.
+inline constexpr char kFindPageName[] = "KembroFind.html";
 // The lock file of a folder that the program writes into (platform/lock_names.h), and the
 // prefix of the names it has while it is released.
 inline constexpr char kFolderLockFileName[] = "KembroLock.lck";

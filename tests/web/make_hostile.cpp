@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "hostile_saves.h"
 #include "page_maker.h"
 #include "fakes/memory_codepage.h"
 #include "fakes/memory_file_system.h"
@@ -18,23 +19,10 @@ namespace {
 
 using namespace kembro;
 
-struct Save {
-  const char* title;
-  const char* savedPath;
-  const char* address;
-};
-
 using web::kQuick;
 
 // Each would run script or add markup if a text reached the page unescaped.
-const Save kSaves[] = {
-    {"Autofocus", "C:\\x\"\\autofocus\\onfocus=window.kembroRan=1//\\T.png", "http://example.com/a"},
-    {"<img src=x onerror=window.kembroRan=2>", "C:\\Web\\img.html", "http://example.com/b"},
-    {"Address", "C:\\Web\\address.html", "http://x/\"><script>window.kembroRan=3</script>"},
-    {"Mouse over", "C:\\Web\\a\" onmouseover=\"window.kembroRan=4.html", "http://example.com/d"},
-    {"Script address", "C:\\Web\\javascript:window.kembroRan=5", "http://example.com/e"},
-    {"AT&T &copy; \"quoted\"", "C:\\Web\\Tom & Jerry #1 100%.html", "http://example.com/?a=1&copy=2"},
-};
+const auto& kSaves = web::kHostileSaves;
 
 
 }  // namespace
@@ -52,7 +40,7 @@ int main(int argc, char** argv) {
   fs.AddFolder("C:\\Web\\T_files");
   MemoryCodepage codepage;
   HistoryEnvironment env{templateText, "<script>window.kembroRan=6</script> 20.03.2024", "12:00:00"};
-  for (const Save& save : kSaves) {
+  for (const web::HostileSave& save : kSaves) {
     if (AddHistoryEntry(fs, env, {save.title, save.savedPath, save.address}, kQuick, false) !=
         HistoryResult::Recorded) {
       std::fprintf(stderr, "make_hostile: entry %s not recorded\n", save.title);
@@ -67,7 +55,7 @@ int main(int argc, char** argv) {
       {out + "T.html", fs.ReadWhole("C:\\Web\\T.html").value_or("")},
       {out + "T_files/a\" onload=\"window.kembroRan=7.html", "framed page"},
   };
-  for (const Save& save : kSaves) {
+  for (const web::HostileSave& save : kSaves) {
     const std::string path = save.savedPath;
     if (path.rfind(kQuick, 0) == 0) files.push_back({out + path.substr(sizeof kQuick - 1), path.substr(sizeof kQuick - 1)});
   }

@@ -5,7 +5,9 @@
 // and nowhere else (not with History off, not beside a history page that could not be written,
 // not in a folder a save went to that is not the quick-save folder). SQLite's journal stands
 // only during a transaction and a damaged index is moved aside only when one was there, so
-// neither is ever expected: a listing that holds one fails its comparison.
+// neither is ever expected: a listing that holds one fails its comparison. The results page of
+// a find, KembroFind.html, is a record file of the quick-save folder too, but only a find writes
+// it, never a save: no listing of a save's files holds one.
 #pragma once
 
 #include <string>

@@ -46,6 +46,9 @@ TEST(IsRecordName, TakesTheRecordFilesAsNtfsNamesThemAndNothingElse) {
       {"its journal", "kembroindex.DB-journal", true},
       {"a damaged index moved aside", "KembroIndex.bad", true},
       {"another database", "KembroIndex.sqlite", false},
+      {"the results page of a find", "kembrofind.HTML", true},
+      {"its replace", "KembroFind.html.~tmp", true},
+      {"a numbered results page is no record", "KembroFind_1.html", false},
       {"empty", "", false},
   };
   for (const auto& c : cases) {
