@@ -55,10 +55,11 @@ kembro_wine_test(wine_unit tests/kembro_wine_tests.exe)
 kembro_wine_test(wine_unit_ru tests/kembro_wine_tests.exe ENV LC_ALL=ru_RU.UTF-8)
 # The real Kembro.exe, driven from outside as the browser and the user would; the Save dialog's
 # layouts and its late presses in a run of their own, and so the index of saved pages.
-kembro_wine_test(e2e tests/e2e/kembro_e2e.exe E2E ARGS --gtest_filter=-DialogLayouts*:IndexOfSavedPages*)
+kembro_wine_test(e2e tests/e2e/kembro_e2e.exe E2E ARGS --gtest_filter=-DialogLayouts*:IndexOfSavedPages*:FindSavedPages*)
 kembro_wine_test(e2e_layouts tests/e2e/kembro_e2e.exe E2E ARGS --gtest_filter=DialogLayouts*)
-# The index of saved pages: saves and "/index" runs, KembroIndex.db read back by the runner.
-kembro_wine_test(e2e_index tests/e2e/kembro_e2e.exe E2E ARGS --gtest_filter=IndexOfSavedPages*)
+# The index of saved pages: saves and "/index" runs, KembroIndex.db read back by the runner;
+# finds, their results pages read back and followed in a browser.
+kembro_wine_test(e2e_index tests/e2e/kembro_e2e.exe E2E ARGS --gtest_filter=IndexOfSavedPages*:FindSavedPages*)
 # Saves that run at one moment into one folder, and two runs for one Save dialog.
 kembro_wine_test(e2e_concurrent tests/e2e/kembro_concurrent_saves.exe E2E)
 # Saves of two machines at one moment into one shared folder, each machine a prefix of its own.

@@ -11,6 +11,7 @@
 
 #include "lib/bounds.h"
 #include "lib/e2e.h"
+#include "lib/page_opener.h"
 #include "lib/wide_files.h"
 #include "lib/window_view.h"
 #include "support/file_tree.h"
@@ -544,56 +545,6 @@ INSTANTIATE_TEST_SUITE_P(Boxes, SettingsWindowBrowse,
                              BrowseCase{"Confirmed", "C:\\windows\\Fonts\\", "Fonts", true, "C:\\windows\\Fonts"},
                              BrowseCase{"ConfirmedOnADriveRoot", "C:", "C:", true, "C:\\"}),
                          [](const auto& row) { return std::string(row.param.name); });
-
-// A stand-in for the program that opens .html files, registered in the machine's classes (the
-// system's shell reads no others): the command line of the opened page is written to `record`.
-// The registration goes when the object does, and a .html class that was there before comes
-// back.
-class PageOpener {
- public:
-  explicit PageOpener(const std::string& record) {
-    HKEY opened = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kExtension, 0, KEY_READ, &opened) == ERROR_SUCCESS) {
-      const ScopedKey key(opened);
-      char value[256] = {};
-      DWORD size = sizeof(value) - 1;
-      if (RegQueryValueExA(key.get(), nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size) ==
-          ERROR_SUCCESS) {
-        previous_ = value;
-      }
-    }
-    Set(std::string(kClassKey) + "\\shell\\open\\command",
-        "C:\\windows\\system32\\cmd.exe /c echo %1>\"" + record + "\"");
-    Set(kExtension, kClass);
-  }
-  ~PageOpener() {
-    if (previous_) {
-      Set(kExtension, *previous_);
-    } else {
-      RegDeleteKeyA(HKEY_LOCAL_MACHINE, kExtension);
-    }
-    for (const char* tail : {"\\shell\\open\\command", "\\shell\\open", "\\shell", ""}) {
-      RegDeleteKeyA(HKEY_LOCAL_MACHINE, (std::string(kClassKey) + tail).c_str());
-    }
-  }
-  PageOpener(const PageOpener&) = delete;
-  PageOpener& operator=(const PageOpener&) = delete;
-
- private:
-  static constexpr char kExtension[] = "Software\\Classes\\.html";
-  static constexpr char kClass[] = "KembroE2E.Page";
-  static constexpr char kClassKey[] = "Software\\Classes\\KembroE2E.Page";
-  static void Set(const std::string& path, const std::string& value) {
-    HKEY created = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &created, nullptr),
-              ERROR_SUCCESS);
-    const ScopedKey key(created);
-    ASSERT_EQ(RegSetValueExA(key.get(), nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                             static_cast<DWORD>(value.size() + 1)),
-              ERROR_SUCCESS);
-  }
-  std::optional<std::string> previous_;
-};
 
 TEST_F(SettingsWindow, TheHistoryLinkAsksTheShellToOpenThePageOfThePagesBox) {
   Start("link", std::nullopt);
