@@ -2,9 +2,10 @@
 // unescaped once as Opera does, must give exactly the "Execute program" action of the guide's
 // menu.ini lines (the lines that the guides' command test runs through the intake), with the
 // guide's C:\Kembro\Kembro.exe replaced by the program in the folder typed into the page;
-// the menu.ini and keyboard.ini lines shown must be the guide's lines, changed the same way.
-// The page's script must be ECMAScript 3, for Opera 9 to 12. A screenshot is left in
-// KEMBRO_WEB_OUT.
+// the menu.ini and keyboard.ini lines shown must be the guide's lines, changed the same way,
+// and so must the item for the menu of selected text. Every box of lines must let the whole of
+// each line be read, scrolling sideways where the window is too narrow. The page's script must
+// be ECMAScript 3, for Opera 9 to 12. A screenshot is left in KEMBRO_WEB_OUT.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync, mkdirSync, readFileSync } from 'node:fs';
@@ -19,27 +20,35 @@ const guidePath = (language) =>
   process.env[`KEMBRO_GUIDE_${language.toUpperCase()}`] ?? new URL(`guide-${language}.txt`, docs).pathname;
 const outDir = process.env.KEMBRO_WEB_OUT ?? '.';
 const guideProgram = 'C:\\Kembro\\Kembro.exe';
-const ids = ['a', 'b', 'c', 'd'];
+// The usage box's four commands and the Find window.
+const ids = ['a', 'b', 'c', 'd', 'e'];
 // Images of Opera's standard skin that the buttons may name.
-const standardIcons = ['Save', 'Window Document Icon', 'Panel Transfers', 'Panel Notes'];
+const standardIcons = ['Save', 'Window Document Icon', 'Panel Transfers', 'Panel Notes', 'Panel Search'];
+// The parameters of the item for the menu of selected text, where %T is the selection.
+const selectionParameters = `"/find=''%T''"`;
 
-// What a guide gives for the four commands, in their order: the toolbar.ini buttons' labels,
-// the menu.ini lines and the keyboard.ini lines, each as the guide marks it ("  > ..."); an
-// example with a second action joined on (" & ...") is none of them.
+// What a guide gives for the five commands, in their order: the toolbar.ini buttons' labels,
+// the menu.ini lines and the keyboard.ini lines, each as the guide marks it ("  > "...), and
+// the one item for the menu of selected text; an example with a second action joined on
+// (" & ...") is none of them.
 function guideLines(language) {
   const marked = readFileSync(guidePath(language), 'utf8').split(/\r?\n/)
     .filter((line) => line.startsWith('  > ') && !line.includes('" & ')).map((line) => line.slice(4));
   const buttons = marked.map((line) => /^Button\d, "([^"]*)"="Execute program, /.exec(line)).filter(Boolean);
-  const items = marked.filter((line) => /^Item, "[^"]*" = Execute program, /.test(line));
+  const allItems = marked.filter((line) => /^Item, "[^"]*" = Execute program, /.test(line));
+  const items = allItems.filter((line) => !line.endsWith(`, ${selectionParameters}`));
+  const selection = allItems.filter((line) => line.endsWith(`, ${selectionParameters}`));
   const keys = marked.filter((line) => /^\d ctrl alt = Execute program, /.test(line));
-  assert.equal(buttons.length, 4, `${language} guide: toolbar buttons`);
-  assert.equal(items.length, 4, `${language} guide: menu items`);
-  assert.equal(keys.length, 4, `${language} guide: keys`);
+  assert.equal(buttons.length, ids.length, `${language} guide: toolbar buttons`);
+  assert.equal(items.length, ids.length, `${language} guide: menu items`);
+  assert.equal(keys.length, ids.length, `${language} guide: keys`);
+  assert.equal(selection.length, 1, `${language} guide: the item for selected text`);
   return {
     buttonLabels: buttons.map((found) => found[1]),
     actions: items.map((line) => line.slice(line.indexOf('Execute program, '))),
     items,
     keys,
+    selection: selection[0],
   };
 }
 
@@ -62,8 +71,8 @@ after(async () => {
   await browser?.close();
 });
 
-async function open({ javaScriptEnabled = true } = {}) {
-  const context = await browser.newContext({ javaScriptEnabled, viewport: { width: 1100, height: 900 } });
+async function open({ javaScriptEnabled = true, width = 1100 } = {}) {
+  const context = await browser.newContext({ javaScriptEnabled, viewport: { width, height: 900 } });
   const page = await context.newPage();
   await page.goto(pathToFileURL(pagePath).href, { waitUntil: 'load' });
   return page;
@@ -101,6 +110,8 @@ async function expectProgram(page, program) {
       assert.equal(await page.locator(`#${language}-item-${id}`).textContent(), withProgram(guide.items[i], program), where);
       assert.equal(await page.locator(`#${language}-key-${id}`).textContent(), withProgram(guide.keys[i], program), where);
     }
+    assert.equal(await page.locator(`#${language}-item-selection`).textContent(), withProgram(guide.selection, program),
+                 `${language} selection, ${program}`);
   }
 }
 
@@ -137,6 +148,79 @@ test('every link and line follows the folder typed into the box', async () => {
 
   await page.locator('#folder').fill('D:\\Program Files\\Kembro 2.4');
   await page.screenshot({ path: join(outDir, 'buttons-page.png'), fullPage: true });
+  await page.context().close();
+});
+
+// Every box of lines (each <pre>) at a window width: how it keeps its lines, and whether the
+// whole of each line can be brought into view.
+function lineBoxes() {
+  const pageWidth = document.documentElement.clientWidth;
+  return [...document.querySelectorAll('pre')].map((box) => {
+    const style = getComputedStyle(box);
+    const clippedBy = [];
+    for (let up = box.parentElement; up; up = up.parentElement) {
+      const overflow = getComputedStyle(up).overflowX;
+      if (overflow === 'hidden' || overflow === 'clip') clippedBy.push(up.tagName);
+    }
+    const boxRect = box.getBoundingClientRect();
+    const viewLeft = boxRect.left + box.clientLeft;
+    const viewRight = viewLeft + box.clientWidth;
+    const lines = [...box.querySelectorAll('span')];
+    const unreachable = [];
+    box.scrollLeft = 0;
+    for (const line of lines) {
+      if (line.getBoundingClientRect().left < viewLeft - 0.5) unreachable.push(`start of ${line.id}`);
+    }
+    box.scrollLeft = box.scrollWidth;
+    for (const line of lines) {
+      if (line.getBoundingClientRect().right > viewRight + 0.5) unreachable.push(`end of ${line.id}`);
+    }
+    box.scrollLeft = 0;
+    return {
+      id: lines.map((line) => line.id).join(' '),
+      whiteSpace: style.whiteSpace,
+      overflowX: style.overflowX,
+      clippedBy,
+      insidePage: boxRect.left >= 0 && boxRect.right <= pageWidth + 0.5,
+      wrapped: lines.filter((line) => line.getClientRects().length !== 1).map((line) => line.id),
+      widest: Math.max(...lines.map((line) => line.getBoundingClientRect().width)),
+      clientWidth: box.clientWidth,
+      scrollWidth: box.scrollWidth,
+      unreachable,
+    };
+  });
+}
+
+test('every box of lines scrolls sideways, so that each line can be read whole', async () => {
+  const folders = ['C:\\Kembro', 'D:\\Program Files\\Kembro for Opera 2.4\\portable copy'];
+  for (const width of [1100, 640]) {
+    const page = await open({ width });
+    for (const folder of folders) {
+      await page.locator('#folder').fill(folder);
+      const boxes = await page.evaluate(lineBoxes);
+      const where = (box) => `${width} px, ${folder}: ${box.id}`;
+      assert.ok(boxes.length >= 6, `${width} px: the boxes of both languages`);
+      assert.ok(boxes.some((box) => box.scrollWidth > box.clientWidth), `${width} px, ${folder}: a box that scrolls`);
+      for (const box of boxes) {
+        assert.equal(box.whiteSpace, 'pre', where(box));
+        assert.ok(['auto', 'scroll'].includes(box.overflowX), `${where(box)}: overflow ${box.overflowX}`);
+        assert.deepEqual(box.clippedBy, [], `${where(box)}: clipped by overflow hidden`);
+        assert.ok(box.insidePage, `${where(box)}: the box runs past the page's edge`);
+        assert.deepEqual(box.wrapped, [], `${where(box)}: lines broken`);
+        if (box.widest > box.clientWidth) assert.ok(box.scrollWidth > box.clientWidth, `${where(box)}: scrolls`);
+        assert.deepEqual(box.unreachable, [], where(box));
+      }
+    }
+    await page.context().close();
+  }
+});
+
+test('both languages name the menu of selected text for its item', async () => {
+  const page = await open();
+  for (const language of ['en', 'ru']) {
+    const text = await page.locator(`div[lang=${language}]`).textContent();
+    assert.ok(text.includes('[Hotclick Popup Menu]'), language);
+  }
   await page.context().close();
 });
 

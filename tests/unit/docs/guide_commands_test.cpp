@@ -7,6 +7,7 @@
 // 'Go to page, "..."'), and "page file: <content>".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "app/intake.h"
+#include "app/options.h"
 #include "app/request.h"
 #include "app/usage.h"
 #include "find/index_rebuild.h"
@@ -265,6 +267,42 @@ TEST_P(GuideCommands, ShowsTheUsageBoxsFourCommandsInEveryForm) {
   EXPECT_EQ(commands, 4);
 }
 
+// The find is shown in every way to start it: the Find window as a command line, a toolbar
+// button, a menu item and a key; words found at once as a command line, and the selected words
+// as an item of the menu for selected text, which the guide names. The typographic quotes need
+// a guide that is not ASCII; the English one names them instead.
+TEST_P(GuideCommands, ShowsTheFindInEveryForm) {
+  const std::string guide = ReadGuide(GetParam());
+  const std::vector<std::string> lines = Lines(guide);
+  std::map<std::string, int> shown;
+  for (size_t i = 0; i + 1 < lines.size(); ++i) {
+    if (lines[i].rfind("  > ", 0) != 0) continue;
+    const std::string command = lines[i].substr(4);
+    const std::string& expectation = lines[i + 1];
+    const std::string form = command.rfind("Kembro.exe ", 0) == 0                    ? "command line"
+                             : command.rfind("Button", 0) == 0                       ? "button"
+                             : command.rfind("Item, ", 0) == 0                       ? "menu item"
+                             : command.find(" ctrl alt = ") != std::string::npos     ? "key"
+                                                                                     : "other";
+    if (expectation == "    => run=find window") ++shown["window " + form];
+    if (expectation == "    => run=find | words=%T") ++shown["selection " + form];
+    if (expectation.rfind("    => run=find | words=", 0) == 0 && form == "command line") {
+      ++shown[command.find(kOpenTypographic) != std::string::npos ? "typographic" : "words"];
+    }
+  }
+  for (const char* form : {"window command line", "window button", "window menu item", "window key",
+                           "selection menu item", "words"}) {
+    EXPECT_GE(shown[form], 1) << GetParam() << " lacks the find as " << form;
+  }
+  EXPECT_NE(guide.find("[Hotclick Popup Menu]"), std::string::npos) << GetParam();
+  const bool ascii = std::all_of(guide.begin(), guide.end(), [](char c) { return (c & 0x80) == 0; });
+  if (ascii) {
+    EXPECT_NE(guide.find("U+2018"), std::string::npos) << GetParam() << " names the typographic quotes";
+  } else {
+    EXPECT_GE(shown["typographic"], 1) << GetParam() << " lacks the find with typographic quotes";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Guides, GuideCommands, testing::Values("guide-en.txt", "guide-ru.txt"),
                          [](const testing::TestParamInfo<const char*>& param) {
                            return std::string(param.param).substr(6, 2);
@@ -273,12 +311,17 @@ INSTANTIATE_TEST_SUITE_P(Guides, GuideCommands, testing::Values("guide-en.txt", 
 // The ready snippets of the release zip (docs/opera/): their opening comment says which of
 // Opera's files they go into and that Opera must be closed while it is edited; every action
 // line is a line the guide marks, read by the intake as the guide says, under the headings the
-// guide names.
+// guide names, as many under each as the snippet promises.
+struct Heading {
+  std::string name;
+  int actions;  // the action lines under it
+};
+
 struct Snippet {
   const char* file;
   const char* guide;
   const char* target;
-  std::vector<std::string> headings;
+  std::vector<Heading> headings;
 };
 
 void PrintTo(const Snippet& snippet, std::ostream* out) { *out << snippet.file << " against " << snippet.guide; }
@@ -319,23 +362,31 @@ TEST_P(Snippets, HoldTheGuidesLinesUnderTheirHeadings) {
       EXPECT_EQ(Show(got.options), Show(Expected(guide[at + 1], fill))) << snippet.file << ": " << line;
     }
   }
-  EXPECT_EQ(headings, snippet.headings) << snippet.file;
-  for (const std::string& heading : snippet.headings) {
-    EXPECT_EQ(actionsUnder[heading], 4) << snippet.file << " " << heading;
-    EXPECT_NE(ReadGuide(snippet.guide).find(heading), std::string::npos) << snippet.guide << " names " << heading;
+  std::vector<std::string> expectedHeadings;
+  for (const Heading& heading : snippet.headings) expectedHeadings.push_back(heading.name);
+  EXPECT_EQ(headings, expectedHeadings) << snippet.file;
+  for (const Heading& heading : snippet.headings) {
+    EXPECT_EQ(actionsUnder[heading.name], heading.actions) << snippet.file << " " << heading.name;
+    EXPECT_NE(ReadGuide(snippet.guide).find(heading.name), std::string::npos)
+        << snippet.guide << " names " << heading.name;
   }
 }
 
-const std::vector<std::string> kMenuHeadings = {"[Document Popup Menu]", "[Browser Button Menu Bar]"};
+// The usage box's four commands and the Find window in the page's menus, and the find of the
+// selected words in the menu Opera shows for selected text.
+const std::vector<Heading> kMenuHeadings = {
+    {"[Document Popup Menu]", 5}, {"[Browser Button Menu Bar]", 5}, {"[Hotclick Popup Menu]", 1}};
+const std::vector<Heading> kToolbarHeadings = {{"[Document Toolbar.content]", 5}};
+const std::vector<Heading> kKeyboardHeadings = {{"[Application]", 5}};
 
 INSTANTIATE_TEST_SUITE_P(
     Opera, Snippets,
     testing::Values(Snippet{"menu-en.txt", "guide-en.txt", "menu.ini", kMenuHeadings},
                     Snippet{"menu-ru.txt", "guide-ru.txt", "menu.ini", kMenuHeadings},
-                    Snippet{"toolbar-en.txt", "guide-en.txt", "toolbar.ini", {"[Document Toolbar.content]"}},
-                    Snippet{"toolbar-ru.txt", "guide-ru.txt", "toolbar.ini", {"[Document Toolbar.content]"}},
-                    Snippet{"keyboard.txt", "guide-en.txt", "keyboard.ini", {"[Application]"}},
-                    Snippet{"keyboard.txt", "guide-ru.txt", "keyboard.ini", {"[Application]"}}),
+                    Snippet{"toolbar-en.txt", "guide-en.txt", "toolbar.ini", kToolbarHeadings},
+                    Snippet{"toolbar-ru.txt", "guide-ru.txt", "toolbar.ini", kToolbarHeadings},
+                    Snippet{"keyboard.txt", "guide-en.txt", "keyboard.ini", kKeyboardHeadings},
+                    Snippet{"keyboard.txt", "guide-ru.txt", "keyboard.ini", kKeyboardHeadings}),
     [](const testing::TestParamInfo<Snippet>& param) {
       const std::string file = param.param.file;
       const std::string language = std::string(param.param.guide).substr(6, 2);
