@@ -18,7 +18,9 @@
 #include "app/options.h"
 #include "app/request.h"
 #include "app/usage.h"
+#include "find/find_run.h"
 #include "find/index_rebuild.h"
+#include "find/results_texts.h"
 #include "job/save_job.h"
 #include "platform/codepage.h"
 #include "fakes/memory_codepage.h"
@@ -233,6 +235,7 @@ TEST_P(GuideCommands, EveryCommandGivesTheOptionsTheGuideSays) {
 TEST_P(GuideCommands, ExplainsEveryMessageInTheProgramsOwnWords) {
   const std::string guide = ReadGuide(GetParam());
   std::vector<std::string> texts = {kWindowNotFoundText, kHistoryUpgradeFailedText, kIndexUpdateFailedText,
+                                    kFindPageFailedText,
                                     ConverterMissingMessage("C:\\Kembro\\hhc.exe"), kUsageCaption};
   for (const std::string& box : {std::string(kLowFreeSpaceText), UsageText()}) {
     std::stringstream lines(box);
@@ -300,6 +303,16 @@ TEST_P(GuideCommands, ShowsTheFindInEveryForm) {
     EXPECT_NE(guide.find("U+2018"), std::string::npos) << GetParam() << " names the typographic quotes";
   } else {
     EXPECT_GE(shown["typographic"], 1) << GetParam() << " lacks the find with typographic quotes";
+  }
+}
+
+// The results page's texts that a user reads and may look up are the guide's, word for word, in
+// the guide's language: the query rules, and what the page says when it lists nothing.
+TEST_P(GuideCommands, QuotesTheResultsPagesTextsInItsLanguage) {
+  const std::string guide = ReadGuide(GetParam());
+  const ResultsTexts& texts = FindResultsTexts(std::string(GetParam()) == "guide-en.txt");
+  for (const char* text : {texts.rules, texts.noWords, texts.noneFound, texts.fileMissing}) {
+    EXPECT_NE(guide.find(text), std::string::npos) << GetParam() << " does not quote " << text;
   }
 }
 
