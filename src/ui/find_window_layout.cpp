@@ -16,8 +16,8 @@ const std::array<FindControlLayout, kFindControlCount>& FindControls() {
       {FindControl::BestMatchButton, "BestMatchButton", FindControlKind::RadioButton, "Best match first", 184, 60, 200,
        20},
       {FindControl::CountsLine, "CountsLine", FindControlKind::Label, "", 8, 88, 376, 17},
-      {FindControl::FindButton, "FindButton", FindControlKind::PushButton, "Find", 100, 116, 80, 22},
-      {FindControl::RebuildButton, "RebuildButton", FindControlKind::PushButton, "Rebuild index", 186, 116, 118, 22},
+      {FindControl::FindButton, "FindButton", FindControlKind::PushButton, "Find", 86, 116, 80, 22},
+      {FindControl::RebuildButton, "RebuildButton", FindControlKind::PushButton, "Rebuild index", 172, 116, 132, 22},
       {FindControl::CancelButton, "CancelButton", FindControlKind::PushButton, "Cancel", 310, 116, 74, 22},
   }};
   return controls;
