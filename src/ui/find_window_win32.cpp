@@ -80,7 +80,7 @@ int FindControlId(FindControl control) {
   return kFirstFindControlId + static_cast<int>(IndexOf(control));
 }
 
-FindWindow::~FindWindow() {
+FindPagesWindow::~FindPagesWindow() {
   if (window_ != nullptr) {
     // Gone without a close: no quit is posted, and the controls end in their own procedures.
     RestoreControlProcs();
@@ -89,7 +89,7 @@ FindWindow::~FindWindow() {
   }
 }
 
-void FindWindow::RestoreControlProcs() {
+void FindPagesWindow::RestoreControlProcs() {
   for (size_t i = 0; i < kFindControlCount; ++i) {
     if (controls_[i] != nullptr && controlProcs_[i] != nullptr) {
       SetWindowLongPtrW(controls_[i], GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(controlProcs_[i]));
@@ -98,12 +98,12 @@ void FindWindow::RestoreControlProcs() {
   }
 }
 
-FindWindow* FindWindow::FromHandle(HWND window) {
+FindPagesWindow* FindPagesWindow::FromHandle(HWND window) {
   if (window == nullptr) return nullptr;
-  return reinterpret_cast<FindWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  return reinterpret_cast<FindPagesWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
-bool FindWindow::Show(HINSTANCE instance, const FindWindowSetup& setup) {
+bool FindPagesWindow::Show(HINSTANCE instance, const FindWindowSetup& setup) {
   english_ = setup.english;
   const std::wstring className = Utf8ToWide(kFindWindowClass);
   WNDCLASSEXW windowClass = {};
@@ -139,7 +139,7 @@ bool FindWindow::Show(HINSTANCE instance, const FindWindowSetup& setup) {
   return true;
 }
 
-bool FindWindow::CreateControls(HINSTANCE instance) {
+bool FindPagesWindow::CreateControls(HINSTANCE instance) {
   // The fonts come first: every control is given its font as it is made.
   font_.Reset(CreateWindowFont(kSettingsFontFace, kSettingsFontCellHeight, DEFAULT_CHARSET, false));
   if (GetACP() != 1251) cyrillicFont_ = CreateCyrillicFont(kSettingsFontFace, kSettingsFontCellHeight, false);
@@ -166,13 +166,13 @@ bool FindWindow::CreateControls(HINSTANCE instance) {
   return all;
 }
 
-HFONT FindWindow::FontFor(FindControl control, bool cyrillic) const {
+HFONT FindPagesWindow::FontFor(FindControl control, bool cyrillic) const {
   if (control == FindControl::QueryBox && queryFont_) return queryFont_.get();
   if (cyrillic && cyrillicFont_) return cyrillicFont_.get();
   return font_.get();
 }
 
-void FindWindow::SetText(FindControl control, const std::string& text, bool cyrillic) {
+void FindPagesWindow::SetText(FindControl control, const std::string& text, bool cyrillic) {
   HWND item = Item(control);
   SetWideText(item, text);
   const HFONT font = FontFor(control, cyrillic);
@@ -181,7 +181,7 @@ void FindWindow::SetText(FindControl control, const std::string& text, bool cyri
   }
 }
 
-FindWindowState FindWindow::State() const {
+FindWindowState FindPagesWindow::State() const {
   FindWindowState state;
   state.Query = WideTextOf(Item(FindControl::QueryBox));
   state.Order = SendMessageW(Item(FindControl::BestMatchButton), BM_GETCHECK, 0, 0) == BST_CHECKED
@@ -190,24 +190,24 @@ FindWindowState FindWindow::State() const {
   return state;
 }
 
-void FindWindow::SetState(const FindWindowState& state) {
+void FindPagesWindow::SetState(const FindWindowState& state) {
   SetWideText(Item(FindControl::QueryBox), state.Query);
   SetOrder(state.Order);
 }
 
-void FindWindow::SetOrder(FindOrder order) {
+void FindPagesWindow::SetOrder(FindOrder order) {
   for (const FindControl button : {FindControl::NewestFirstButton, FindControl::BestMatchButton}) {
     const bool chosen = button == OrderButton(order);
     SendMessageW(Item(button), BM_SETCHECK, chosen ? BST_CHECKED : BST_UNCHECKED, 0);
   }
 }
 
-void FindWindow::ShowCounts() {
+void FindPagesWindow::ShowCounts() {
   const std::string line = FindCountsLine(english_, actions_.Counts());
   SetText(FindControl::CountsLine, line, HasCyrillic(line));
 }
 
-void FindWindow::FocusOn(FindControl control) {
+void FindPagesWindow::FocusOn(FindControl control) {
   HWND item = Item(control);
   SetFocus(item);
   lastFocus_ = item;
@@ -216,7 +216,7 @@ void FindWindow::FocusOn(FindControl control) {
   if (control == FindControl::QueryBox) SendMessageW(item, EM_SETSEL, 0, -1);
 }
 
-std::optional<FindControl> FindWindow::ControlOf(HWND window) const {
+std::optional<FindControl> FindPagesWindow::ControlOf(HWND window) const {
   for (size_t i = 0; i < kFindControlCount; ++i) {
     if (window != nullptr && controls_[i] == window) return static_cast<FindControl>(i);
   }
@@ -224,7 +224,7 @@ std::optional<FindControl> FindWindow::ControlOf(HWND window) const {
 }
 
 template <typename Action>
-void FindWindow::RunDisabled(FindControl from, Action action) {
+void FindPagesWindow::RunDisabled(FindControl from, Action action) {
   if (busy_) return;
   busy_ = true;
   EnableWindow(window_, FALSE);
@@ -240,7 +240,7 @@ void FindWindow::RunDisabled(FindControl from, Action action) {
   FocusOn(from);
 }
 
-void FindWindow::Close() {
+void FindPagesWindow::Close() {
   if (busy_) {
     closeWanted_ = true;  // the action's own window is in front; the close comes after it
     return;
@@ -248,7 +248,7 @@ void FindWindow::Close() {
   DestroyWindow(window_);
 }
 
-void FindWindow::Click(FindControl control) {
+void FindPagesWindow::Click(FindControl control) {
   switch (control) {
     case FindControl::NewestFirstButton:
     case FindControl::BestMatchButton:
@@ -274,7 +274,7 @@ void FindWindow::Click(FindControl control) {
   }
 }
 
-bool FindWindow::HandleKey(HWND from, UINT message, WPARAM key) {
+bool FindPagesWindow::HandleKey(HWND from, UINT message, WPARAM key) {
   const std::optional<FindControl> focus = ControlOf(from);
   if (key == VK_TAB) {
     if (message == WM_KEYDOWN) {
@@ -313,8 +313,8 @@ bool FindWindow::HandleKey(HWND from, UINT message, WPARAM key) {
   return true;
 }
 
-LRESULT CALLBACK FindWindow::ControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
-  FindWindow* self = FromHandle(GetParent(control));
+LRESULT CALLBACK FindPagesWindow::ControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+  FindPagesWindow* self = FromHandle(GetParent(control));
   if (self == nullptr) return DefWindowProcW(control, message, wParam, lParam);
   const auto which = self->ControlOf(control);
   if (!which) return DefWindowProcW(control, message, wParam, lParam);
@@ -326,18 +326,18 @@ LRESULT CALLBACK FindWindow::ControlProc(HWND control, UINT message, WPARAM wPar
   return CallWindowProcW(original, control, message, wParam, lParam);
 }
 
-LRESULT CALLBACK FindWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK FindPagesWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
-    auto* self = static_cast<FindWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    auto* self = static_cast<FindPagesWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
     self->window_ = window;
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
   }
-  FindWindow* self = FromHandle(window);
+  FindPagesWindow* self = FromHandle(window);
   if (self == nullptr) return DefWindowProcW(window, message, wParam, lParam);
   return self->HandleMessage(message, wParam, lParam);
 }
 
-LRESULT FindWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT FindPagesWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND: {
       const auto control = ControlOf(reinterpret_cast<HWND>(lParam));
@@ -383,10 +383,10 @@ bool ShowFindWindow(HINSTANCE instance, const FindWindowSetup& setup, std::uniqu
   // Kept until the process ends, as the settings window is: the message loop after the request
   // handler runs the window.
   static std::unique_ptr<FindWindowActions> keptActions;
-  static std::unique_ptr<FindWindow> keptWindow;
+  static std::unique_ptr<FindPagesWindow> keptWindow;
   if (!actions) return false;
   keptActions = std::move(actions);
-  keptWindow = std::make_unique<FindWindow>(*keptActions);
+  keptWindow = std::make_unique<FindPagesWindow>(*keptActions);
   return keptWindow->Show(instance, setup);
 }
 

@@ -38,12 +38,12 @@ struct FindWindowSetup {
 // The window and its controls (the "BaseWindow" pattern: the window procedure finds the object
 // through GWLP_USERDATA). The object must outlive its window; destroying the object destroys a
 // window still there. `actions` stays the caller's and must outlive the object.
-class FindWindow {
+class FindPagesWindow {
  public:
-  explicit FindWindow(FindWindowActions& actions) : actions_(actions) {}
-  FindWindow(const FindWindow&) = delete;
-  FindWindow& operator=(const FindWindow&) = delete;
-  ~FindWindow();
+  explicit FindPagesWindow(FindWindowActions& actions) : actions_(actions) {}
+  FindPagesWindow(const FindPagesWindow&) = delete;
+  FindPagesWindow& operator=(const FindPagesWindow&) = delete;
+  ~FindPagesWindow();
 
   // Makes the window with its controls in the order of FindControls(), the texts of the chosen
   // language from the settings file, `setup.state`, the counts (FindWindowActions::Counts), at
@@ -57,7 +57,7 @@ class FindWindow {
   void SetState(const FindWindowState& state);
 
   // The object of a window made by Show, or null.
-  static FindWindow* FromHandle(HWND window);
+  static FindPagesWindow* FromHandle(HWND window);
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

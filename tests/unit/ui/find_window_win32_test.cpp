@@ -82,7 +82,7 @@ class FindWindowTest : public testing::Test {
     setup.left = 40;
     setup.top = 40;
     setup.state = state;
-    window_ = std::make_unique<FindWindow>(actions_);
+    window_ = std::make_unique<FindPagesWindow>(actions_);
     ASSERT_TRUE(window_->Show(GetModuleHandleW(nullptr), setup));
     actions_.window = window_->Handle();
     ASSERT_TRUE(Pump([&] { return GetFocus() == Item(FindControl::QueryBox); }, kReactMs)) << "no focus in the box";
@@ -151,7 +151,7 @@ class FindWindowTest : public testing::Test {
 
   ScratchFolder folder_{"find-window"};
   RecordingActions actions_;
-  std::unique_ptr<FindWindow> window_;
+  std::unique_ptr<FindPagesWindow> window_;
   bool quit_ = false;
 };
 
