@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "app/intake.h"
 #include "platform/win32/codepage_win32.h"

@@ -53,14 +53,15 @@ struct ScreenArea {
   int32_t left = 0, top = 0, right = 0, bottom = 0;  // screen pixels, right and bottom excluded
 };
 
-// Where the window's frame of `width` x `height` goes: at `left`, `top` (the settings' place,
-// [Position] Left and Top, where the settings window opens), moved just enough to lie wholly
-// in `work` (the work area of the screen that place is on); a frame larger than the area keeps
-// its left and top edge on the area's.
 struct ScreenPoint {
   int32_t left = 0, top = 0;
   bool operator==(const ScreenPoint&) const = default;
 };
+
+// Where the window's frame of `width` x `height` goes: at `left`, `top` (the settings' place,
+// [Position] Left and Top, where the settings window opens), moved just enough to lie wholly
+// in `work` (the work area of the screen that place is on); a frame larger than the area keeps
+// its left and top edge on the area's.
 ScreenPoint FindWindowPlace(int32_t left, int32_t top, int32_t width, int32_t height, const ScreenArea& work);
 
 }  // namespace kembro

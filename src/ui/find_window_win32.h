@@ -78,8 +78,9 @@ class FindPagesWindow {
   // Handles Enter, Escape, Tab and the arrows for every control; true when the key was taken.
   bool HandleKey(HWND from, UINT message, WPARAM key);
   void Click(FindControl control);
-  // Runs one of the actions with the window disabled, so that nothing is clicked twice; the
-  // counts are shown anew after it, and the focus goes back to `from`.
+  // Runs `action` (which returns whether the window stays open) with the window disabled, so
+  // that nothing is clicked twice meanwhile; a window that stays shows the counts anew and gives
+  // the focus back to `from`, one that does not (or was asked to close meanwhile) closes.
   template <typename Action>
   void RunDisabled(FindControl from, Action action);
   void Close();
