@@ -53,9 +53,18 @@ endfunction()
 # Western code page and in the Cyrillic one (1251, which a Russian locale gives Wine).
 kembro_wine_test(wine_unit tests/kembro_wine_tests.exe)
 kembro_wine_test(wine_unit_ru tests/kembro_wine_tests.exe ENV LC_ALL=ru_RU.UTF-8)
+# The web tests' output folder, where the Find window's screenshots go too, as the programs under
+# Wine name it (drive Z: is the host's root; the rig takes no "/" in a variable's value). The
+# rig's user writes there.
+set(KEMBRO_WINE_WEB_OUT "${CMAKE_BINARY_DIR}/tests/web")
+file(MAKE_DIRECTORY ${KEMBRO_WINE_WEB_OUT})
+file(CHMOD ${KEMBRO_WINE_WEB_OUT} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+     GROUP_WRITE GROUP_EXECUTE WORLD_READ WORLD_WRITE WORLD_EXECUTE)
+string(REPLACE "/" "\\" KEMBRO_WINE_WEB_OUT "Z:${KEMBRO_WINE_WEB_OUT}")
 # The real Kembro.exe, driven from outside as the browser and the user would; the Save dialog's
 # layouts and its late presses in a run of their own, and so the index of saved pages.
-kembro_wine_test(e2e tests/e2e/kembro_e2e.exe E2E ARGS --gtest_filter=-DialogLayouts*:IndexOfSavedPages*:FindSavedPages*)
+kembro_wine_test(e2e tests/e2e/kembro_e2e.exe E2E ENV KEMBRO_WEB_OUT=${KEMBRO_WINE_WEB_OUT}
+                 ARGS --gtest_filter=-DialogLayouts*:IndexOfSavedPages*:FindSavedPages*)
 kembro_wine_test(e2e_layouts tests/e2e/kembro_e2e.exe E2E ARGS --gtest_filter=DialogLayouts*)
 # The index of saved pages: saves and "/index" runs, KembroIndex.db read back by the runner;
 # finds, their results pages read back and followed in a browser.
@@ -70,8 +79,9 @@ set(KEMBRO_E2E_RU_CASES "SettingsWindow.WithoutASettingsFile*:SettingsWindow.Eng
 string(APPEND KEMBRO_E2E_RU_CASES ":Sections/SettingsWindowLanguage.*")
 string(APPEND KEMBRO_E2E_RU_CASES ":SettingsWindow.AFolderNameOutsideTheCodePage*:SettingsWindowInAWideFolder.*")
 string(APPEND KEMBRO_E2E_RU_CASES ":UnicodeTitles.*:StandInBrowser.InUnicodeMode*")
-string(APPEND KEMBRO_E2E_RU_CASES ":SettingsWindow.AFolderNameTheCodePageWrites*")
-kembro_wine_test(e2e_ru tests/e2e/kembro_e2e.exe E2E ENV LC_ALL=ru_RU.UTF-8 ARGS --gtest_filter=${KEMBRO_E2E_RU_CASES})
+string(APPEND KEMBRO_E2E_RU_CASES ":SettingsWindow.AFolderNameTheCodePageWrites*:FindWindowRun.*")
+kembro_wine_test(e2e_ru tests/e2e/kembro_e2e.exe E2E ENV LC_ALL=ru_RU.UTF-8 KEMBRO_WEB_OUT=${KEMBRO_WINE_WEB_OUT}
+                 ARGS --gtest_filter=${KEMBRO_E2E_RU_CASES})
 # The double-byte Japanese code page (932, which a Japanese locale gives Wine): the settings
 # window's language cases and its folder names, titles in any script (the stand-in's Unicode
 # mode), the saves through the browser and the titles of every byte (its ANSI mode), the intake,

@@ -77,7 +77,7 @@ Intake RunIntake(const StartFacts& facts, FileSystem& fs, Profile& profile, Envi
     return intake;
   }
   if (facts.argumentCount == 1 && facts.argument == kFindCommand) {
-    intake.next = IntakeNext::FindWindow;
+    intake.next = IntakeNext::FindPagesWindow;
     return intake;
   }
   if (find) {

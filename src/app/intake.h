@@ -38,7 +38,7 @@ enum class IntakeNext {
   SaveJob,           // run the save job with `request` and `settings`
   SettingsWindow,    // no argument at all: show the settings window
   IndexRebuild,      // the one argument kIndexCommand: rebuild the index of saved pages
-  FindWindow,        // the one argument kFindCommand: show the Find window
+  FindPagesWindow,   // the one argument kFindCommand: show the Find window
   Find,              // a command line that starts with kFindCommand "=": find `findQuery` at once
 };
 

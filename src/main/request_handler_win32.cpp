@@ -1,6 +1,7 @@
 #include "main/request_handler_win32.h"
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "app/intake.h"
 #include "app/intake_host_win32.h"
 #include "main/find_request_win32.h"
+#include "main/find_window_actions_win32.h"
 #include "main/main_window_win32.h"
 #include "app/usage.h"
 #include "convert/converter_run_win32.h"
@@ -26,6 +28,7 @@
 #include "platform/win32/profile_win32.h"
 #include "platform/win32/program_end_win32.h"
 #include "platform/win32/wide_text_win32.h"
+#include "ui/find_window_win32.h"
 #include "ui/index_progress_win32.h"
 #include "ui/settings_window_win32.h"
 
@@ -103,6 +106,20 @@ void HandOverToSettingsWindow(HWND mainWindow, const Intake& intake) {
   if (!ShowSettingsWindow(mainWindow, intake.settings, intake.settingsPath)) EndProgram();
 }
 
+// Hand-over point of the Find window ("/find" alone): it is shown with the settings' language,
+// place and texts, its actions on the quick-save folder, and the message loop that follows runs
+// until it closes. Without a window to show, the program ends here.
+void HandOverToFindWindow(const Intake& intake) {
+  FindWindowSetup setup;
+  setup.english = intake.settings.English;
+  setup.settingsPath = intake.settingsPath;
+  setup.left = intake.settings.Left;
+  setup.top = intake.settings.Top;
+  if (!ShowFindWindow(GetModuleHandleW(nullptr), setup, std::make_unique<Win32FindWindowActions>(intake))) {
+    EndProgram();
+  }
+}
+
 }  // namespace
 
 // The rebuild of the quick-save folder's index of saved pages, shown in its progress window;
@@ -153,6 +170,9 @@ void RunRequestHandler(HWND mainWindow) {
       return;
     case IntakeNext::IndexRebuild:
       RunIndexRebuild(intake, fs, codepage);
+    case IntakeNext::FindPagesWindow:
+      HandOverToFindWindow(intake);
+      return;
     case IntakeNext::Find:
       RunFindAndOpen(intake, fs, codepage, intake.findQuery, FindOrder::Newest);
       EndProgram();

@@ -15,6 +15,10 @@ struct IndexProgressTexts {
 };
 IndexProgressTexts IndexProgressTextsFor(bool english);
 
+// `number` in decimal digits with `separator` between groups of three, counted from the right
+// ("1,234,567"); a negative number shows as 0.
+std::string GroupedDigits(int64_t number, const char* separator);
+
 // "Indexed 500 of 1,200 saved pages" in the chosen language; the numbers in groups of three.
 std::string IndexProgressLine(bool english, int64_t done, int64_t total);
 

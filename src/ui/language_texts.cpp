@@ -3,9 +3,7 @@
 #include "paths/utf8.h"
 
 namespace kembro {
-namespace {
 
-// Whether `text` holds a letter of the Cyrillic blocks (U+0400 to U+052F).
 bool HasCyrillic(const std::string& text) {
   for (size_t at = 0; at < text.size();) {
     const char32_t code = NextUtf8Character(text, at);
@@ -13,8 +11,6 @@ bool HasCyrillic(const std::string& text) {
   }
   return false;
 }
-
-}  // namespace
 
 const std::array<LanguageEntry, kLanguageKeyCount>& LanguageTable() {
   // Every text in UTF-8 (the source file is UTF-8, as is every text of the program).

@@ -36,6 +36,9 @@ struct ControlText {
   bool cyrillic = false;
 };
 
+// Whether `text` (UTF-8) holds a letter of the Cyrillic blocks (U+0400 to U+052F).
+bool HasCyrillic(const std::string& text);
+
 // The seven texts of the chosen language, in table order: each key read anew from `profile`,
 // section "English" when `english`, else "Language", with the built-in text as its default (a
 // key present with an empty value gives ""), then the key's appended text.

@@ -12,6 +12,7 @@
 #include "platform/win32/wide_text_win32.h"
 #include "ui/folder_browser_win32.h"
 #include "ui/language_texts.h"
+#include "ui/window_fonts_win32.h"
 
 namespace kembro {
 namespace {
@@ -59,34 +60,6 @@ bool SetControlText(HWND control, const std::string& text) {
   return SetWindowTextW(control, Utf8ToWide(text).c_str()) != FALSE;
 }
 
-// The font of cell height 13 of `face` in `charset`, underlined or not.
-HFONT CreateWindowFont(const char* face, BYTE charset, bool underlined) {
-  return CreateFontW(kSettingsFontCellHeight, 0, 0, 0, FW_NORMAL, FALSE, underlined ? TRUE : FALSE, FALSE, charset,
-                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                     Utf8ToWide(face).c_str());
-}
-
-// Whether the system gives `font` the face it asked for in that character set, not a stand-in.
-bool IsAsked(HFONT font, const char* face, BYTE charset) {
-  if (font == nullptr) return false;
-  ScopedWindowDC screen(nullptr);
-  ScopedSelection select(screen.get(), font);
-  wchar_t given[LF_FACESIZE] = {};
-  GetTextFaceW(screen.get(), LF_FACESIZE, given);
-  return lstrcmpiW(given, Utf8ToWide(face).c_str()) == 0 && GetTextCharset(screen.get()) == charset;
-}
-
-// The window's font in its Cyrillic form, for the texts with Cyrillic letters where the ANSI
-// code page is not 1251. "MS Sans Serif" has that form only on a Cyrillic system as a rule;
-// elsewhere the system's dialog font, Tahoma, carries the Cyrillic letters at the same size
-// instead of whatever wide face the font mapper would pick.
-ScopedFont CreateCyrillicFont(bool underlined) {
-  ScopedFont font(CreateWindowFont(kSettingsFontFace, RUSSIAN_CHARSET, underlined));
-  if (IsAsked(font.get(), kSettingsFontFace, RUSSIAN_CHARSET)) return font;
-  font.Reset();
-  return ScopedFont(CreateWindowFont(kCyrillicStandInFace, RUSSIAN_CHARSET, underlined));
-}
-
 }  // namespace
 
 int ControlId(Control control) {
@@ -126,12 +99,12 @@ bool SettingsWindow::CreateControls() {
   if (controlsMade_) return true;  // only the first call makes them
   controlsMade_ = true;
   // The font comes first: every control is given it as it is made.
-  font_.Reset(CreateWindowFont(kSettingsFontFace, DEFAULT_CHARSET, false));
-  linkFont_.Reset(CreateWindowFont(kSettingsFontFace, DEFAULT_CHARSET, true));
+  font_.Reset(CreateWindowFont(kSettingsFontFace, kSettingsFontCellHeight, DEFAULT_CHARSET, false));
+  linkFont_.Reset(CreateWindowFont(kSettingsFontFace, kSettingsFontCellHeight, DEFAULT_CHARSET, true));
   // Texts with Cyrillic letters need the font's Cyrillic form where the system's own is another.
   if (GetACP() != 1251) {
-    cyrillicFont_ = CreateCyrillicFont(false);
-    cyrillicLinkFont_ = CreateCyrillicFont(true);
+    cyrillicFont_ = CreateCyrillicFont(kSettingsFontFace, kSettingsFontCellHeight, false);
+    cyrillicLinkFont_ = CreateCyrillicFont(kSettingsFontFace, kSettingsFontCellHeight, true);
   }
   bool all = true;
   for (const ControlLayout& layout : SettingsControls()) {

@@ -12,6 +12,7 @@
 #include "platform/win32/scoped_gdi.h"
 #include "ui/settings_window_layout.h"
 #include "ui/settings_window_state.h"
+#include "ui/window_fonts_win32.h"  // kCyrillicStandInFace
 
 namespace kembro {
 
@@ -19,8 +20,6 @@ inline constexpr char kSettingsWindowClass[] = "KembroMainWindow";
 // Control ids: OK and Cancel answer to the system's own ids, the others count from here in the
 // order of creation.
 inline constexpr int kFirstControlId = 100;
-// The face of the Cyrillic texts where "MS Sans Serif" has no Cyrillic form.
-inline constexpr char kCyrillicStandInFace[] = "Tahoma";
 
 int ControlId(Control control);
 

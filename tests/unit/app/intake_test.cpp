@@ -103,7 +103,7 @@ TEST_F(IntakeTest, TheFindCommandShowsTheWindowAloneAndFindsAtOnceWithItsWords) 
     std::string query;
   };
   const Case cases[] = {
-      {{"/find"}, "", IntakeNext::FindWindow, ""},
+      {{"/find"}, "", IntakeNext::FindPagesWindow, ""},
       {{"/FIND"}, "", IntakeNext::SaveJob, ""},
       {{"/find", "x"}, "", IntakeNext::SaveJob, ""},
       {{"/find=''moon''"}, "", IntakeNext::Find, "moon"},

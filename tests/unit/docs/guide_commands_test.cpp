@@ -149,7 +149,7 @@ Outcome RunCommand(const std::string& command, bool fill) {
   GuideHost host;
   const Intake intake = RunIntake(facts, fs, profile, env, host, codepage);
   if (intake.next == IntakeNext::IndexRebuild) return {{{"run", "index rebuild"}}, ""};
-  if (intake.next == IntakeNext::FindWindow) return {{{"run", "find window"}}, ""};
+  if (intake.next == IntakeNext::FindPagesWindow) return {{{"run", "find window"}}, ""};
   if (intake.next == IntakeNext::Find) return {{{"run", "find"}, {"words", intake.findQuery}}, ""};
   if (intake.next != IntakeNext::SaveJob) return {{}, "the intake does not go on to a save job"};
   const SaveRequest& r = intake.request;
