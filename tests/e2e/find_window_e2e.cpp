@@ -16,6 +16,7 @@
 
 #include "lib/bounds.h"
 #include "lib/e2e.h"
+#include "lib/page_opener.h"
 #include "lib/saved_history.h"
 #include "lib/table_rows.h"
 #include "lib/window_view.h"
@@ -248,6 +249,31 @@ TEST_F(FindWindowRun, RebuildReadsEveryPageAndTheCountsChange) {
   EXPECT_FALSE(folder_->Exists("Saved\\KembroLock.lck"));
   PostMessageA(window_, WM_SYSCOMMAND, SC_CLOSE, 0);
   ExpectEnded();
+}
+
+// Enter in the query box finds what was typed in the order chosen: the pending pages are read,
+// the results page is written beside the history and handed to the shell, and the window
+// closes with the program.
+TEST_F(FindWindowRun, EnterFindsTheTypedWordsAndOpensTheResultsPage) {
+  Prepare("enter", {});
+  const std::string record = folder_->path() + "opened.txt";
+  const PageOpener opener(record);
+  Start();
+  SetControlText(Item(FindControl::QueryBox), "WORD3 text");
+  ClickOn(Item(FindControl::BestMatchButton));
+  ClickOn(Item(FindControl::QueryBox));
+  ASSERT_TRUE(WaitFor([&] { return FocusOf(window_) == Item(FindControl::QueryBox); }, kReactMs));
+  PressKey(Item(FindControl::QueryBox), VK_RETURN);
+  ExpectEnded();
+  std::optional<std::string> opened;
+  ASSERT_TRUE(WaitFor([&] { return (opened = folder_->Read("opened.txt")) && !opened->empty(); }, kBoundMs))
+      << "the shell opened nothing";
+  EXPECT_NE(opened->find(folder_->path() + "Saved\\KembroFind.html"), std::string::npos) << *opened;
+  const std::optional<std::string> page = folder_->Read("Saved\\KembroFind.html");
+  ASSERT_TRUE(page);
+  EXPECT_NE(page->find("href=\"page3.html\""), std::string::npos) << *page;
+  EXPECT_EQ(page->find("href=\"page0.html\""), std::string::npos) << *page;
+  EXPECT_FALSE(folder_->Exists("Saved\\KembroLock.lck"));
 }
 
 }  // namespace
