@@ -21,6 +21,7 @@
 #include "find/find_run.h"
 #include "find/index_rebuild.h"
 #include "find/results_texts.h"
+#include "ui/find_window_texts.h"
 #include "job/save_job.h"
 #include "platform/codepage.h"
 #include "fakes/memory_codepage.h"
@@ -313,6 +314,25 @@ TEST_P(GuideCommands, QuotesTheResultsPagesTextsInItsLanguage) {
   const ResultsTexts& texts = FindResultsTexts(std::string(GetParam()) == "guide-en.txt");
   for (const char* text : {texts.rules, texts.noWords, texts.noneFound, texts.fileMissing}) {
     EXPECT_NE(guide.find(text), std::string::npos) << GetParam() << " does not quote " << text;
+  }
+}
+
+// The Find window's translatable texts are listed for translators as the guide's lines
+// "  <key>  "<built-in text>"", in the guide's language (Cancel, shared with the settings
+// window, is named there with its own texts).
+TEST_P(GuideCommands, ListsTheFindWindowsKeysWithTheirBuiltInTexts) {
+  const std::vector<std::string> lines = Lines(ReadGuide(GetParam()));
+  const bool english = std::string(GetParam()) == "guide-en.txt";
+  for (const FindLanguageEntry& entry : FindLanguageTable()) {
+    if (std::string(entry.key) == "Cancel") continue;
+    const std::string text = std::string("\"") + (english ? entry.english : entry.russian) + "\"";
+    bool listed = false;
+    for (const std::string& line : lines) {
+      const size_t key = line.find(entry.key);
+      listed = listed || (line.rfind("  ", 0) == 0 && key != std::string::npos &&
+                          line.find_first_not_of(' ') == key && line.find(text, key) != std::string::npos);
+    }
+    EXPECT_TRUE(listed) << GetParam() << " does not list " << entry.key << " " << text;
   }
 }
 
