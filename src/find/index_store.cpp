@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "find/history_order.h"
 #include "find/page_text.h"
 #include "find/word_tokenizer.h"
 #include "paths/names.h"
@@ -284,7 +285,10 @@ bool IndexStore::ImportHistory() {
   if (!Begin()) return false;
   bool written = true;
   if (page) {
-    for (const RecordedEntry& entry : ReadHistoryEntries(*page)) {
+    // In the order of saving, so that the ids follow it as they do for each save added since.
+    std::vector<RecordedEntry> entries = ReadHistoryEntries(*page);
+    if (ListsNewestFirst(entries)) std::reverse(entries.begin(), entries.end());
+    for (const RecordedEntry& entry : entries) {
       const std::optional<std::string> saved = SavedPathOfLink(entry.link, folder_);
       if (saved && !InsertPending({*saved, entry.title, entry.address, entry.day, entry.time})) {
         written = false;
