@@ -1,8 +1,10 @@
 // A user's text read as a query of the saved pages keeps its promises on any bytes: reading it
 // never throws; no word holds a blank, no phrase a quote, no term a byte below 0x20; the FTS5
 // query made of its terms that hold a word is always accepted by FTS5 on a table with Kembro's
-// tokenizer (never a syntax error, whatever of FTS5's syntax the text holds). The snippets of the rows it finds (the text itself among them) hold no byte below
-// 0x20 but whole marks, each begun before it ends, and are whole UTF-8 where the text is.
+// tokenizer (never a syntax error, whatever of FTS5's syntax the text holds). The snippets of the
+// rows it finds (the text itself among them) hold no byte below 0x20 but whole marks, each begun
+// before it ends, and are whole UTF-8 where the text is; asked for one row's, the first row has
+// the same and the others none.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <sqlite3.h>
 
@@ -96,16 +98,20 @@ void CheckMatch(const std::string& query, const std::string& document) {
   const std::optional<std::string> match = MatchQueryOf(db, query);
   Check(match.has_value());
   if (match->empty()) return;
-  const SqliteStatement select = PrepareSqlite(db, "SELECT kembro_snippet(t, 1), body FROM t WHERE t MATCH ?1");
+  const SqliteStatement select = PrepareSqlite(db, "SELECT kembro_snippet(t, 1), body, kembro_snippet(t, 1, 1) FROM t WHERE t MATCH ?1");
   Check(static_cast<bool>(select));
   sqlite3_bind_text(select.get(), 1, match->data(), static_cast<int>(match->size()), SQLITE_STATIC);
   int rc;
+  int rows = 0;
   while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
     const auto column = [&](int i) {
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), i));
       return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(select.get(), i))) : std::string();
     };
     CheckSnippet(column(0), IsValidUtf8(column(1)));
+    // With a count of rows, the snippet of the first row only.
+    Check(sqlite3_column_type(select.get(), 2) == (rows == 0 ? SQLITE_TEXT : SQLITE_NULL));
+    if (rows++ == 0) Check(column(2) == column(0));
   }
   Check(rc == SQLITE_DONE);
 }

@@ -148,15 +148,14 @@ void Snippet(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* res
     window.first = std::max(reading.first, std::min(window.first, tokens - kSnippetWords));
   }
   // Within kSnippetMaxBytes where the tokens allow: fewer before the match, then fewer after it.
-  const auto bytes = [&](TokenRange w) {
+  const auto tooLong = [&](TokenRange w) {
+    const auto range = [&](int position) { return reading.ranges[static_cast<size_t>(position - reading.first)]; };
     size_t end = 0;
-    for (int p = w.first; p < w.last; ++p) end = std::max(end, reading.ranges[static_cast<size_t>(p - reading.first)].end);
-    return end - reading.ranges[static_cast<size_t>(w.first - reading.first)].begin;
+    for (int p = w.first; p < w.last; ++p) end = std::max(end, range(p).end);
+    return end - range(w.first).begin > static_cast<size_t>(kSnippetMaxBytes);
   };
-  while (window.first < match.first && bytes(window) > static_cast<size_t>(kSnippetMaxBytes)) ++window.first;
-  while (window.last > std::max(match.last, window.first + 1) && bytes(window) > static_cast<size_t>(kSnippetMaxBytes)) {
-    --window.last;
-  }
+  while (window.first < match.first && tooLong(window)) ++window.first;
+  while (window.last > std::max(match.last, window.first + 1) && tooLong(window)) --window.last;
   const std::string snippet = SnippetOf(text, reading, window, marks);
   sqlite3_result_text(result, snippet.data(), static_cast<int>(snippet.size()), SQLITE_TRANSIENT);
 }
@@ -193,7 +192,8 @@ void SnippetFunction(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_cont
 
 bool RegisterSnippetFunction(sqlite3* connection) {
   fts5_api* api = Fts5Api(connection);
-  return api != nullptr && api->xCreateFunction(api, kSnippetFunctionName, nullptr, SnippetFunction, nullptr) == SQLITE_OK;
+  return api != nullptr &&
+         api->xCreateFunction(api, kSnippetFunctionName, nullptr, SnippetFunction, nullptr) == SQLITE_OK;
 }
 
 }  // namespace kembro

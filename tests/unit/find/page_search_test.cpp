@@ -53,7 +53,8 @@ class PageSearchTest : public testing::Test {
   // Saves `text` as `name` in the folder and indexes it under `title`.
   void Add(const std::string& name, const std::string& title, const std::string& text) {
     ASSERT_TRUE(fs.WriteWhole(kQuick + name, "\xEF\xBB\xBF" + text));
-    ASSERT_TRUE(store->AddPending({kQuick + name, title, "http://example.com/" + name, "Monday 04.03.2024", "12:00:00"}));
+    ASSERT_TRUE(
+        store->AddPending({kQuick + name, title, "http://example.com/" + name, "Monday 04.03.2024", "12:00:00"}));
     ASSERT_EQ(store->IndexPending(0, kIndexBatchPages), std::optional<int64_t>(0));
   }
 
