@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "find/history_order.h"
 #include "find/page_text.h"
+#include "find/snippet_function.h"
 #include "find/word_tokenizer.h"
 #include "paths/names.h"
 #include "paths/paths.h"
@@ -75,8 +77,9 @@ int64_t ScalarOf(sqlite3* connection, const char* sql, int* rc) {
 
 enum class Opening { Opened, Damaged, Failed };
 
-// Opens the database of `path` and readies it: the tokenizer registered, a new one given its
-// schema. Damaged when SQLite says it is damaged or no database, or its versions are others.
+// Opens the database of `path` and readies it: the tokenizer and the snippet function
+// registered, a new one given its schema. Damaged when SQLite says it is damaged or no
+// database, or its versions are others.
 Opening OpenDatabase(const std::string& path, SqliteConnection& connection) {
   connection = OpenSqlite(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   if (!connection) return Opening::Failed;
@@ -88,7 +91,7 @@ Opening OpenDatabase(const std::string& path, SqliteConnection& connection) {
   // and made anew. The journal is SQLite's default, made and deleted with each transaction, so
   // that nothing but the index stays beside the history.
   sqlite3_exec(db, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
-  if (!RegisterWordTokenizer(db)) return Opening::Failed;
+  if (!RegisterWordTokenizer(db) || !RegisterSnippetFunction(db)) return Opening::Failed;
   int rc = SQLITE_OK;
   const int64_t version = ScalarOf(db, "PRAGMA user_version", &rc);
   if (IsDamage(rc)) return Opening::Damaged;
@@ -284,7 +287,10 @@ bool IndexStore::ImportHistory() {
   if (!Begin()) return false;
   bool written = true;
   if (page) {
-    for (const RecordedEntry& entry : ReadHistoryEntries(*page)) {
+    // In the order of saving, so that the ids follow it as they do for each save added since.
+    std::vector<RecordedEntry> entries = ReadHistoryEntries(*page);
+    if (ListsNewestFirst(entries)) std::reverse(entries.begin(), entries.end());
+    for (const RecordedEntry& entry : entries) {
       const std::optional<std::string> saved = SavedPathOfLink(entry.link, folder_);
       if (saved && !InsertPending({*saved, entry.title, entry.address, entry.day, entry.time})) {
         written = false;

@@ -81,7 +81,9 @@ class IndexStore {
   bool IndexPage(int64_t id);
   // When the folder's history has not been read in yet (a new index, or one whose reading was
   // cut short): every entry of KembroHistory.html whose link names a file, as pending (in place
-  // of one for the same file), in one transaction. True when it has been read in, now or before.
+  // of one for the same file), in one transaction, in the order of saving: a page that lists its
+  // saves newest first (ListsNewestFirst, history_order.h) is read from its end, so that ids
+  // rise with the time of saving. True when it has been read in, now or before.
   bool ImportHistory();
   // Reads every page of the history anew: the first call removes every page and word and
   // reads the history in again (one transaction), then pending pages are read `batch` to a

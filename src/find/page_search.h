@@ -46,7 +46,11 @@ struct FindResults {
   std::vector<FoundPage> pages;
 };
 
-// The pages of `store` that match `query`, at most `limit` of them in `order`.
+// The pages of `store` that match `query` as ReadFindQuery (find_query.h) reads it, its terms
+// without a word dropped (query_words.h), at most `limit` of them in `order`, with `total`
+// counting them all; the count and the list are read in one transaction, so they agree while a
+// save writes to the index. `noWords` and nothing searched when no term holds a word; `failed`,
+// with no pages, when SQLite fails (busy for longer than the index's wait, damaged).
 FindResults SearchPages(IndexStore& store, const std::string& query, FindOrder order,
                         size_t limit = kFindPageLimit);
 

@@ -97,7 +97,8 @@ int TokenizeWords(Fts5Tokenizer* instance, void* context, int flags, const char*
   return reinterpret_cast<const WordTokenizer*>(instance)->Tokenize(context, flags, text, size, emit);
 }
 
-// The connection's fts5_api, or null when FTS5 is not there.
+}  // namespace
+
 fts5_api* Fts5Api(sqlite3* connection) {
   fts5_api* api = nullptr;
   const SqliteStatement statement = PrepareSqlite(connection, "SELECT fts5(?1)");
@@ -106,8 +107,6 @@ fts5_api* Fts5Api(sqlite3* connection) {
   sqlite3_step(statement.get());
   return api;
 }
-
-}  // namespace
 
 bool RegisterWordTokenizer(sqlite3* connection) {
   fts5_api* api = Fts5Api(connection);

@@ -13,10 +13,14 @@
 #pragma once
 
 struct sqlite3;
+struct fts5_api;
 
 namespace kembro {
 
 inline constexpr char kWordTokenizerName[] = "kembro";
+
+// The fts5_api of `connection`, owned by it, or null when it has no FTS5.
+fts5_api* Fts5Api(sqlite3* connection);
 
 // Makes the tokenizer known to FTS5 on `connection` under kWordTokenizerName. Returns false
 // when the connection has no FTS5 or the registration fails. Tables created with it take no

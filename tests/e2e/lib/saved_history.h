@@ -21,8 +21,8 @@ struct SavedPage {
 // Writes the files of `pages` below `quick` (a full path ending in "\") and records every page
 // in its KembroHistory.html, in order: the first through the history writer, which makes the
 // page from the template resource and its day section, every later one as the writer's own
-// entry row (HistoryEntryRow with HistoryLink) added at the end of that section, as the writer
-// adds a save of the same day. One writer run, whatever the number of pages.
+// entry row (HistoryEntryRow with HistoryLink, at the first entry's time) added at the end of
+// that section, as the writer adds a save of the same day. One writer run, whatever the number of pages.
 ::testing::AssertionResult MakeSavedHistory(const std::string& quick, const std::vector<SavedPage>& pages);
 
 }  // namespace kembro::e2e

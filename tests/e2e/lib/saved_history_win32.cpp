@@ -7,6 +7,7 @@
 #include "lib/expected_lines.h"
 #include "platform/file_helpers.h"
 #include "platform/win32/file_system_win32.h"
+#include "records/history_entries.h"
 #include "records/history_page.h"
 
 namespace kembro::e2e {
@@ -32,10 +33,14 @@ namespace kembro::e2e {
   // The writer adds a later save of the day before the section's closing line.
   const size_t close = history.find(std::string("\r\n") + std::string(kHistoryTableCloseLine) + "\r\n");
   if (close == std::string::npos) return ::testing::AssertionFailure() << "no day section in\n" << history;
+  // Each later save at the first one's time: no earlier than it, as a later save of the day is,
+  // so that the page reads as written oldest first (find/history_order.h).
+  const std::vector<RecordedEntry> written = ReadHistoryEntries(history);
+  if (written.size() != 1) return ::testing::AssertionFailure() << written.size() << " entries written for one";
   std::string rows;
   for (size_t i = 1; i < pages.size(); ++i) {
     const SavedPage& page = pages[i];
-    rows += "\r\n" + HistoryEntryRow("12:00:00", HistoryLink(quick + page.name, quick), page.title,
+    rows += "\r\n" + HistoryEntryRow(written[0].time, HistoryLink(quick + page.name, quick), page.title,
                                      ShownAddress(page.address, page.title));
   }
   history.insert(close, rows);
