@@ -75,7 +75,9 @@ class FindWindowTest : public testing::Test {
   void Show(bool english, const std::string& ini = "", FindWindowState state = {}) {
     Win32FileSystem fs;
     const std::string settings = folder_.path() + "Kembro.ini";
-    if (!ini.empty()) ASSERT_TRUE(fs.WriteWhole(settings, ini));
+    if (!ini.empty()) {
+      ASSERT_TRUE(fs.WriteWhole(settings, ini));
+    }
     FindWindowSetup setup;
     setup.english = english;
     setup.settingsPath = settings;
@@ -213,7 +215,9 @@ TEST_F(FindWindowTest, ShowsEveryControlInItsLayoutWithTheChosenLanguagesTextsTh
       if (!english && layout.control != FindControl::QueryBox) {
         LOGFONTW font{};
         GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof(font), &font);
-        if (GetACP() != 1251) EXPECT_EQ(font.lfCharSet, RUSSIAN_CHARSET);
+        if (GetACP() != 1251) {
+          EXPECT_EQ(font.lfCharSet, RUSSIAN_CHARSET);
+        }
       }
     }
     EXPECT_EQ(SendMessageW(Item(FindControl::NewestFirstButton), BM_GETCHECK, 0, 0), BST_CHECKED);
