@@ -82,7 +82,7 @@ Intake RunIntake(const StartFacts& facts, FileSystem& fs, Profile& profile, Envi
   }
   if (find) {
     intake.next = IntakeNext::Find;
-    intake.findQuery = OptionValue(requestText.text, kFindCommand + 1);
+    intake.findQuery = OptionValue(requestText.text, kFindCommand + 1, /*keepQuotes=*/true);
     return intake;
   }
 

@@ -4,7 +4,7 @@
 
 namespace kembro {
 
-std::string OptionValue(const std::string& text, const std::string& name) {
+std::string OptionValue(const std::string& text, const std::string& name, bool keepQuotes) {
   if (name.empty()) return std::string();
 
   std::string key = "/" + name + "=";
@@ -28,7 +28,7 @@ std::string OptionValue(const std::string& text, const std::string& name) {
   const size_t start = at + key.size();
   const size_t end = text.find(terminator, start);
   std::string value = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-  if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+  if (!keepQuotes && value.size() >= 2 && value.front() == '"' && value.back() == '"') {
     value = value.substr(1, value.size() - 2);
   }
   return value;

@@ -21,8 +21,9 @@ inline constexpr char kCloseTypographic[] = "\xE2\x80\x99\xE2\x80\x99";
 // instead and the value ends at the first blank. The first occurrence of the key wins, also
 // inside another option's value; the value runs to the first terminator after the key, or to
 // the end of the text. A value of at least two bytes that begins and ends with a double quote
-// loses those two quotes. The result is always a piece of `text`.
-std::string OptionValue(const std::string& text, const std::string& name);
+// loses those two quotes, unless `keepQuotes` (the words of a find, where a quoted value is a
+// phrase). The result is always a piece of `text`.
+std::string OptionValue(const std::string& text, const std::string& name, bool keepQuotes = false);
 
 // Fills `format`, `method`, `url`, `path` and `text` of `request` from the request text.
 void ReadOptions(const std::string& requestText, SaveRequest& request);

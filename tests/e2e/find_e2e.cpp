@@ -72,7 +72,8 @@ FindRun RunFindCommand(const FindFolder& run, const std::string& arguments) {
   DeleteFileA(record.c_str());
   DeleteFileA((run.Quick() + "KembroFind.html").c_str());
   const PageOpener opener(record);
-  std::optional<Process> kembro = Process::Start("\"" + run.folder().exe() + "\" " + arguments, run.folder().path());
+  std::optional<Process> kembro =
+      Process::StartUnicode("\"" + run.folder().exe() + "\" " + arguments, run.folder().path());
   if (!kembro) return result;
   result.exitCode = kembro->WaitExit(kBoundMs);
   EXPECT_EQ(WaitForWindow(kembro->id(), "#32770", "Kembro Error", 0), nullptr) << "a failure box";

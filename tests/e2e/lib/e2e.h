@@ -51,6 +51,9 @@ class Process {
   // As Start, with the process's first thread suspended until Resume: several processes
   // started this way and then resumed one right after another begin at one moment.
   static std::optional<Process> StartSuspended(const std::string& commandLine, const std::string& folder = "");
+  // As Start, with `commandLine` and `folder` in UTF-8 handed to the system as UTF-16, as a
+  // browser of Unicode windows starts a program: letters outside the ANSI code page arrive.
+  static std::optional<Process> StartUnicode(const std::string& commandLine, const std::string& folder = "");
   // Lets a suspended process run; true when it runs now.
   bool Resume();
   Process(Process&&) = default;
@@ -65,7 +68,8 @@ class Process {
 
  private:
   Process(HANDLE process, DWORD id, HANDLE thread = nullptr) : process_(process), thread_(thread), id_(id) {}
-  static std::optional<Process> Create(const std::string& commandLine, const std::string& folder, DWORD flags);
+  static std::optional<Process> Create(const std::string& commandLine, const std::string& folder, DWORD flags,
+                                       bool unicode = false);
   ScopedHandle process_;
   ScopedHandle thread_;  // the first thread while it waits for Resume
   DWORD id_ = 0;

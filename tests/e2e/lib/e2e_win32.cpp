@@ -9,6 +9,7 @@
 #include "platform/file_helpers.h"
 #include "platform/win32/file_system_win32.h"
 #include "platform/win32/scoped_gdi.h"
+#include "platform/win32/wide_text_win32.h"
 #include "support/file_tree.h"
 
 namespace kembro::e2e {
@@ -80,18 +81,29 @@ std::optional<Process> Process::StartSuspended(const std::string& commandLine, c
   return Create(commandLine, folder, CREATE_SUSPENDED);
 }
 
-std::optional<Process> Process::Create(const std::string& commandLine, const std::string& folder, DWORD flags) {
+std::optional<Process> Process::StartUnicode(const std::string& commandLine, const std::string& folder) {
+  return Create(commandLine, folder, 0, true);
+}
+
+std::optional<Process> Process::Create(const std::string& commandLine, const std::string& folder, DWORD flags,
+                                       bool unicode) {
   STARTUPINFOA startup{};
   startup.cb = sizeof(startup);
+  STARTUPINFOW startupW{};
+  startupW.cb = sizeof(startupW);
   PROCESS_INFORMATION info{};
   std::string mutableLine = commandLine;
+  std::wstring wideLine = Utf8ToWide(commandLine);
+  const std::wstring wideFolder = Utf8ToWide(folder);
   // Wine now and then refuses a start on a busy machine and takes the same one a moment later;
   // a program that cannot start at all still fails every try.
   bool started = false;
   for (int attempt = 0; attempt < 3 && !started; ++attempt) {
     if (attempt > 0) Sleep(300);
-    started = CreateProcessA(nullptr, &mutableLine[0], nullptr, nullptr, FALSE, flags, nullptr,
-                             folder.empty() ? nullptr : folder.c_str(), &startup, &info) != 0;
+    started = unicode ? CreateProcessW(nullptr, &wideLine[0], nullptr, nullptr, FALSE, flags, nullptr,
+                                       folder.empty() ? nullptr : wideFolder.c_str(), &startupW, &info) != 0
+                      : CreateProcessA(nullptr, &mutableLine[0], nullptr, nullptr, FALSE, flags, nullptr,
+                                       folder.empty() ? nullptr : folder.c_str(), &startup, &info) != 0;
   }
   if (!started) return std::nullopt;
   // The first thread's handle is kept only while it waits for Resume.

@@ -111,6 +111,9 @@ TEST_F(IntakeTest, TheFindCommandShowsTheWindowAloneAndFindsAtOnceWithItsWords) 
       {{"/find=''two words''"}, "  /find=''two words''", IntakeNext::Find, "two words"},
       {{"/find=\xE2\x80\x98\xE2\x80\x98it's", "\"so\"\xE2\x80\x99\xE2\x80\x99"}, "", IntakeNext::Find, "it's \"so\""},
       {{"/find=plain", "rest"}, "", IntakeNext::Find, "plain"},
+      // A value that is one phrase stays a phrase.
+      {{"/find=''\"moon", "landing\"''"}, "", IntakeNext::Find, "\"moon landing\""},
+      {{"/find=\"x\""}, "", IntakeNext::Find, "\"x\""},
       {{"/find="}, "", IntakeNext::Find, ""},
       {{"/find=''''"}, "", IntakeNext::Find, ""},
       // The words are the user's: options they spell are not read as options.
