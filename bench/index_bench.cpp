@@ -11,6 +11,12 @@
 //   ms index-page-median <median time of one save's recording>
 //   ms index-page-p95 <95th percentile of it>
 //   ratio index-size <KembroIndex.db's bytes / the bytes of the text extracted from its pages>
+// and last, in that index, finds as the Find window runs them (newest first): from the query to
+// the results page of the first 50 pages found, with their snippets, written beside the history
+// (SearchPages, ResultsPageHtml, WriteResultsPage), for words of each language of the corpus, a
+// phrase, a prefix and a single Chinese character, each the median of three runs, every one
+// printed with its best-match time beside it; the figure is the slowest query's:
+//   ms find-100k <the slowest query's median time>
 // or, with no corpus, with one line saying the figures are skipped and why.
 #include <benchmark/benchmark.h>
 
@@ -32,7 +38,9 @@
 #include "fakes/memory_codepage.h"
 #include "find/index_store.h"
 #include "find/page_index.h"
+#include "find/page_search.h"
 #include "find/page_text.h"
+#include "find/results_page.h"
 #include "find/sqlite_page_index.h"
 #include "platform/record_names.h"
 #include "records/history_page.h"
@@ -91,6 +99,7 @@ struct Bench {
   uint64_t indexedText = 0;  // the text of every page in the index
   std::optional<double> rebuildPagesPerSecond;
   std::vector<double> saveMs;
+  std::optional<double> findMs;  // the slowest query's
   std::string failure;
 
   // Each corpus page copied once into the scratch folder: the saved pages are hard links to
@@ -201,6 +210,62 @@ void BM_IndexPage(benchmark::State& state) {
   }
 }
 
+// Words the corpus's pages hold in each of its languages, a phrase, a prefix, and one Chinese
+// character (a prefix by the query rules).
+const char* const kFindQueries[] = {
+    "debian",
+    "the debian package",
+    "\"the package\"",
+    "deb*",
+    "\xD0\xBF\xD0\xB0\xD0\xBA\xD0\xB5\xD1\x82",              // пакет
+    "\xE8\xBD\xAF\xE4\xBB\xB6",                                  // 软件
+    "\xE3\x83\x91\xE3\x83\x83\xE3\x82\xB1\xE3\x83\xBC\xE3\x82\xB8",  // パッケージ
+    "\xE6\x9D\xB1",                                                  // 東
+};
+constexpr size_t kFindShown = 50;
+
+// One find's milliseconds, from the query to the written results page; nothing when it failed.
+std::optional<double> TimeFind(Bench& b, const char* query, FindOrder order) {
+  const auto start = std::chrono::steady_clock::now();
+  std::unique_ptr<IndexStore> store = IndexStore::Open(b.world, kFolder);
+  if (!store) return std::nullopt;
+  const FindResults results = SearchPages(*store, query, order, kFindShown);
+  store.reset();
+  const double searchMs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() * 1000;
+  const std::string html =
+      ResultsPageHtml({results, true, static_cast<uint32_t>(searchMs), std::string(kFolder)});
+  if (results.failed || results.pages.empty() || !WriteResultsPage(b.fs, kFolder, html)) return std::nullopt;
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() * 1000;
+}
+
+void BM_Find(benchmark::State& state) {
+  Bench& b = *g_bench;
+  if (!b.rebuildPagesPerSecond) {
+    state.SkipWithError("no full index to find in");
+    return;
+  }
+  for (auto _ : state) {
+    for (const char* query : kFindQueries) {
+      std::vector<double> newest, best;
+      for (int run = 0; run < 3; ++run) {
+        const std::optional<double> n = TimeFind(b, query, FindOrder::Newest);
+        const std::optional<double> m = TimeFind(b, query, FindOrder::BestMatch);
+        if (!n || !m) {
+          b.failure = std::string("the find for ") + query + " wrote no page of pages found";
+          state.SkipWithError(b.failure.c_str());
+          return;
+        }
+        newest.push_back(*n);
+        best.push_back(*m);
+      }
+      std::sort(newest.begin(), newest.end());
+      std::sort(best.begin(), best.end());
+      std::printf("index-bench: find %-24s newest %7.1f ms, best match %7.1f ms\n", query, newest[1], best[1]);
+      b.findMs = std::max(b.findMs.value_or(0), newest[1]);
+    }
+  }
+}
+
 std::optional<std::vector<CorpusPage>> ReadCorpus(const char* list, Codepage& codepage, std::string* why) {
   if (list == nullptr || *list == '\0') {
     *why = "KEMBRO_INDEX_CORPUS names no list of pages (scripts/bench-corpus makes one)";
@@ -268,6 +333,7 @@ int main(int argc, char** argv) {
       ->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
   benchmark::RegisterBenchmark("BM_IndexPage", BM_IndexPage)
       ->Iterations(kSaves)->UseManualTime()->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_Find", BM_Find)->Iterations(1)->Unit(benchmark::kMillisecond);
   benchmark::ConsoleReporter reporter(benchmark::ConsoleReporter::OO_Tabular);  // no colours
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
@@ -294,6 +360,10 @@ int main(int argc, char** argv) {
                   bench.indexedText / 1e6);
     out << line;
     std::snprintf(line, sizeof line, "ratio index-size %.2f\n", static_cast<double>(*size) / bench.indexedText);
+    out << line;
+  }
+  if (bench.findMs) {
+    std::snprintf(line, sizeof line, "ms find-100k %.1f\n", *bench.findMs);
     out << line;
   }
   out << std::flush;

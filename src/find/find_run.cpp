@@ -39,7 +39,7 @@ CatchUp ReadPending(IndexStore& store, Locks& locks, const FindRequest& request,
 // nothing when it cannot be opened or made.
 std::unique_ptr<IndexStore> OpenIndex(const IndexWorld& world, Locks& locks, const FindRequest& request) {
   const HeldLock lock = LockFolder(locks, request.folder, request.lockWaitMs);
-  std::unique_ptr<IndexStore> store = IndexStore::Open(world, request.folder);
+  std::unique_ptr<IndexStore> store = IndexStore::Open(world, request.folder, OpenWith::History);
   // Without the lock the history is read in by the next run that has it.
   if (store && lock) store->ImportHistory();
   return store;

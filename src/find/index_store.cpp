@@ -75,7 +75,9 @@ int64_t ScalarOf(sqlite3* connection, const char* sql, int* rc) {
   return value;
 }
 
-enum class Opening { Opened, Damaged, Failed };
+// Created: a new database whose schema is written in a transaction left open, for the caller to
+// add to and commit.
+enum class Opening { Opened, Created, Damaged, Failed };
 
 // Opens the database of `path` and readies it: the tokenizer and the snippet function
 // registered, a new one given its schema. Damaged when SQLite says it is damaged or no
@@ -104,13 +106,13 @@ Opening OpenDatabase(const std::string& path, SqliteConnection& connection) {
     const std::string create = std::string("BEGIN IMMEDIATE;") + kSchema +
                                "INSERT INTO about VALUES('tokenizer', " + std::to_string(kIndexTokenizerVersion) +
                                "), ('history read', 0), ('rebuilding', 0);"
-                               "PRAGMA user_version = " + std::to_string(kIndexSchemaVersion) + ";COMMIT;";
+                               "PRAGMA user_version = " + std::to_string(kIndexSchemaVersion) + ";";
     rc = sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
       sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
       return IsDamage(rc) ? Opening::Damaged : Opening::Failed;
     }
-    return Opening::Opened;
+    return Opening::Created;
   }
   if (version != kIndexSchemaVersion) return Opening::Damaged;
   const int64_t tokenizer = ScalarOf(db, "SELECT value FROM about WHERE name = 'tokenizer'", &rc);
@@ -143,13 +145,24 @@ std::string SavedPathOfStored(const std::string& stored, const std::string& fold
   return folder + stored;
 }
 
-std::unique_ptr<IndexStore> IndexStore::Open(const IndexWorld& world, const std::string& folder) {
+std::unique_ptr<IndexStore> IndexStore::Open(const IndexWorld& world, const std::string& folder, OpenWith with) {
   const std::string path = folder + kIndexFileName;
   for (int attempt = 0; attempt < 2; ++attempt) {
     SqliteConnection connection;
     const Opening opening = OpenDatabase(world.sqlitePath(path), connection);
     if (opening == Opening::Opened) {
       return std::unique_ptr<IndexStore>(new IndexStore(world, folder, std::move(connection)));
+    }
+    if (opening == Opening::Created) {
+      std::unique_ptr<IndexStore> store(new IndexStore(world, folder, std::move(connection)));
+      // The history goes in with the schema, one write of the disk instead of two; should it
+      // fail, the schema alone is kept and a later ImportHistory reads it in.
+      if (with == OpenWith::History) {
+        store->Execute("SAVEPOINT history");
+        if (!store->ImportEntries()) store->Execute("ROLLBACK TO history");
+        store->Execute("RELEASE history");
+      }
+      return store->Commit() ? std::move(store) : nullptr;
     }
     connection.reset();  // closed before its file is moved
     if (opening == Opening::Failed || !MoveIndexAside(world.fs, folder)) return nullptr;
@@ -221,7 +234,23 @@ bool IndexStore::InsertPending(const IndexedPage& page) {
   return Check(sqlite3_step(words.get()));
 }
 
+std::optional<int64_t> IndexStore::PendingEntryOf(const IndexedPage& page) {
+  const SqliteStatement select = PrepareSqlite(
+      connection_.get(), "SELECT id FROM pages WHERE fold = ?1 AND state = 0 AND title = ?2 AND address = ?3 "
+                         "AND day = ?4 AND time = ?5");
+  if (!select) return std::nullopt;
+  BindText(select.get(), 1, FoldNameCase(StoredPath(page.savedPath)));
+  BindText(select.get(), 2, page.title);
+  BindText(select.get(), 3, page.address);
+  BindText(select.get(), 4, page.day);
+  BindText(select.get(), 5, page.time);
+  if (sqlite3_step(select.get()) != SQLITE_ROW) return std::nullopt;
+  return sqlite3_column_int64(select.get(), 0);
+}
+
 std::optional<int64_t> IndexStore::AddPending(const IndexedPage& page) {
+  // The entry is there already when the history it was just recorded in has been read in.
+  if (const std::optional<int64_t> id = PendingEntryOf(page)) return id;
   if (!Begin()) return std::nullopt;
   if (!InsertPending(page)) {
     Rollback();
@@ -279,26 +308,25 @@ bool IndexStore::SetAbout(const char* name, int64_t value) {
   return Check(sqlite3_step(update.get()));
 }
 
-bool IndexStore::ImportHistory() {
-  const std::optional<int64_t> read = About("history read");
-  if (!read) return false;
-  if (*read != 0) return true;
-  const std::optional<std::string> page = world_.fs.ReadWhole(folder_ + kHistoryFileName);
-  if (!Begin()) return false;
-  bool written = true;
-  if (page) {
+bool IndexStore::ImportEntries() {
+  if (const std::optional<std::string> page = world_.fs.ReadWhole(folder_ + kHistoryFileName)) {
     // In the order of saving, so that the ids follow it as they do for each save added since.
     std::vector<RecordedEntry> entries = ReadHistoryEntries(*page);
     if (ListsNewestFirst(entries)) std::reverse(entries.begin(), entries.end());
     for (const RecordedEntry& entry : entries) {
       const std::optional<std::string> saved = SavedPathOfLink(entry.link, folder_);
-      if (saved && !InsertPending({*saved, entry.title, entry.address, entry.day, entry.time})) {
-        written = false;
-        break;
-      }
+      if (saved && !InsertPending({*saved, entry.title, entry.address, entry.day, entry.time})) return false;
     }
   }
-  if (!written || !SetAbout("history read", 1)) {
+  return SetAbout("history read", 1);
+}
+
+bool IndexStore::ImportHistory() {
+  const std::optional<int64_t> read = About("history read");
+  if (!read) return false;
+  if (*read != 0) return true;
+  if (!Begin()) return false;
+  if (!ImportEntries()) {
     Rollback();
     return false;
   }

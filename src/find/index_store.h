@@ -60,6 +60,10 @@ struct IndexWorld {
 // Pending pages indexed so far of the pending pages there were; false from the callback stops.
 using IndexProgress = std::function<bool(int64_t done, int64_t total)>;
 
+// What Open does besides opening: with History, a new index reads the folder's history in as
+// ImportHistory does, in the transaction that writes its schema.
+enum class OpenWith { Nothing, History };
+
 class IndexStore {
  public:
   // The index of `folder` (ending in "\"), made when there is none. An index that SQLite finds
@@ -67,14 +71,16 @@ class IndexStore {
   // aside to kDamagedIndexName (the first free name of its numbered sequence), its journal
   // beside it, and made anew. Nothing when none can be opened or made (a folder that is not
   // there, a read-only medium).
-  static std::unique_ptr<IndexStore> Open(const IndexWorld& world, const std::string& folder);
+  static std::unique_ptr<IndexStore> Open(const IndexWorld& world, const std::string& folder,
+                                          OpenWith with = OpenWith::Nothing);
 
   IndexStore(const IndexStore&) = delete;
   IndexStore& operator=(const IndexStore&) = delete;
 
   // Adds `page` as pending, in place of the entry of the same file (the same path, as NTFS
-  // compares ASCII names); its title and address are found at once. Its id, or nothing when
-  // it could not be added.
+  // compares ASCII names); its title and address are found at once. A pending entry of that
+  // file with the same title, address, day and time is kept as it is, without a write. Its id,
+  // or nothing when it could not be added.
   std::optional<int64_t> AddPending(const IndexedPage& page);
   // Reads the pending page `id` in a transaction of its own (a page no longer pending is left
   // as it is). False when the index failed.
@@ -110,6 +116,9 @@ class IndexStore {
   bool Commit();
   void Rollback();
   bool InsertPending(const IndexedPage& page);
+  // Every entry of the history as pending, and "history read", in the transaction under way.
+  bool ImportEntries();
+  std::optional<int64_t> PendingEntryOf(const IndexedPage& page);
   std::optional<int64_t> About(const char* name);
   bool SetAbout(const char* name, int64_t value);
   bool IndexOne(int64_t id, const std::string& path, const std::string& title, const std::string& address);

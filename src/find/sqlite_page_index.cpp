@@ -4,7 +4,7 @@ namespace kembro {
 
 void SqlitePageIndex::Record(const std::string& quickSaveFolder, const IndexedPage& page, uint32_t budgetMs) {
   for (int attempt = 0; attempt < 2; ++attempt) {
-    std::unique_ptr<IndexStore> store = IndexStore::Open(world_, quickSaveFolder);
+    std::unique_ptr<IndexStore> store = IndexStore::Open(world_, quickSaveFolder, OpenWith::History);
     if (!store) return;
     // The history already holds this page, so an index read in anew from it holds the page
     // too (AddPending then takes its place). The page of this save is read first, then what

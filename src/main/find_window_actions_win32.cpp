@@ -31,7 +31,7 @@ IndexCounts Win32FindWindowActions::Counts() {
   // find will look through; under the lock, since that writes the index.
   const HeldLock lock = LockFolder(locks, Folder(), LockWaitMs());
   if (!lock) return IndexCounts{};
-  const std::unique_ptr<IndexStore> store = IndexStore::Open(world, Folder());
+  const std::unique_ptr<IndexStore> store = IndexStore::Open(world, Folder(), OpenWith::History);
   if (!store) return IndexCounts{};
   store->ImportHistory();
   return store->Counts();

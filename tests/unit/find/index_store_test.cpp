@@ -265,6 +265,45 @@ TEST_F(IndexStoreTest, TheHistoryIsReadInOnceAndARebuildGoesOnWhereItStopped) {
   EXPECT_EQ(progress, std::vector<int64_t>{9});
 }
 
+// A new index opened to be written into takes the history in with its schema; the entry that a
+// save has just recorded is then the history's, and adding it again writes nothing, while an
+// entry that differs takes its place as the newest.
+TEST_F(IndexStoreTest, ANewIndexTakesTheHistoryInWithItsSchemaAndAnEntryJustReadInIsNotWrittenAgain) {
+  SaveAndRecord("a.html", "<p>alpha</p>", "Page A");
+  SaveAndRecord("b.html", "<p>beta</p>", "Page B");
+  std::unique_ptr<IndexStore> store = IndexStore::Open(World(), kQuick, OpenWith::History);
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->Counts().pending, 2);
+  EXPECT_TRUE(sqlite3_get_autocommit(store->Connection())) << "a transaction left open";
+  EXPECT_EQ(Find(*store, "title : page"), (std::vector<std::string>{"Page A", "Page B"}));
+
+  const int before = sqlite3_total_changes(store->Connection());
+  const IndexedPage b{kQuick + "b.html", "Page B", "http://example.com/", "Monday 04.03.2024", "12:00:00"};
+  const std::optional<int64_t> same = store->AddPending(b);
+  ASSERT_TRUE(same);
+  EXPECT_EQ(*same, 2);
+  EXPECT_EQ(sqlite3_total_changes(store->Connection()), before) << "the entry was written again";
+
+  IndexedPage renamed = b;
+  renamed.title = "Page B again";
+  const std::optional<int64_t> replaced = store->AddPending(renamed);
+  ASSERT_TRUE(replaced);
+  EXPECT_GT(*replaced, 2);
+  EXPECT_EQ(store->Counts().pages, 2);
+  EXPECT_EQ(Find(*store, "title : page"), (std::vector<std::string>{"Page A", "Page B again"}));
+  ASSERT_TRUE(store->IndexPage(*replaced));
+  EXPECT_EQ(store->AddPending(renamed).value_or(0), *replaced + 1) << "an entry no longer pending is replaced";
+
+  // Opened without the history, a new index is empty until ImportHistory.
+  store.reset();
+  ASSERT_TRUE(fs.Delete(kQuick + kIndexFileName));
+  store = Open();
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->Counts().pages, 0);
+  ASSERT_TRUE(store->ImportHistory());
+  EXPECT_EQ(store->Counts().pages, 2);
+}
+
 TEST_F(IndexStoreTest, ARecordedSaveIsInTheIndexAndADamagedIndexIsMadeAnewFromTheHistory) {
   SaveAndRecord("first.html", "<p>alpha</p>", "First");
   SqlitePageIndex index(World());
