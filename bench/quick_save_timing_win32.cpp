@@ -16,7 +16,8 @@
 //   ms quick-save <median of Kembro's times>
 //   ms quick-save-browser <median of the dialog's answering times>
 //   ms quick-save-later <median of Kembro's times, saving into a folder that holds an earlier
-//                        save's history page and index, as every save after a folder's first>
+//                        save's page, history page and index, as every save after a folder's
+//                        first (under a name of its own, beside the earlier page)>
 //   ms quick-save-later-browser <the answering times of those>
 //   ms program-floor <median of the floor program's times>
 // and ends with 1, printing none, when a run did not save exactly as it should (the page
@@ -125,8 +126,9 @@ std::optional<double> AnsweringTime(const std::vector<std::string>& log) {
   return found;
 }
 
-// The records an earlier save left in the quick-save folder: its history page and its index.
+// What an earlier save left in the quick-save folder: its page, its history page and its index.
 struct EarlierSave {
+  std::string page;
   std::string history;
   std::string index;
 };
@@ -134,7 +136,7 @@ struct EarlierSave {
 // One save: Kembro's lifetime, the stand-in's answering time and the floor program's lifetime
 // in milliseconds, or nothing when Kembro did not save as it should, the answering time is
 // missing or longer than Kembro's life, or the floor program failed. With `earlier`, the
-// quick-save folder holds that save's records first, as on every save after a folder's first;
+// quick-save folder holds that save's page and records first, as on every save after a folder's first;
 // `left`, when given, receives the records this save leaves.
 std::optional<Times> TimeOneSave(const EarlierSave* earlier = nullptr, EarlierSave* left = nullptr) {
   ProgramFolder folder("bench-quick-save");
@@ -142,7 +144,10 @@ std::optional<Times> TimeOneSave(const EarlierSave* earlier = nullptr, EarlierSa
       !folder.Write("bench-page.html", BenchPage())) {
     return std::nullopt;
   }
-  if (earlier && (!folder.Write("Saved\\KembroHistory.html", earlier->history) ||
+  // The earlier page keeps its name, so this save takes a name of its own, as each save after a
+  // folder's first does.
+  if (earlier && (!folder.Write("Saved\\Bench page.html", earlier->page) ||
+                  !folder.Write("Saved\\KembroHistory.html", earlier->history) ||
                   !folder.Write("Saved\\KembroIndex.db", earlier->index))) {
     return std::nullopt;
   }
@@ -159,9 +164,15 @@ std::optional<Times> TimeOneSave(const EarlierSave* earlier = nullptr, EarlierSa
   const std::optional<double> floorTime = TimeFloor(folder);
   PostMessageA(browser, WM_CLOSE, 0, 0);
   standIn->WaitExit(kBoundMs);
-  const std::string saved = "saved " + folder.path() + "Saved\\Bench page.html";
+  // The first save's name is the page's title; a later one's, beside the earlier page, one of
+  // its own.
+  const std::string first = "saved " + folder.path() + "Saved\\Bench page.html";
   const std::vector<std::string> log = StandInLog(folder);
-  if (!kembroTime || std::find(log.begin(), log.end(), saved) == log.end() || !folder.Exists("Saved\\KembroHistory.html") ||
+  const bool savedAsItShould = std::any_of(log.begin(), log.end(), [&](const std::string& line) {
+    return earlier ? line != first && line.starts_with(first.substr(0, first.size() - 5)) && line.ends_with(".html")
+                   : line == first;
+  });
+  if (!kembroTime || !savedAsItShould || !folder.Exists("Saved\\KembroHistory.html") ||
       !folder.Exists("Saved\\KembroIndex.db")) {
     std::fprintf(stderr, "quick-save: the run did not save:\n%s", Joined(log).c_str());
     return std::nullopt;
@@ -174,6 +185,7 @@ std::optional<Times> TimeOneSave(const EarlierSave* earlier = nullptr, EarlierSa
   if (!floorTime) return std::nullopt;
   if (left) {
     Win32FileSystem fs;
+    left->page = fs.ReadWhole(folder.path() + "Saved\\Bench page.html").value_or("");
     left->history = fs.ReadWhole(folder.path() + "Saved\\KembroHistory.html").value_or("");
     left->index = fs.ReadWhole(folder.path() + "Saved\\KembroIndex.db").value_or("");
   }
