@@ -110,7 +110,7 @@ std::optional<double> TimeFind(const ProgramFolder& folder) {
   auto kembro = Process::Start("\"" + folder.exe() + "\" /find=''lunar landing''", folder.path());
   const std::optional<DWORD> code = kembro ? kembro->WaitExit(kBoundMs) : std::nullopt;
   const std::optional<std::string> written = folder.Read("Saved\\KembroFind.html");
-  if (!code || *code != 0 || !written || written->find("href=\"p0.html\"") == std::string::npos) {
+  if (!code || *code != 0 || !written || written->find("href=\"p9990.html\"") == std::string::npos) {
     std::fprintf(stderr, "find-run: the find wrote no page that lists the pages found\n");
     return std::nullopt;
   }
