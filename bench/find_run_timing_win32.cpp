@@ -23,6 +23,7 @@
 
 #include "lib/bounds.h"
 #include "lib/e2e.h"
+#include "lib/process_times.h"
 #include "lib/page_opener.h"
 #include "lib/saved_history.h"
 
@@ -30,24 +31,6 @@ namespace kembro::e2e {
 namespace {
 
 constexpr int kPages = 10000;
-
-double Milliseconds(const FILETIME& from, const FILETIME& to) {
-  const auto ticks = [](const FILETIME& t) { return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
-  return static_cast<double>(ticks(to) - ticks(from)) / 10000.0;
-}
-
-std::string RunnerFolder() {
-  char self[MAX_PATH];
-  const DWORD n = GetModuleFileNameA(nullptr, self, MAX_PATH);
-  const std::string path(self, n < MAX_PATH ? n : 0);
-  return path.substr(0, path.find_last_of('\\') + 1);
-}
-
-std::optional<double> Lifetime(const Process& process) {
-  FILETIME created, exited, kernel, user;
-  if (GetProcessTimes(process.handle(), &created, &exited, &kernel, &user) == FALSE) return std::nullopt;
-  return Milliseconds(created, exited);
-}
 
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
@@ -86,21 +69,6 @@ class BrowserWindow {
  private:
   HWND window_ = nullptr;
 };
-
-std::optional<double> TimeFloor(const ProgramFolder& folder) {
-  const std::string floor = folder.path() + "ProgramFloor.exe";
-  if (!CopyFileA((RunnerFolder() + "kembro_program_floor.exe").c_str(), floor.c_str(), FALSE)) {
-    std::fprintf(stderr, "find-run: kembro_program_floor.exe is not beside this runner\n");
-    return std::nullopt;
-  }
-  auto program = Process::Start("\"" + floor + "\"", folder.path());
-  const std::optional<DWORD> code = program ? program->WaitExit(kBoundMs) : std::nullopt;
-  if (!code || *code != 0) {
-    std::fprintf(stderr, "find-run: the floor program did not find the browser's window\n");
-    return std::nullopt;
-  }
-  return Lifetime(*program);
-}
 
 // The time from Kembro's start to the last write of its results page, for one find; nothing
 // when it did not end well or wrote no page that lists the pages found (the newest first).
@@ -155,7 +123,7 @@ int main(int argc, char** argv) {
   std::vector<double> findTimes, floorTimes;
   for (int i = 0; i < runs; ++i) {
     const std::optional<double> find = TimeFind(folder);
-    const std::optional<double> floor = TimeFloor(folder);
+    const std::optional<double> floor = TimeFloor(folder, "find-run");
     if (!find || !floor) return 1;
     findTimes.push_back(*find);
     floorTimes.push_back(*floor);

@@ -35,49 +35,13 @@
 #include "lib/bounds.h"
 #include "lib/dialogs.h"
 #include "lib/e2e.h"
+#include "lib/process_times.h"
 #include "lib/standin.h"
 #include "platform/win32/file_system_win32.h"
 #include "platform/win32/scoped_win32.h"
 
 namespace kembro::e2e {
 namespace {
-
-double Milliseconds(const FILETIME& from, const FILETIME& to) {
-  const auto ticks = [](const FILETIME& t) { return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
-  return static_cast<double>(ticks(to) - ticks(from)) / 10000.0;
-}
-
-// The folder of this runner, ending in a backslash.
-std::string RunnerFolder() {
-  char self[MAX_PATH];
-  const DWORD n = GetModuleFileNameA(nullptr, self, MAX_PATH);
-  const std::string path(self, n < MAX_PATH ? n : 0);
-  return path.substr(0, path.find_last_of('\\') + 1);
-}
-
-// The lifetime of an ended process in milliseconds, from its creation to its exit.
-std::optional<double> Lifetime(const Process& process) {
-  FILETIME created, exited, kernel, user;
-  if (GetProcessTimes(process.handle(), &created, &exited, &kernel, &user) == FALSE) return std::nullopt;
-  return Milliseconds(created, exited);
-}
-
-// The floor program's lifetime, launched from `folder` (a copy of it is put there, beside
-// Kembro.exe), or nothing when it did not find the browser's window.
-std::optional<double> TimeFloor(const ProgramFolder& folder) {
-  const std::string floor = folder.path() + "ProgramFloor.exe";
-  if (!CopyFileA((RunnerFolder() + "kembro_program_floor.exe").c_str(), floor.c_str(), FALSE)) {
-    std::fprintf(stderr, "program-floor: kembro_program_floor.exe is not beside this runner\n");
-    return std::nullopt;
-  }
-  auto program = Process::Start("\"" + floor + "\"", folder.path());
-  const std::optional<DWORD> code = program ? program->WaitExit(kBoundMs) : std::nullopt;
-  if (!code || *code != 0) {
-    std::fprintf(stderr, "program-floor: the program did not find the browser's window\n");
-    return std::nullopt;
-  }
-  return Lifetime(*program);
-}
 
 constexpr size_t kPageBytes = 100 * 1024;
 
@@ -161,7 +125,7 @@ std::optional<Times> TimeOneSave(const EarlierSave* earlier = nullptr, EarlierSa
                                folder.path());
   if (!kembro || !kembro->WaitExit(kBoundMs)) return std::nullopt;
   const std::optional<double> kembroTime = Lifetime(*kembro);
-  const std::optional<double> floorTime = TimeFloor(folder);
+  const std::optional<double> floorTime = TimeFloor(folder, "program-floor");
   PostMessageA(browser, WM_CLOSE, 0, 0);
   standIn->WaitExit(kBoundMs);
   // The first save's name is the page's title; a later one's, beside the earlier page, one of
