@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "find/results_page.h"
+#include "platform/file_helpers.h"
 #include "platform/lock_names.h"
 
 namespace kembro {
@@ -68,9 +69,13 @@ FindOutcome RunFind(const IndexWorld& world, Locks& locks, const FindRequest& re
   }
 
   const uint32_t start = world.clock.TickCount();
-  const FindResults results = SearchPages(*store, request.query, request.order);
+  FindResults results = SearchPages(*store, request.query, request.order);
   const uint32_t elapsedMs = world.clock.TickCount() - start;
   store.reset();
+  // The index knows a file gone only when it last read it; a page deleted since is told too.
+  for (FoundPage& page : results.pages) {
+    if (!page.fileMissing && !FileExists(world.fs, page.savedPath)) page.fileMissing = true;
+  }
 
   const std::string html = ResultsPageHtml({results, request.english, elapsedMs, request.folder});
   const std::optional<std::string> written = WriteResultsPage(world.fs, request.folder, html);

@@ -8,6 +8,7 @@
 #include "fakes/memory_clock.h"
 #include "fakes/memory_codepage.h"
 #include "fakes/memory_locks.h"
+#include "find/results_texts.h"
 #include "platform/lock_names.h"
 #include "platform/record_names.h"
 #include "records/history_page.h"
@@ -94,6 +95,19 @@ TEST_F(FindRunTest, AFolderHeldByAnotherRunIsSearchedAsItStands) {
   locks.ReleaseElsewhere(FolderLockName(kQuick));
   ASSERT_EQ(RunFind(World(), locks, Request("word2"), {}).end, FindEnd::Written);
   EXPECT_TRUE(Lists(Page(), 2));
+}
+
+// A page read into the index and deleted since is listed as missing, without a link.
+TEST_F(FindRunTest, APageWhoseFileWasDeletedAfterItWasReadIsListedAsMissing) {
+  Save(2);
+  ASSERT_EQ(RunFind(World(), locks, Request("title1"), {}).end, FindEnd::Written);
+  ASSERT_TRUE(Lists(Page(), 1));
+  ASSERT_TRUE(fs.Delete(kQuick + "p1.txt"));
+  ASSERT_EQ(RunFind(World(), locks, Request("title1"), {}).end, FindEnd::Written);
+  const std::string page = Page();
+  EXPECT_FALSE(Lists(page, 1)) << page;
+  EXPECT_NE(page.find("Page title1"), std::string::npos);
+  EXPECT_NE(page.find(FindResultsTexts(true).fileMissing), std::string::npos) << page;
 }
 
 TEST_F(FindRunTest, ADamagedIndexIsMovedAsideAndMadeAnewFromTheHistory) {
