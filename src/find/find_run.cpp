@@ -41,7 +41,9 @@ CatchUp ReadPending(IndexStore& store, Locks& locks, const FindRequest& request,
 std::unique_ptr<IndexStore> OpenIndex(const IndexWorld& world, Locks& locks, const FindRequest& request) {
   const HeldLock lock = LockFolder(locks, request.folder, request.lockWaitMs);
   std::unique_ptr<IndexStore> store = IndexStore::Open(world, request.folder, OpenWith::History);
-  // Without the lock the history is read in by the next run that has it.
+  // A new index reads the history in as it is made (SQLite's own lock keeps that whole). An
+  // older one whose reading was cut short is read in only under the folder's lock, else by the
+  // next run that has it.
   if (store && lock) store->ImportHistory();
   return store;
 }
