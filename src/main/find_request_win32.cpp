@@ -41,10 +41,6 @@ class LateProgress {
   std::optional<IndexProgressWindow> window_;
 };
 
-void TellFailure(const std::string& text) {
-  MessageBoxW(nullptr, Utf8ToWide(text).c_str(), Utf8ToWide(kErrorCaption).c_str(), MB_OK | MB_ICONWARNING);
-}
-
 }  // namespace
 
 bool RunFindAndOpen(const Intake& intake, FileSystem& fs, Codepage& codepage, const std::string& query,
@@ -70,10 +66,10 @@ bool RunFindAndOpen(const Intake& intake, FileSystem& fs, Codepage& codepage, co
     case FindEnd::Cancelled:
       return false;
     case FindEnd::NoIndex:
-      TellFailure(kIndexUpdateFailedText);
+      ShowFailure(kIndexUpdateFailedText);
       return false;
     case FindEnd::NotWritten:
-      TellFailure(kFindPageFailedText);
+      ShowFailure(kFindPageFailedText);
       return false;
   }
   if (const auto shellExecute = SystemFunction<decltype(&ShellExecuteW)>("shell32.dll", "ShellExecuteW")) {

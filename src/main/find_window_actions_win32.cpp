@@ -53,8 +53,7 @@ void Win32FindWindowActions::Rebuild() {
   }
   if (end == RebuildEnd::NoIndex || end == RebuildEnd::Busy || end == RebuildEnd::Failed) {
     // Told as "/index" tells it, but the Find window stays for another try.
-    MessageBoxW(nullptr, Utf8ToWide(kIndexUpdateFailedText).c_str(), Utf8ToWide(kErrorCaption).c_str(),
-                MB_OK | MB_ICONWARNING);
+    ShowFailure(kIndexUpdateFailedText);
   }
 }
 

@@ -8,8 +8,12 @@ namespace kembro {
 
 void EndProgram() { ExitProcess(0); }
 
-void StopWithFailure(const std::string& text) {
+void ShowFailure(const std::string& text) {
   MessageBoxW(nullptr, Utf8ToWide(text).c_str(), Utf8ToWide(kErrorCaption).c_str(), MB_OK | MB_ICONWARNING);
+}
+
+void StopWithFailure(const std::string& text) {
+  ShowFailure(text);
   EndProgram();
 }
 

@@ -11,6 +11,10 @@ inline constexpr char kErrorCaption[] = "Kembro Error";
 // Ends the process at once.
 [[noreturn]] void EndProgram();
 
+// Shows a failure (a box without owner, caption kErrorCaption, warning icon, OK) and returns
+// once it is dismissed.
+void ShowFailure(const std::string& text);
+
 // Shows a failure that stops the job (a box without owner, caption kErrorCaption, warning
 // icon, OK) and ends the process when it is dismissed.
 [[noreturn]] void StopWithFailure(const std::string& text);
