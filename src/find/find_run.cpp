@@ -52,28 +52,32 @@ std::unique_ptr<IndexStore> OpenIndex(const IndexWorld& world, Locks& locks, con
 
 FindOutcome RunFind(const IndexWorld& world, Locks& locks, const FindRequest& request, const IndexProgress& progress) {
   FindOutcome outcome;
-  std::unique_ptr<IndexStore> store = OpenIndex(world, locks, request);
-  if (!store) return outcome;
-  CatchUp caughtUp = ReadPending(*store, locks, request, progress);
-  if (caughtUp == CatchUp::Damaged) {
-    store.reset();
-    {
-      const HeldLock lock = LockFolder(locks, request.folder, request.lockWaitMs);
-      if (lock) MoveIndexAside(world.fs, request.folder);
-    }
-    store = OpenIndex(world, locks, request);
+  FindResults results;
+  uint32_t elapsedMs = 0;
+  // An index found damaged, while its pending pages are read or while it is searched, is moved
+  // aside and made anew from the history once.
+  for (int attempt = 0;; ++attempt) {
+    std::unique_ptr<IndexStore> store = OpenIndex(world, locks, request);
     if (!store) return outcome;
-    caughtUp = ReadPending(*store, locks, request, progress);
+    const CatchUp caughtUp = ReadPending(*store, locks, request, progress);
+    if (caughtUp == CatchUp::Cancelled) {
+      outcome.end = FindEnd::Cancelled;
+      return outcome;
+    }
+    // An index that cannot be searched gives a page that says so.
+    results = FindResults{};
+    results.query = request.query;
+    results.failed = true;
+    if (caughtUp != CatchUp::Damaged) {
+      const uint32_t start = world.clock.TickCount();
+      results = SearchPages(*store, request.query, request.order);
+      elapsedMs = world.clock.TickCount() - start;
+    }
+    if (!store->IsDamaged() || attempt > 0) break;
+    store.reset();
+    const HeldLock lock = LockFolder(locks, request.folder, request.lockWaitMs);
+    if (!lock || !MoveIndexAside(world.fs, request.folder)) break;
   }
-  if (caughtUp == CatchUp::Cancelled) {
-    outcome.end = FindEnd::Cancelled;
-    return outcome;
-  }
-
-  const uint32_t start = world.clock.TickCount();
-  FindResults results = SearchPages(*store, request.query, request.order);
-  const uint32_t elapsedMs = world.clock.TickCount() - start;
-  store.reset();
   // The index knows a file gone only when it last read it; a page deleted since is told too.
   for (FoundPage& page : results.pages) {
     if (!page.fileMissing && !FileExists(world.fs, page.savedPath)) page.fileMissing = true;

@@ -39,8 +39,9 @@ struct FindRequest {
 // Finds `request.query` in the index of `request.folder`. Pending pages are read first,
 // kIndexBatchPages to a turn, `progress` hearing after each turn how many of the pages pending
 // at the start are read; false from it cancels the find. A folder whose lock is not had, or an
-// index that fails while pages are read, is searched as it stands (a damaged one is moved aside
-// and made anew from the history first); a search that fails gives a page that says so. A page
+// index that fails while pages are read, is searched as it stands; an index found damaged, while
+// its pages are read or while it is searched, is moved aside and made anew from the history
+// once. A search that fails gives a page that says so. A page
 // found whose file is gone by now is listed as missing. The time the page tells is the
 // search's own, on `world.clock`.
 FindOutcome RunFind(const IndexWorld& world, Locks& locks, const FindRequest& request, const IndexProgress& progress);

@@ -105,6 +105,9 @@ class IndexStore {
 
   // True once SQLite has reported the index damaged; Open then moves it aside.
   bool IsDamaged() const { return damaged_; }
+  // Tells the store how a statement of its own caller on Connection() ended, so that damage
+  // found there counts as damage found by the store.
+  void NoteResult(int rc) { Check(rc); }
   sqlite3* Connection() const { return connection_.get(); }
   const std::string& Folder() const { return folder_; }
 

@@ -94,6 +94,7 @@ FindResults SearchPages(IndexStore& store, const std::string& query, FindOrder o
   sqlite3* connection = store.Connection();
   const std::optional<std::string> match = MatchQueryOf(connection, query);
   if (!match) {
+    store.NoteResult(sqlite3_extended_errcode(connection));
     results.failed = true;
     return results;
   }
@@ -103,6 +104,7 @@ FindResults SearchPages(IndexStore& store, const std::string& query, FindOrder o
   }
   const ReadTransaction transaction(connection);
   if (!transaction.Began() || !ListPages(connection, *match, order, limit, store.Folder(), results)) {
+    store.NoteResult(sqlite3_extended_errcode(connection));
     results.failed = true;
     results.total = 0;
     results.pages.clear();

@@ -1,6 +1,7 @@
 #include "find/find_run.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "fakes/memory_codepage.h"
 #include "fakes/memory_locks.h"
 #include "find/results_texts.h"
+#include "find/sqlite_handles.h"
 #include "platform/lock_names.h"
 #include "platform/record_names.h"
 #include "records/history_page.h"
@@ -116,6 +118,26 @@ TEST_F(FindRunTest, ADamagedIndexIsMovedAsideAndMadeAnewFromTheHistory) {
   ASSERT_EQ(RunFind(World(), locks, Request("word1"), {}).end, FindEnd::Written);
   EXPECT_TRUE(fs.Exists(kQuick + kDamagedIndexName));
   EXPECT_TRUE(Lists(Page(), 1));
+}
+
+// The index opens well, but its words are damaged: the search finds it, and the find moves the
+// index aside, makes it anew from the history and searches that.
+TEST_F(FindRunTest, AnIndexFoundDamagedBySearchingIsMovedAsideAndMadeAnew) {
+  Save(3);
+  ASSERT_EQ(RunFind(World(), locks, Request("word1"), {}).end, FindEnd::Written);
+  {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(fs.NativePath(kQuick + kIndexFileName).c_str(), &raw), SQLITE_OK);
+    const SqliteConnection connection(raw);
+    ASSERT_EQ(sqlite3_exec(raw, "UPDATE page_words_data SET block = x'0102030405060708' WHERE id > 10", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+  }
+  ASSERT_EQ(RunFind(World(), locks, Request("word2"), {}).end, FindEnd::Written);
+  EXPECT_TRUE(fs.Exists(kQuick + kDamagedIndexName));
+  const std::string page = Page();
+  EXPECT_TRUE(Lists(page, 2)) << page;
+  EXPECT_EQ(page.find(FindResultsTexts(true).failed), std::string::npos) << page;
 }
 
 TEST_F(FindRunTest, AFolderThatIsNotThereHasNoIndexAndNoPage) {
