@@ -295,20 +295,12 @@ bool FindPagesWindow::HandleKey(HWND from, UINT message, WPARAM key) {
   if (key != VK_RETURN && key != VK_ESCAPE) return false;
   if (message == WM_CHAR) return true;  // no beep from an edit box
   if (message == WM_KEYDOWN) {
-    if (pressed_) return true;  // the key repeats while held
-    const FindControl button = FindButtonForKey(key == VK_RETURN ? FindWindowKey::Enter : FindWindowKey::Esc, focus);
-    // Pressed like the space bar: the button takes the focus and looks pushed until the release.
-    SetFocus(Item(button));
-    SendMessageW(Item(button), BM_SETSTATE, TRUE, 0);
-    pressed_ = button;
-    pressedKey_ = key;
+    if (pressed_.Held()) return true;
+    pressed_.Press(Item(FindButtonForKey(key == VK_RETURN ? FindWindowKey::Enter : FindWindowKey::Esc, focus)), key);
     return true;
   }
-  if (message == WM_KEYUP && pressed_ && pressedKey_ == key) {
-    const FindControl button = *pressed_;
-    pressed_.reset();
-    SendMessageW(Item(button), BM_SETSTATE, FALSE, 0);
-    Click(button);
+  if (message == WM_KEYUP) {
+    if (const std::optional<FindControl> button = ControlOf(pressed_.Release(key))) Click(*button);
   }
   return true;
 }

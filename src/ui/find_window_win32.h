@@ -16,6 +16,8 @@
 #include "ui/find_window.h"
 #include "ui/find_window_layout.h"
 #include "ui/find_window_state.h"
+#include "ui/key_pressed_button_win32.h"
+
 
 namespace kembro {
 
@@ -96,8 +98,7 @@ class FindPagesWindow {
   ScopedFont cyrillicFont_;
   ScopedFont queryFont_;
   HWND lastFocus_ = nullptr;  // given the focus back when the window is activated again
-  std::optional<FindControl> pressed_;  // the button Enter or Esc pressed, clicked on the key's release
-  WPARAM pressedKey_ = 0;
+  KeyPressedButton pressed_;  // the button Enter or Esc pressed, clicked on the key's release
   bool busy_ = false;          // an action runs
   bool closeWanted_ = false;   // a close came while an action ran: it closes after it
 };

@@ -288,21 +288,13 @@ bool SettingsWindow::HandleKey(UINT message, WPARAM key) {
   if (key != VK_RETURN && key != VK_ESCAPE) return false;
   if (message == WM_CHAR) return true;  // no beep from an edit box
   if (message == WM_KEYDOWN) {
-    if (pressed_) return true;  // the key repeats while held
+    if (pressed_.Held()) return true;
     const auto button = ButtonForKey(key == VK_RETURN ? WindowKey::Enter : WindowKey::Esc, ControlOf(GetFocus()));
-    if (!button) return true;
-    // Pressed like the space bar: the button takes the focus and looks pushed until the release.
-    SetFocus(Item(*button));
-    SendMessageW(Item(*button), BM_SETSTATE, TRUE, 0);
-    pressed_ = button;
-    pressedKey_ = key;
+    if (button) pressed_.Press(Item(*button), key);
     return true;
   }
-  if (message == WM_KEYUP && pressed_ && pressedKey_ == key) {
-    const Control button = *pressed_;
-    pressed_.reset();
-    SendMessageW(Item(button), BM_SETSTATE, FALSE, 0);
-    Click(button);
+  if (message == WM_KEYUP) {
+    if (const std::optional<Control> button = ControlOf(pressed_.Release(key))) Click(*button);
   }
   return true;
 }

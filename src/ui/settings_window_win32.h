@@ -12,7 +12,9 @@
 #include "platform/win32/scoped_gdi.h"
 #include "ui/settings_window_layout.h"
 #include "ui/settings_window_state.h"
+#include "ui/key_pressed_button_win32.h"
 #include "ui/window_fonts_win32.h"  // kCyrillicStandInFace
+
 
 namespace kembro {
 
@@ -85,8 +87,7 @@ class SettingsWindow {
   ScopedFont cyrillicFont_;
   ScopedFont cyrillicLinkFont_;
   HWND lastFocus_ = nullptr;  // given the focus back when the window is activated again
-  std::optional<Control> pressed_;  // the button Enter or Esc pressed, clicked on the key's release
-  WPARAM pressedKey_ = 0;
+  KeyPressedButton pressed_;  // the button Enter or Esc pressed, clicked on the key's release
   Settings shown_;
   std::string settingsPath_;
 };
